@@ -1,8 +1,9 @@
 // A whole program that makes the run's toolkit application object and the
 // toolkit resources that hang on it, in the order the studio's main makes
 // them, and ends. Its exit code must be 0: a font or window that outlived
-// the application object would crash at teardown, and the sanitizers turn a
-// bad access or a leak into a non-zero code.
+// the application object would touch a deleted object or leave its toolkit
+// resources behind at teardown, which the sanitizers turn into a non-zero
+// exit code.
 #include <fx.h>
 
 #include "settings/exception_trace.h"
