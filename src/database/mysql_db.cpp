@@ -206,8 +206,9 @@ bool MYSQL_DB::send_query() {
 bool MYSQL_DB::may_resend_after_failure() const {
     // The link broke after the statement went out: the server may have run
     // it. A read is sent again; a write is not, lest it be stored twice.
+    constexpr int connection_killed = 1927;  // the server ended the session during the statement
     int error = error_no();
-    bool answer_lost = error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED;
+    bool answer_lost = error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED || error == connection_killed;
     return !answer_lost || is_read_only(query());
 }
 
