@@ -1,8 +1,11 @@
 // The acquisition layer: bitmap ownership, the choice of device, the packing
 // of pixels into a bitmap, and acquisition through SANE's test device.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sane/sane.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "platform/acquisition.h"
@@ -145,6 +148,19 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new TEMP_DIR;
         setenv("SANE_CONFIG_DIR", dir_->path().c_str(), 1);
+        keep_test_backend_loaded();
+    }
+
+    // The test backend leaks a read buffer when it stops its reader thread
+    // while that is still running. SANE unloads the backend at the end of
+    // every session, which leaves the leak report without names; holding
+    // the backend loaded lets tests/lsan.supp name it.
+    static void keep_test_backend_loaded() {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&sane_init), &info) == 0 || info.dli_fname == nullptr) return;
+        std::filesystem::path backend =
+            std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
+        dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
     }
     static void TearDownTestSuite() {
         unsetenv("SANE_CONFIG_DIR");
@@ -155,7 +171,9 @@ protected:
     static void configure(const std::string& backends, const std::string& test_options) {
         dir_->write("dll.conf", backends);
         dir_->write("test.conf",
-                    "number_of_devices 2\nresolution 25.4\nbr_x 30.0\nbr_y 25.0\nmode Gray\n" + test_options);
+                    "number_of_devices 2\nresolution 25.4\nbr_x 30.0\nbr_y 25.0\nmode Gray\ndepth 8\n"
+                    "hand-scanner false\nthree-pass false\ntest-picture \"Solid white\"\n" +
+                        test_options);  // later lines win; the backend keeps values not given
     }
 
     // Checks the header and answers the bitmap's rows, bottom row first.
@@ -188,7 +206,7 @@ TEST_F(SaneTestDevice, AcquiresOneColourImageOfTheConfiguredSize) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        configure("test\n", "test-picture \"Solid white\"\n" + c.options);
+        configure("test\n", c.options);
         SANE_ACQUISITION_DEVICE device("test:0");
         EXPECT_TRUE(device.is_available());
         PACKED_DIB bitmap = device.acquire();
