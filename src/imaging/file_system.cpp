@@ -8,10 +8,13 @@
 namespace {
 
 // The whole file, or nothing when it cannot be opened or read, or is larger
-// than the limit.
+// than the limit (checked before reading and again while reading, as the
+// file may grow meanwhile).
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > FILE_SYSTEM::max_file_size) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes;

@@ -368,14 +368,21 @@ TEST(FileSystem, ReadsOncePerConnectionUnlessTheReadWasEmpty) {
     EXPECT_EQ(later.data(), std::optional<std::string>("filled")) << "an empty read is read again";
 }
 
-TEST(FileSystem, AFileGoneAfterConnectingIsAReportedFailure) {
+TEST(FileSystem, UnreadableFilesAreReportedFailures) {
     TEMP_DIR dir;
-    std::filesystem::path photo = dir.write("photo.bmp", "");
-    FILE_SYSTEM source = FILE_SYSTEM::make(photo.string());
-    std::filesystem::remove(photo);
+    std::filesystem::path gone = dir.write("gone.bmp", "");
+    FILE_SYSTEM source = FILE_SYSTEM::make(gone.string());
+    std::filesystem::remove(gone);
     source.get_data();
     EXPECT_TRUE(source.has_error_occurred());
     EXPECT_FALSE(source.data().has_value());
+
+    std::filesystem::path huge = dir.write("huge.bmp", "BM");
+    std::filesystem::resize_file(huge, FILE_SYSTEM::max_file_size + 1);  // sparse: costs no disk space
+    FILE_SYSTEM too_large = FILE_SYSTEM::make(huge.string());
+    EXPECT_TRUE(too_large.is_connected());
+    EXPECT_TRUE(too_large.has_error_occurred());
+    EXPECT_FALSE(too_large.data().has_value());
 }
 
 TEST(DistSensor, TheStubMeasuresItsNominalDistance) {
