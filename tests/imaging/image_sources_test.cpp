@@ -28,7 +28,7 @@ void put(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value, in
 
 // A packed bitmap with the given header fields followed by `body` bytes
 // (colour table and pixels) counting 0, 1, 2, ...
-struct DIB_SPEC {
+struct DIB_FIELDS {
     std::int32_t width = 3;
     std::int32_t height = 2;
     std::uint16_t bitcount = 24;
@@ -39,7 +39,7 @@ struct DIB_SPEC {
     std::uint32_t header_size = 40;
 };
 
-std::vector<std::uint8_t> make_dib(const DIB_SPEC& s) {
+std::vector<std::uint8_t> make_dib(const DIB_FIELDS& s) {
     std::vector<std::uint8_t> dib(40 + s.body, 0);
     put(dib, 0, s.header_size, 4);
     put(dib, 4, static_cast<std::uint32_t>(s.width), 4);
@@ -65,7 +65,7 @@ std::string read_file(const std::filesystem::path& path) {
 TEST(DibToBmp, WellFormedBitmapsGetTheFileHeaderInFront) {
     struct CASE {
         const char* what;
-        DIB_SPEC spec;
+        DIB_FIELDS fields;
         std::uint32_t offset, file_size, image_size_field;
     };
     const CASE cases[] = {
@@ -80,7 +80,7 @@ TEST(DibToBmp, WellFormedBitmapsGetTheFileHeaderInFront) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> block = make_dib(c.spec);
+        std::vector<std::uint8_t> block = make_dib(c.fields);
         std::optional<std::string> bmp = dib::to_bmp_string(block);
         ASSERT_TRUE(bmp.has_value());
         ASSERT_EQ(bmp->size(), c.file_size);
@@ -100,7 +100,7 @@ TEST(DibToBmp, WellFormedBitmapsGetTheFileHeaderInFront) {
 TEST(DibToBmp, MalformedBitmapsGiveNoImage) {
     struct CASE {
         const char* what;
-        DIB_SPEC spec;
+        DIB_FIELDS fields;
     };
     const CASE cases[] = {
         {"a longer header", {.header_size = 108}},
@@ -122,7 +122,7 @@ TEST(DibToBmp, MalformedBitmapsGiveNoImage) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(dib::to_bmp_string(make_dib(c.spec)).has_value());
+        EXPECT_FALSE(dib::to_bmp_string(make_dib(c.fields)).has_value());
     }
     std::vector<std::uint8_t> short_header = make_dib({});
     short_header.resize(39);
