@@ -1,0 +1,9 @@
+#include "imaging/camera.h"
+
+#include "settings/contract.h"
+
+void CAMERA::take() {
+    require(is_connected(), "CAMERA.take: connected");
+    execute();
+    develop();
+}
