@@ -130,6 +130,7 @@ bool HISTOGRAM_NAMED_COLORS::is_last_index_valid() const {
 }
 
 int HISTOGRAM_NAMED_COLORS::lab_sqrdistnn(int k) {
+    require(valid_index(k) && item(k) != nullptr, "HISTOGRAM_NAMED_COLORS.lab_sqrdistnn: is_color_slot");
     const COLOR& c = entry(k);
     int result = 1000000;
     for (int i = lower(); i <= last_index_; ++i) {
