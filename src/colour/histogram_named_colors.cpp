@@ -180,6 +180,9 @@ void HISTOGRAM_NAMED_COLORS::take_sample_from_histo(const HISTOGRAM_COLORS& hist
     determine_namedcolors_distribution();
     min_freq_ = standard_min_freq;
     for (const auto& c : histo.stored_bins()) register_color(c->pixel(), c->freq());
+    // The entries, whatever range the array was made with.
+    set_sort_lower(lower());
+    set_sort_upper(last_index_);
     sort();
 }
 
