@@ -41,8 +41,9 @@ void HISTOGRAM::require_rectangle(const SAMPLED_IMAGE& image, int first_row, int
 }
 
 int HISTOGRAM::table_size_for(int first_row, int first_column, int last_row, int last_column) {
+    constexpr long long colours = 16777216;  // there cannot be more distinct 24-bit colours
     long long t = static_cast<long long>(last_row - first_row) * (last_column - first_column) / 50;
-    return t > 8 ? static_cast<int>(t) : 8;
+    return static_cast<int>(std::clamp(t, 8LL, colours));
 }
 
 // ---- HISTOGRAM_COLORS
@@ -64,8 +65,7 @@ void HISTOGRAM_COLORS::make_rectangle(const SAMPLED_IMAGE& image, int first_row,
                                       int last_column) {
     require_rectangle(image, first_row, first_column, last_row, last_column, "HISTOGRAM_COLORS.make_rectangle");
     remake();
-    auto size = static_cast<std::size_t>(
-        std::min(table_size_for(first_row, first_column, last_row, last_column), count_bins()));
+    auto size = static_cast<std::size_t>(table_size_for(first_row, first_column, last_row, last_column));
     index_of_key_.reserve(size);
     bins_.reserve(size);
     take_sample(image, first_row, first_column, last_row, last_column);

@@ -64,7 +64,8 @@ protected:
     static void require_rectangle(const SAMPLED_IMAGE& image, int first_row, int first_column, int last_row,
                                   int last_column, const char* where);
     // Hash-table size for a rectangle: about one distinct colour per 50
-    // pixels (from the differences of the bounds), at least 8.
+    // pixels (from the differences of the bounds), at least 8 and at most
+    // the number of 24-bit colours.
     static int table_size_for(int first_row, int first_column, int last_row, int last_column);
 
 private:

@@ -42,6 +42,7 @@ TEST(HistogramColors, UniformRectangleGivesOneBinHoldingTheWholeSample) {
 TEST(HistogramColors, TableSizeFollowsTheDifferencesOfTheBounds) {
     EXPECT_EQ(SIZE_PROBE::table_size_for(0, 0, 1, 1), 8);
     EXPECT_EQ(SIZE_PROBE::table_size_for(0, 0, 99, 199), 394);
+    EXPECT_EQ(SIZE_PROBE::table_size_for(0, 0, 1 << 30, 1 << 30), 16777216) << "no more bins than colours";
 }
 
 TEST(HistogramColors, UnknownColoursHaveFrequencyZeroAndAlphaIsNotPartOfTheKey) {
