@@ -186,3 +186,20 @@ TEST(SortableArray, VoidBinIsNotSortedAndCannotBeCompared) {
     EXPECT_FALSE(a.has_been_sorted());
     EXPECT_THROW(a.sort(), CONTRACT_VIOLATION);
 }
+
+TEST(SortableArray, EqualBinsEndWhereTheMedianOfThreeQuicksortPutsThem) {
+    // The order of equally frequent bins is observable (it decides the
+    // dominant colour), so it must be this quicksort's: a stable sort would
+    // give c e a b d.
+    SORTABLE_ARRAY<std::shared_ptr<COLOR>> a(1, 5);
+    const std::pair<const char*, int> bins[] = {{"a", 1}, {"b", 1}, {"c", 2}, {"d", 1}, {"e", 2}};
+    for (int k = 0; k < 5; ++k) {
+        auto c = std::make_shared<COLOR>(bins[k].first, 0, 0, 0);
+        c->set_freq(bins[k].second);
+        a.put(c, k + 1);
+    }
+    a.sort();
+    std::string order;
+    for (int i = 1; i <= 5; ++i) order += a.item(i)->name();
+    EXPECT_EQ(order, "cedba");
+}
