@@ -15,7 +15,9 @@ BITMAPINTERN BITMAPINTERN::make_canvas(int w, int h) {
 
 void BITMAPINTERN::setsize(int colours, int bits, int w, int h) {
     require(bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 24, "BITMAPINTERN.setsize: bitcount_possible");
-    require(w >= 0 && h >= 0 && w <= codec::max_side && h <= codec::max_side, "BITMAPINTERN.setsize: size_possible");
+    require(w >= 0 && h >= 0 && w <= codec::max_side && h <= codec::max_side &&
+                static_cast<std::int64_t>(w) * h <= codec::max_pixels,
+            "BITMAPINTERN.setsize: size_possible");
     require(colours >= 0 && (bits == 24 ? colours == 0 : colours <= (1 << bits)), "BITMAPINTERN.setsize: colours_fit");
     std::size_t bits_per_row = static_cast<std::size_t>(w) * static_cast<std::size_t>(bits);
     std::size_t stride = ((bits_per_row + 7) / 8 + 3) / 4 * 4;

@@ -70,7 +70,7 @@ void IMAGESTRING_BMP::set_to_external(std::string_view data) {
 // ---- pixel forms
 
 bool IMAGESTRING_BMP::has_internal_form(std::string_view data, int w, int h) {
-    return w >= 1 && h >= 1 &&
+    return codec::size_acceptable(w, h) &&
            data.size() == static_cast<std::size_t>(h) * static_cast<std::size_t>(IMAGE_HELP::next_0mod4(3 * w));
 }
 
@@ -83,6 +83,7 @@ std::string IMAGESTRING_BMP::to_internal(std::string_view rgb, int w, int h) {
 
 std::string IMAGESTRING_BMP::new_internal_string(int red, int green, int blue, int w, int h) {
     require(w >= 1 && h >= 1, "IMAGESTRING_BMP.new_internal_string: size_pos");
+    require(codec::size_acceptable(w, h), "IMAGESTRING_BMP.new_internal_string: within_size_cap");
     auto byte = [](int v) { return v >= 0 && v <= PIXEL::max_color; };
     require(byte(red) && byte(green) && byte(blue), "IMAGESTRING_BMP.new_internal_string: is_rgb_color");
     const auto stride = static_cast<std::size_t>(bytes_rounded(w, standard_bitcount));
@@ -150,6 +151,7 @@ void IMAGESTRING_BMP::put(const PIXEL& p, int r, int c) {
 
 void IMAGESTRING_BMP::resize_canvas(int w, int h) {
     require(w >= 1 && h >= 1, "IMAGESTRING_BMP.resize_canvas: positive_canvas");
+    require(codec::size_acceptable(w, h), "IMAGESTRING_BMP.resize_canvas: within_size_cap");
     const std::size_t head = static_cast<std::size_t>(offset_);
     const auto new_row = static_cast<std::size_t>(bytes_rounded(w, standard_bitcount));
     std::string canvas(head + static_cast<std::size_t>(h) * new_row, static_cast<char>(0xFF));

@@ -47,7 +47,8 @@ public:
 
     // Whether `data` is w x h pixels in the internal form: the pixel rows of a
     // 24-bit BMP file, bottom row first, blue, green, red, rows padded to a
-    // multiple of four bytes.
+    // multiple of four bytes. Pictures beyond the decoders' size cap
+    // (codec::size_acceptable) have no internal form.
     static bool has_internal_form(std::string_view data, int w, int h);
     // Raw pixels (3 * w * h bytes, rows from the top, red, green, blue) in the internal form.
     static std::string to_internal(std::string_view rgb, int w, int h);

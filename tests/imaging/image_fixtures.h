@@ -31,7 +31,7 @@ struct BMP {
     std::string bytes() const {
         std::size_t head = 14 + hsize;
         std::size_t pixel_offset = offset >= 0 ? static_cast<std::size_t>(offset) : head + 4 * palette.size();
-        std::string s(std::max(pixel_offset, head + 4 * palette.size()), '\0');
+        std::string s(std::max<std::size_t>(54, head + 4 * palette.size()), '\0');
         s[0] = 'B';
         s[1] = 'M';
         put_le(s, 10, static_cast<std::uint32_t>(pixel_offset), 4);
@@ -42,12 +42,12 @@ struct BMP {
         put_le(s, 28, static_cast<std::uint32_t>(bits), 2);
         put_le(s, 30, compression, 4);
         put_le(s, 46, colours_used, 4);
-        for (std::size_t k = 0; k < palette.size(); ++k) {
+        for (std::size_t k = 0; k < palette.size() && head + 4 * k + 2 < s.size(); ++k) {
             s[head + 4 * k] = static_cast<char>(palette[k] & 0xFF);
             s[head + 4 * k + 1] = static_cast<char>((palette[k] >> 8) & 0xFF);
             s[head + 4 * k + 2] = static_cast<char>((palette[k] >> 16) & 0xFF);
         }
-        s.resize(pixel_offset);
+        s.resize(std::max(pixel_offset, head + 4 * palette.size()));  // a header shorter than 40 bytes loses its tail
         s += pixels;
         put_le(s, 2, static_cast<std::uint32_t>(file_size >= 0 ? file_size : static_cast<std::int64_t>(s.size())), 4);
         return s;

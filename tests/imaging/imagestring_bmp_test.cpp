@@ -99,6 +99,9 @@ TEST(ImagestringBmp, InternalForms) {
     EXPECT_EQ(IMAGESTRING_BMP::new_internal_string(7, 7, 7, 1, 2), std::string(8, '\x07'));
     EXPECT_TRUE(IMAGESTRING_BMP::has_internal_form(std::string(8, 0), 2, 1));
     EXPECT_FALSE(IMAGESTRING_BMP::has_internal_form(std::string(6, 0), 2, 1));
+    EXPECT_FALSE(IMAGESTRING_BMP::has_internal_form("", 0, 0));
+    EXPECT_FALSE(IMAGESTRING_BMP::has_internal_form(std::string(40000 * 3 + 0, 0), 40000, 1)) << "beyond the size cap";
+    EXPECT_THROW(IMAGESTRING_BMP::new_internal_string(0, 0, 0, 30000, 30000), CONTRACT_VIOLATION);
     EXPECT_THROW(IMAGESTRING_BMP::new_internal_string(256, 0, 0, 1, 1), CONTRACT_VIOLATION);
     EXPECT_THROW(IMAGESTRING_BMP::make_direct(std::string(6, 0), 2, 1), CONTRACT_VIOLATION);
     EXPECT_THROW(IMAGESTRING_BMP::make_from_rawdata("abcd", 1, 1), CONTRACT_VIOLATION);

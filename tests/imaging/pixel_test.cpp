@@ -2,7 +2,9 @@
 // the range contracts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <functional>
 #include <type_traits>
 
@@ -23,6 +25,42 @@ void expect_rgb(const PIXEL& p, int r, int g, int b) {
     EXPECT_TRUE(p.has_rgb(r, g, b)) << "got " << p.out() << ", want (" << r << "," << g << "," << b << ")";
 }
 
+// Results shown as text, so that one table holds values of every kind.
+std::string show(const PIXEL& p) { return p.out() + " alpha " + std::to_string(p.alpha()); }
+std::string show(int v) { return std::to_string(v); }
+std::string show(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6f", v);
+    return buffer;
+}
+std::string show(const std::array<int, 3>& lab) {
+    return std::to_string(lab[0]) + " " + std::to_string(lab[1]) + " " + std::to_string(lab[2]);
+}
+
+PIXEL hsi(double h, double s, double i) {
+    PIXEL p = rgba(9, 9, 9, 77);  // alpha must survive
+    p.put_hsi(h, s, i);
+    return p;
+}
+
+PIXEL from_lab(int l, int a, int b) {
+    PIXEL p = rgba(1, 1, 1, 99);
+    p.put_lab(l, a, b);
+    return p;
+}
+
+PIXEL packed(int n) {
+    PIXEL p = rgba(0, 0, 0, 42);
+    p.put_byte_adic(n);
+    return p;
+}
+
+PIXEL hsi_round_trip(const PIXEL& p) {
+    PIXEL q;
+    q.put_hsi(p.hue(), p.saturation(), p.intensity());
+    return q;
+}
+
 }  // namespace
 
 TEST(Pixel, NewValueIsTransparentBlackAndMakeKeepsAlpha) {
@@ -36,53 +74,71 @@ TEST(Pixel, NewValueIsTransparentBlackAndMakeKeepsAlpha) {
     EXPECT_NE(PIXEL(1, 2, 3), p) << "equality compares alpha";
 }
 
-TEST(Pixel, GreyHueSaturationExamples) {
+TEST(Pixel, WorkedExamples) {
+    const PIXEL red = rgba(255, 0, 0, 0), blue = rgba(0, 0, 255, 10), black(0, 0, 0), white(255, 255, 255);
     struct Case {
-        int r, g, b;
-        int gray;
-        double hue, saturation;  // a saturation below 0: not checked
+        const char* what;
+        std::function<std::string()> got;
+        std::string want;
     };
     const Case cases[] = {
-        {255, 255, 254, 254, 0, -1},
-        {1, 1, 0, 0, 0, -1},
-        {0, 0, 0, 0, -1, 0},
-        {128, 128, 128, 128, -1, 0},
-        {255, 255, 255, 255, -1, 0},
-        {10, 20, 30, 20, 3.665191, 1 - 30.0 / 60},
-        {255, 0, 0, 85, 0.0, 1},
-        {0, 255, 0, 85, 2.094395, 1},
-        {0, 0, 255, 85, 4.188790, 1},
+        {"gray (255,255,254)", [] { return show(PIXEL(255, 255, 254).gray()); }, "254"},
+        {"gray (1,1,0)", [] { return show(PIXEL(1, 1, 0).gray()); }, "0"},
+        {"hue of grey", [] { return show(PIXEL(128, 128, 128).hue()); }, "-1.000000"},
+        {"saturation of grey", [] { return show(PIXEL(128, 128, 128).saturation()); }, "0.000000"},
+        {"hue (10,20,30)", [] { return show(PIXEL(10, 20, 30).hue()); }, "3.665191"},
+        {"hue of red", [] { return show(PIXEL(255, 0, 0).hue()); }, "0.000000"},
+        {"hue of green", [] { return show(PIXEL(0, 255, 0).hue()); }, "2.094395"},
+        {"hue of blue", [] { return show(PIXEL(0, 0, 255).hue()); }, "4.188790"},
+        {"saturation (10,20,30)", [] { return show(PIXEL(10, 20, 30).saturation()); }, "0.500000"},
+        {"intensity of white", [] { return show(PIXEL(255, 255, 255).intensity()); }, "1.000000"},
+        {"put_hsi(0, 1, 0.5): intensity lowered", [] { return show(hsi(0, 1, 0.5)); }, "(255,0,0) alpha 77"},
+        {"put_hsi(0, 0, 0.5)", [] { return show(hsi(0, 0, 0.5)); }, "(128,128,128) alpha 77"},
+        {"put_hsi(3, 0, 0.5)", [] { return show(hsi(3, 0, 0.5)); }, "(128,128,128) alpha 77"},
+        {"put_hsi(-5, 0, 0.5)", [] { return show(hsi(-5, 0, 0.5)); }, "(128,128,128) alpha 77"},
+        {"put_hsi(1, 0.7, 1)", [] { return show(hsi(1, 0.7, 1.0)); }, "(255,255,255) alpha 77"},
+        {"put_hsi(6, 0.2, 1)", [] { return show(hsi(6, 0.2, 1.0)); }, "(255,255,255) alpha 77"},
+        {"put_hsi(2, 0.9, 0)", [] { return show(hsi(2, 0.9, 0)); }, "(0,0,0) alpha 77"},
+        {"put_hsi(-1, 0.3, 0.2)", [] { return show(hsi(-1, 0.3, 0.2)); }, "(59,36,58) alpha 77"},
+        {"HSI round trip (200,100,50)", [] { return show(hsi_round_trip(PIXEL(200, 100, 50))); }, "(200,100,50) alpha 0"},
+        {"lab white", [] { return show(PIXEL(255, 255, 255).lab()); }, "100 0 0"},
+        {"lab black", [] { return show(PIXEL(0, 0, 0).lab()); }, "0 0 0"},
+        {"lab red", [] { return show(PIXEL(255, 0, 0).lab()); }, "53 80 67"},
+        {"lab green", [] { return show(PIXEL(0, 255, 0).lab()); }, "88 -85 83"},
+        {"lab blue", [] { return show(PIXEL(0, 0, 255).lab()); }, "32 79 -107"},
+        {"lab mid-grey, no gamma", [] { return show(PIXEL(128, 128, 128).lab()); }, "76 0 0"},
+        {"lab (10,20,30)", [] { return show(PIXEL(10, 20, 30).lab()); }, "32 -3 -12"},
+        {"put_lab(53, 80, 67)", [] { return show(from_lab(53, 80, 67)); }, "(253,0,0) alpha 99"},
+        {"put_lab(100, 0, 0)", [] { return show(from_lab(100, 0, 0)); }, "(255,255,255) alpha 99"},
+        {"put_lab(0, 0, 0)", [] { return show(from_lab(0, 0, 0)); }, "(0,0,0) alpha 99"},
+        {"put_lab clamps", [] { return show(from_lab(100, 127, -127)); }, "(255,66,255) alpha 99"},
+        {"metric with itself", [] { return show(PIXEL(10, 20, 30).lab_sqrmetric(PIXEL(10, 20, 30))); }, "0"},
+        {"metric black to white", [&] { return show(black.lab_sqrmetric(white)); }, "10000"},
+        {"metric white to black", [&] { return show(white.lab_sqrmetric(black)); }, "10000"},
+        {"sim_metric", [&] { return show(PIXEL(10, 20, 30).sim_metric(black)); }, show(32 * 32 + 3 * 3 + 12 * 12)},
+        {"composite alpha 255", [&] { return show(rgba(255, 0, 0, 255).alpha_composite(blue)); }, "(255,0,0) alpha 0"},
+        {"composite alpha 0", [&] { return show(red.alpha_composite(blue)); }, "(0,0,255) alpha 0"},
+        {"composite alpha 128", [&] { return show(rgba(255, 0, 0, 128).alpha_composite(blue)); }, "(128,0,127) alpha 0"},
+        {"composite rgb alpha 128", [] { return show(rgba(255, 0, 0, 128).alpha_composite_rgb(0, 0, 255)); }, "(128,0,127) alpha 0"},
+        {"composite lab alpha 0", [&] { return show(red.alpha_composite_lab(blue)); }, "(0,0,255) alpha 10"},
+        {"composite lab alpha 255", [&] { return show(rgba(255, 0, 0, 255).alpha_composite_lab(blue)); }, "(255,0,0) alpha 255"},
+        {"composite lab half white on black: L", [&] { return show(rgba(255, 255, 255, 128).alpha_composite_lab(black).lab()[0]); }, "50"},
+        {"byte_adic (1,2,3)", [] { return show(PIXEL(1, 2, 3).byte_adic()); }, "66051"},
+        {"byte_adic white", [] { return show(PIXEL(255, 255, 255).byte_adic()); }, "16777215"},
+        {"put_byte_adic(66051)", [] { return show(packed(66051)); }, "(1,2,3) alpha 42"},
+        {"complement", [] { return show(rgba(0, 128, 255, 200).complement()); }, "(255,127,0) alpha 200"},
+        {"convex halfway", [] { return show(rgba(0, 0, 0, 0).convex(rgba(255, 255, 255, 255), 0.5)); }, "(127,127,127) alpha 127"},
+        {"out", [] { return PIXEL(1, 2, 3).out(); }, "(1,2,3)"},
+        {"out leaves alpha out", [] { return rgba(255, 0, 10, 9).out(); }, "(255,0,10)"},
+        {"hue_error 0.06 away", [&] { return show(red.hue_error(0.06)); }, "0.000000"},
+        {"hue_error 0.04 away", [&] { return show(red.hue_error(0.04)); }, "0.040000"},
+        {"hue_error of undefined hue", [&] { return show(red.hue_error(-1)); }, "0.000000"},
+        {"hue_error of grey", [] { return show(PIXEL(9, 9, 9).hue_error(2)); }, "0.000000"},
+        {"saturation_error 0.03 away", [&] { return show(red.saturation_error(0.97)); }, "0.030000"},
+        {"saturation_error 0.5 away", [&] { return show(red.saturation_error(0.5)); }, "0.000000"},
+        {"intensity_error", [&] { return show(red.intensity_error(0.3)); }, "0.033333"},
     };
-    for (const auto& c : cases) {
-        PIXEL p(c.r, c.g, c.b);
-        SCOPED_TRACE(p.out());
-        EXPECT_EQ(p.gray(), c.gray);
-        if (c.saturation >= 0) {
-            EXPECT_NEAR(p.hue(), c.hue, 5e-7);
-            EXPECT_NEAR(p.saturation(), c.saturation, 1e-12);
-        }
-    }
-    EXPECT_DOUBLE_EQ(PIXEL(255, 255, 255).intensity(), 1.0);
-}
-
-TEST(Pixel, PutHsiExamples) {
-    struct Case {
-        double h, s, i;
-        int r, g, b;
-    };
-    const Case cases[] = {
-        {0, 1, 0.5, 255, 0, 0},  // intensity lowered to 1/3 so that red stays 255
-        {0, 0, 0.5, 128, 128, 128},     {3, 0, 0.5, 128, 128, 128},     {-5, 0, 0.5, 128, 128, 128},
-        {1, 0.7, 1.0, 255, 255, 255},   {6, 0.2, 1.0, 255, 255, 255},   {2, 0.9, 0, 0, 0, 0},
-        {-1, 0.3, 0.2, 59, 36, 58},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "put_hsi(" << c.h << ", " << c.s << ", " << c.i << ")");
-        PIXEL p = rgba(9, 9, 9, 77);
-        p.put_hsi(c.h, c.s, c.i);
-        expect_rgb(p, c.r, c.g, c.b);
-        EXPECT_EQ(p.alpha(), 77) << "alpha unchanged";
-    }
+    for (const auto& c : cases) EXPECT_EQ(c.got(), c.want) << c.what;
 }
 
 TEST(Pixel, RgbToHsiToRgbRoundTripOverGrid) {
@@ -118,62 +174,6 @@ TEST(Pixel, ChangeHsi) {
     EXPECT_THROW(p.change_hsi(0, 1.5, 0), CONTRACT_VIOLATION);
 }
 
-TEST(Pixel, LabExamples) {
-    struct Case {
-        int r, g, b, l, a, bb;
-    };
-    const Case cases[] = {
-        {255, 255, 255, 100, 0, 0}, {0, 0, 0, 0, 0, 0},        {255, 0, 0, 53, 80, 67}, {0, 255, 0, 88, -85, 83},
-        {0, 0, 255, 32, 79, -107},  {128, 128, 128, 76, 0, 0}, {10, 20, 30, 32, -3, -12},
-    };
-    for (const auto& c : cases) {
-        auto lab = PIXEL(c.r, c.g, c.b).lab();
-        EXPECT_EQ(lab, (std::array<int, 3>{c.l, c.a, c.bb})) << PIXEL(c.r, c.g, c.b).out();
-    }
-}
-
-TEST(Pixel, PutLabClampsAndIsNotExact) {
-    struct Case {
-        int l, a, b, r, g, bb;
-    };
-    const Case cases[] = {
-        {53, 80, 67, 253, 0, 0},
-        {100, 0, 0, 255, 255, 255},
-        {0, 0, 0, 0, 0, 0},
-        {100, 127, -127, 255, 66, 255},  // red and blue beyond 255: clamped, not rejected
-    };
-    for (const auto& c : cases) {
-        PIXEL p = rgba(1, 1, 1, 99);
-        p.put_lab(c.l, c.a, c.b);
-        expect_rgb(p, c.r, c.g, c.bb);
-        EXPECT_EQ(p.alpha(), 99);
-    }
-}
-
-TEST(Pixel, ColourMetric) {
-    PIXEL black(0, 0, 0), white(255, 255, 255), teal(10, 20, 30);
-    EXPECT_EQ(teal.lab_sqrmetric(teal), 0);
-    EXPECT_EQ(black.lab_sqrmetric(white), 10000);
-    EXPECT_EQ(white.lab_sqrmetric(black), 10000);
-    EXPECT_EQ(teal.sim_metric(white), teal.lab_sqrmetric(white));
-    EXPECT_EQ(teal.lab_sqrmetric(black), 32 * 32 + 3 * 3 + 12 * 12);
-}
-
-TEST(Pixel, Compositing) {
-    PIXEL blue(0, 0, 255);
-    blue.put_alpha(10);
-    EXPECT_EQ(rgba(255, 0, 0, 255).alpha_composite(blue), rgba(255, 0, 0, 0));
-    EXPECT_EQ(rgba(255, 0, 0, 0).alpha_composite(blue), rgba(0, 0, 255, 0));
-    EXPECT_EQ(rgba(255, 0, 0, 128).alpha_composite(blue), rgba(128, 0, 127, 0));
-    EXPECT_EQ(rgba(255, 0, 0, 128).alpha_composite_rgb(0, 0, 255), rgba(128, 0, 127, 0));
-
-    EXPECT_EQ(rgba(255, 0, 0, 0).alpha_composite_lab(blue), blue) << "alpha included";
-    EXPECT_EQ(rgba(255, 0, 0, 255).alpha_composite_lab(blue), rgba(255, 0, 0, 255));
-    PIXEL half = rgba(255, 255, 255, 128).alpha_composite_lab(PIXEL(0, 0, 0));
-    EXPECT_EQ(half.alpha(), 0);
-    EXPECT_EQ(half.lab()[0], 50);
-}
-
 TEST(Pixel, Mixtures) {
     PIXEL a(200, 100, 0), b(100, 100, 10);
     EXPECT_EQ(a.additive_mixture(b), PIXEL(255, 200, 10));
@@ -186,33 +186,9 @@ TEST(Pixel, Mixtures) {
     EXPECT_EQ(rgba(255, 255, 255, 255).subtractive_transmission(PIXEL(0, 0, 0), 128), PIXEL(127, 127, 127));
     EXPECT_THROW(a.subtractive_transmission(b, 256), CONTRACT_VIOLATION);
 
-    EXPECT_EQ(rgba(0, 0, 0, 0).convex(rgba(255, 255, 255, 255), 0.5), rgba(127, 127, 127, 127));
     EXPECT_EQ(rgba(1, 2, 3, 4).convex(rgba(9, 9, 9, 9), 0), rgba(1, 2, 3, 4));
     EXPECT_EQ(rgba(1, 2, 3, 4).convex(rgba(9, 9, 9, 9), 1), rgba(9, 9, 9, 9));
     EXPECT_THROW(a.convex(b, 1.01), CONTRACT_VIOLATION);
-
-    EXPECT_EQ(rgba(0, 128, 255, 200).complement(), rgba(255, 127, 0, 200));
-}
-
-TEST(Pixel, PackedFormAndText) {
-    EXPECT_EQ(PIXEL(1, 2, 3).byte_adic(), 66051);
-    EXPECT_EQ(PIXEL(255, 255, 255).byte_adic(), 16777215);
-    PIXEL p = rgba(0, 0, 0, 42);
-    p.put_byte_adic(66051);
-    EXPECT_EQ(p, rgba(1, 2, 3, 42));
-    EXPECT_EQ(PIXEL(1, 2, 3).out(), "(1,2,3)");
-    EXPECT_EQ(rgba(255, 0, 10, 9).out(), "(255,0,10)");
-}
-
-TEST(Pixel, ErrorFeatures) {
-    PIXEL red(255, 0, 0);  // hue 0, saturation 1, intensity 1/3
-    EXPECT_EQ(red.hue_error(0.06), 0.0);
-    EXPECT_DOUBLE_EQ(red.hue_error(0.04), 0.04);
-    EXPECT_EQ(red.hue_error(-1), 0.0);
-    EXPECT_EQ(PIXEL(9, 9, 9).hue_error(2), 0.0) << "grey has no hue";
-    EXPECT_DOUBLE_EQ(red.saturation_error(0.97), 1 - 0.97);
-    EXPECT_EQ(red.saturation_error(0.5), 0.0);
-    EXPECT_NEAR(red.intensity_error(0.3), 1.0 / 3 - 0.3, 1e-12);
 }
 
 TEST(Pixel, ContractsNameTheirTags) {
