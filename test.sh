@@ -23,7 +23,7 @@ cmake --build "$build" -j "$jobs" >/dev/null  # fails the run when the build fai
 # private one, removed at the end together with the test database.
 scratch=$(mktemp -d /tmp/studio-test.XXXXXX)
 cleanup() {
-  if [ -n "${STUDIO_TEST_DB_DIR:-}" ] && [ -x scripts/testdb.sh ]; then scripts/testdb.sh stop || true; fi
+  if [ -n "${STUDIO_TEST_DB_DIR:-}" ] && [ -x "$root/scripts/testdb.sh" ]; then "$root/scripts/testdb.sh" stop || true; fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -32,8 +32,17 @@ mkdir -p "$HOME"
 
 if [ -x scripts/testdb.sh ]; then
   echo "== test database"
-  # Prints the variables that tell the tests where the server listens.
-  eval "$(scripts/testdb.sh start "$scratch/db")"
+  # Prints the variables that tell the tests where the server listens. Under
+  # continuous integration a server that does not come up fails the run;
+  # elsewhere the database tests then report themselves skipped.
+  if db_env=$(scripts/testdb.sh start "$scratch/db"); then
+    eval "$db_env"
+  elif [ "${CI:-}" = true ]; then
+    echo "test.sh: the test database server did not start" >&2
+    exit 1
+  else
+    echo "test.sh: no test database server; the database tests will be skipped" >&2
+  fi
 fi
 
 status=0

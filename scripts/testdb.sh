@@ -59,6 +59,8 @@ start() {
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   chmod 700 "$dir"
+  # A Unix socket path must fit into 108 bytes.
+  if [ ${#dir} -gt 90 ]; then say "folder path too long for a socket: $dir"; exit 1; fi
   local bin
   bin=$(server_bin) || { say "no MariaDB server program found (install mariadb-server)"; exit 1; }
   local user_opt=()

@@ -8,6 +8,10 @@
 // On top of the cursor: views that copy cells and column metadata into
 // vectors, and text dumps for debug traces (they print cell contents, that
 // is customer data, so they belong in traces behind a debug switch only).
+//
+// Cells are copies: they stay valid after the result is gone. The result
+// itself may outlive the next statement but not its connection (the dumps
+// escape through it).
 #include <functional>
 #include <string>
 #include <string_view>

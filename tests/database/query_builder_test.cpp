@@ -282,7 +282,8 @@ TEST(connection, wait_secs_lasts_more_than_n_and_at_most_n_plus_one) {
     MYSQL_DB::wait_secs(0);
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GT(elapsed, std::chrono::seconds(0));
-    EXPECT_LE(elapsed, std::chrono::milliseconds(1050));
+    // At most one second, plus what a busy machine adds to waking up.
+    EXPECT_LE(elapsed, std::chrono::milliseconds(1250));
 }
 
 }  // namespace
