@@ -102,7 +102,7 @@ public:
     static void debug_any(std::string_view name, const T& value) {
         std::ostringstream text;
         text.imbue(std::locale::classic());
-        text << value;
+        text << std::boolalpha << value;
         debug_any(name, std::optional<std::string>(text.str()));
     }
     template <typename T>

@@ -209,6 +209,9 @@ TEST(StringHelper, FormattedBreaksAtBlanks) {
         {"abcdefghij klm", 4, "abcdefghij\nklm"},
         // After a break the inserted line end counts towards the next line.
         {"aa bb cc", 4, "aa\nbb\ncc"},
+        // With no candidate after v there is no break at v, even when the last
+        // word makes the line too long.
+        {"aaa bbbbbb", 5, "aaa bbbbbb"},
         // A line end already in the text is a candidate too.
         {"aaaa\nbb cc dd", 5, "aaaa\nbb\ncc dd"},
         // Characters, not bytes: the umlauts count once each.
