@@ -4,7 +4,15 @@
 // connection (RDBMS) takes it as it is.
 #include <string>
 
+class GUI_INI;
+
 struct DB_CONNECTION_SETTINGS {
+    // The settings file's values: host, user ("uid"), password ("pwd",
+    // decoded), database, server folder ("server_path") and start program
+    // ("admin_name"). The file has no socket or port; those stay at the
+    // client library's defaults.
+    static DB_CONNECTION_SETTINGS from_ini(const GUI_INI& ini);
+
     std::string host;      // empty: the local machine
     std::string user;
     std::string password;  // handed to the client library only; never traced

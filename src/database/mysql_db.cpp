@@ -1,8 +1,8 @@
 #include "database/mysql_db.h"
 
-#include "database/debug_switch.h"
 #include "database/mysql_result.h"
 #include "settings/contract.h"
+#include "settings/debug_line.h"
 #include "settings/text_encoding.h"
 
 #include <mysql.h>
@@ -121,7 +121,7 @@ void MYSQL_DB::connect() {
     bool no_local_server = (error == no_server_errno || error == no_local_server_errno) &&
                            is_server_start_permitted() && is_server_program_configured();
     if (no_local_server) {
-        if (db_debug::is_on("server")) std::cerr << "Trying to start server on local host ... ";
+        if constexpr (debug_switch::is_on("server")) std::cerr << "Trying to start server on local host ... ";
         start_server();
         waiter_(5);
         attempt_connect();
@@ -134,7 +134,7 @@ void MYSQL_DB::connect() {
         }
     }
     set_has_error_occurred(!is_connected());
-    if (db_debug::is_on("server")) std::cerr << (is_connected() ? "CONNECTED !" : "NO CONNECTION!") << '\n';
+    if constexpr (debug_switch::is_on("server")) std::cerr << (is_connected() ? "CONNECTED !" : "NO CONNECTION!") << '\n';
 }
 
 void MYSQL_DB::start_server() {
@@ -147,7 +147,7 @@ void MYSQL_DB::start_server() {
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) {
         server_start_pid_ = pid;
-    } else if (db_debug::is_on("server")) {
+    } else if constexpr (debug_switch::is_on("server")) {
         std::cerr << "(cannot run the server start program) ";
     }
 }

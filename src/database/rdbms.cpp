@@ -1,31 +1,25 @@
 #include "database/rdbms.h"
 
-#include "database/debug_switch.h"
+#include <iostream>
+
 #include "database/rdb_result.h"
 #include "settings/contract.h"
+#include "settings/debug_line.h"
+#include "settings/string_helper.h"
 #include "settings/text_encoding.h"
 
 namespace {
 
-// Entries joined by a separator (the select list, the equi-joined tables).
+// Entries joined by a separator (the select list, the equi-joined tables);
+// no entries give an empty text.
 std::string joined(const std::vector<std::string>& entries, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0) out += separator;
-        out += entries[i];
-    }
-    return out;
+    return STRING_HELPER::concatenate(entries, separator).value_or("");
 }
 
-// Folder and file name with exactly one separator between them; either part
-// empty: simply joined.
-std::string full_file_name(const std::string& folder, const std::string& name) {
-    if (folder.empty() || name.empty()) return folder + name;
-    bool folder_ends = folder.back() == '/';
-    bool name_starts = name.front() == '/';
-    if (folder_ends && name_starts) return folder + name.substr(1);
-    if (!folder_ends && !name_starts) return folder + "/" + name;
-    return folder + name;
+// A composed statement, shortened for display, under its heading. Callers
+// guard it with their debug switches; the statement never holds a password.
+void trace_statement(std::string_view heading, std::string_view statement) {
+    std::cerr << heading << STRING_HELPER::short_text(statement) << '\n';
 }
 
 }  // namespace
@@ -80,7 +74,7 @@ bool RDBMS::is_remote_host() const {
 }
 
 const std::string& RDBMS::server_programm() {
-    if (!server_programm_) server_programm_ = full_file_name(server_path_, admin_program_);
+    if (!server_programm_) server_programm_ = STRING_HELPER::full_fn(server_path_, admin_program_);
     return *server_programm_;
 }
 
@@ -118,7 +112,7 @@ void RDBMS::form_simple_query() {
         query_ += "*";
     }
     form_simple_from_where();
-    db_debug::trace_statement("query", "simple", "*** Simple Query: ", query_);
+    if constexpr (debug_switch::any_on("query", "simple")) trace_statement("*** Simple Query: ", query_);
 }
 
 void RDBMS::form_simple_from_where() {
@@ -153,7 +147,7 @@ void RDBMS::form_join_query() {
         query_ += " LIMIT " + std::to_string(output_filter_limits_->offset) + ", " +
                   std::to_string(output_filter_limits_->rows);
     }
-    db_debug::trace_statement("query", "join", "*** Equi-Leftjoin Query: ", query_);
+    if constexpr (debug_switch::any_on("query", "join")) trace_statement("*** Equi-Leftjoin Query: ", query_);
 }
 
 void RDBMS::form_innerjoin_query() {
@@ -161,7 +155,7 @@ void RDBMS::form_innerjoin_query() {
     query_ = "SELECT " + joined(projected_fields_, ",") + " FROM " + innerjoin_clause_;
     if (is_active_field_name_set()) query_ += " GROUP BY " + active_field_name_;
     append_order();
-    db_debug::trace_statement("query", "join", "*** Innerjoin Query: ", query_);
+    if constexpr (debug_switch::any_on("query", "join")) trace_statement("*** Innerjoin Query: ", query_);
 }
 
 void RDBMS::append_value_pairs() {
@@ -176,7 +170,7 @@ void RDBMS::form_insert_query() {
     require(!value_pairs_.empty(), "RDBMS.form_insert_query: value_pairs_set");
     query_ = "INSERT IGNORE INTO " + active_table_name_ + " SET ";
     append_value_pairs();
-    db_debug::trace_statement("query", "insert", "*** Insert Query: ", query_);
+    if constexpr (debug_switch::any_on("query", "insert")) trace_statement("*** Insert Query: ", query_);
 }
 
 void RDBMS::form_update_query() {
@@ -185,5 +179,5 @@ void RDBMS::form_update_query() {
     query_ = "UPDATE " + active_table_name_ + " SET ";
     append_value_pairs();
     query_ += " WHERE " + equality_condition_;
-    db_debug::trace_statement("query", "update", "*** Update Query: ", query_);
+    if constexpr (debug_switch::any_on("query", "update")) trace_statement("*** Update Query: ", query_);
 }
