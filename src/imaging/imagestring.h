@@ -25,7 +25,9 @@ public:
     explicit IMAGE_DATA_ERROR(const std::string& why) : std::runtime_error(why) {}
 };
 
-class IMAGESTRING : public IMAGE_ABSTRACT {
+// The image-file string derives from IMAGE_ABSTRACT virtually: the BMP image
+// string is also a processable image, and the two share one abstract part.
+class IMAGESTRING : public virtual IMAGE_ABSTRACT {
 public:
     static constexpr int standard_bitcount = 24;
     static constexpr double standard_bytecount = standard_bitcount / 8.0;

@@ -15,24 +15,25 @@ constexpr int file_header_size = 14;
 
 // ---- creation
 
-IMAGESTRING_BMP IMAGESTRING_BMP::make_from_rawdata(std::string_view rgb, int w, int h) {
+IMAGESTRING_BMP IMAGESTRING_BMP::make_from_rawdata(const std::string& rgb, int w, int h) {
     require(w >= 1 && h >= 1, "IMAGESTRING_BMP.make_from_rawdata: size_pos");
     require(rgb.size() == 3 * static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
             "IMAGESTRING_BMP.make_from_rawdata: is_24bit_rgb_data");
-    return make_direct(to_internal(rgb, w, h), w, h);
+    IMAGESTRING_BMP made;
+    made.make_direct(made.to_internal(rgb, w, h), w, h);
+    return made;
 }
 
-IMAGESTRING_BMP IMAGESTRING_BMP::make_direct(std::string rows, int w, int h) {
+void IMAGESTRING_BMP::make_direct(const std::string& rows, int w, int h) {
     require(has_internal_form(rows, w, h), "IMAGESTRING_BMP.make_direct: pix_has_internal_form");
-    IMAGESTRING_BMP made;
-    made.content_.assign(standard_offset, '\0');
-    made.content_ += rows;
-    made.set_standard_values();
-    made.put_width(w);
-    made.put_height(h);
-    made.put_fsize(static_cast<std::int64_t>(made.content_.size()));
-    made.set_image_invariant();
-    return made;
+    std::string file(standard_offset, '\0');
+    file += rows;
+    content_ = std::move(file);
+    set_standard_values();
+    put_width(w);
+    put_height(h);
+    put_fsize(static_cast<std::int64_t>(content_.size()));
+    set_image_invariant();
 }
 
 IMAGESTRING_BMP IMAGESTRING_BMP::make_from_bmpstring(std::string data) {
@@ -60,28 +61,37 @@ IMAGESTRING_BMP IMAGESTRING_BMP::make_canvas(int w, int h) {
     return make_from_bmi(BITMAPINTERN::make_canvas(w, h));
 }
 
-void IMAGESTRING_BMP::set_to_external(std::string_view data) {
-    int id = IMAGE_HELP::auto_format_id(data);
+bool IMAGESTRING_BMP::set_to_external(const std::string& data) {
+    const int id = IMAGE_HELP::auto_format_id(data);
     require(id != 0, "IMAGESTRING_BMP.set_to_external: format_supported");
-    // Decoded once: BMP bytes are kept when they are in our layout already.
-    *this = id == IMAGE_HELP::bmp ? make_from_bmpstring(std::string(data)) : make_from_bmi(codec::decoded(id, data));
+    // Decoded into a new image string first, so that damaged bytes leave the
+    // picture as it was; BMP bytes are kept when they are in our layout already.
+    std::string loaded;
+    try {
+        loaded = (id == IMAGE_HELP::bmp ? make_from_bmpstring(data) : make_from_bmi(codec::decoded(id, data))).content_;
+    } catch (const IMAGE_DATA_ERROR&) {
+        return false;
+    }
+    content_ = std::move(loaded);
+    set_image_invariant();
+    return true;
 }
 
 // ---- pixel forms
 
-bool IMAGESTRING_BMP::has_internal_form(std::string_view data, int w, int h) {
+bool IMAGESTRING_BMP::has_internal_form(const std::string& data, int w, int h) const {
     return codec::size_acceptable(w, h) &&
            data.size() == static_cast<std::size_t>(h) * static_cast<std::size_t>(IMAGE_HELP::next_0mod4(3 * w));
 }
 
-std::string IMAGESTRING_BMP::to_internal(std::string_view rgb, int w, int h) {
+std::string IMAGESTRING_BMP::to_internal(const std::string& rgb, int w, int h) const {
     require(w >= 1 && h >= 1, "IMAGESTRING_BMP.to_internal: size_pos");
     require(rgb.size() == 3 * static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
             "IMAGESTRING_BMP.to_internal: is_24bit_rgb_data");
     return codec::rgb_rows_to_bmp_rows(rgb, w, h);
 }
 
-std::string IMAGESTRING_BMP::new_internal_string(int red, int green, int blue, int w, int h) {
+std::string IMAGESTRING_BMP::new_internal_string(int red, int green, int blue, int w, int h) const {
     require(w >= 1 && h >= 1, "IMAGESTRING_BMP.new_internal_string: size_pos");
     require(codec::size_acceptable(w, h), "IMAGESTRING_BMP.new_internal_string: within_size_cap");
     auto byte = [](int v) { return v >= 0 && v <= PIXEL::max_color; };
@@ -201,6 +211,10 @@ codec::OUTCOME IMAGESTRING_BMP::writeimage(const BITMAPINTERN& bitmap, std::stri
     return codec::encode_bmp_string(bitmap, out);
 }
 
+std::shared_ptr<IMAGE_PROCESSABLE> IMAGESTRING_BMP::shallow_copy() const {
+    return std::make_shared<IMAGESTRING_BMP>(*this);
+}
+
 std::unique_ptr<IMAGESTRING> IMAGESTRING_BMP::identify_image(std::string_view data) {
     return enforce_image(data, IMAGE_HELP::auto_format_id(data));
 }
@@ -316,4 +330,5 @@ void IMAGESTRING_BMP::set_image_invariant() {
     bytes_per_row_ = bytes_rounded(width_, bitcount_);
     require(bitcount_ == standard_bitcount, "IMAGESTRING_BMP: bitcount24");
     require(bytes_per_row_ % 4 == 0, "IMAGESTRING_BMP: multiple_of_4");
+    update_bounds();
 }

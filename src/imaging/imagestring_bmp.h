@@ -16,32 +16,49 @@
 // the single source of truth: width, height and the rest are read from it.
 //
 // Pixel addressing: row 0 at the top, column 0 at the left.
+//
+// It is also a processable image: the whole vocabulary of IMAGE_PROCESSABLE
+// (window statistics, crop, mirror, move, canvas, rotations and reductions
+// with an alpha plane) works on it, reading and rebuilding the file bytes.
+// Its internal pixel form is the pixel-row area of the file (see
+// has_internal_form); pix_string gives raw RGB like every processable image.
+// The alpha plane is kept beside the bytes and never written into them.
+//
+// Creation is by the static routines below. Each returns a new image string;
+// on an existing one, make_direct, make_white and set_to_external replace the
+// picture and keep the processable image's attributes (threshold, alpha
+// plane, excluded colour, flags).
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "imaging/image_processable.h"
 #include "imaging/imagestring.h"
 #include "imaging/pixel.h"
 
-class IMAGESTRING_BMP final : public IMAGESTRING {
+class IMAGESTRING_BMP final : public IMAGESTRING, public IMAGE_PROCESSABLE {
 public:
     static constexpr int standard_offset = 54;
 
     // ---- creation
 
-    // From raw pixels: red, green, blue, rows from the top, no gaps (3 * w * h bytes).
-    static IMAGESTRING_BMP make_from_rawdata(std::string_view rgb, int w, int h);
-    // From pixel rows in the internal form (see has_internal_form).
-    static IMAGESTRING_BMP make_direct(std::string rows, int w, int h);
+    // From raw pixels: red, green, blue, rows from the top, no gaps (3 * w * h
+    // bytes). A new image string; the processable image's procedure of the
+    // same name is reached through an IMAGE_PROCESSABLE reference.
+    [[nodiscard]] static IMAGESTRING_BMP make_from_rawdata(const std::string& rgb, int w, int h);
     // From the bytes of any BMP file we can read.
-    static IMAGESTRING_BMP make_from_bmpstring(std::string data);
-    static IMAGESTRING_BMP make_from_bmi(const BITMAPINTERN& bitmap);
+    [[nodiscard]] static IMAGESTRING_BMP make_from_bmpstring(std::string data);
+    [[nodiscard]] static IMAGESTRING_BMP make_from_bmi(const BITMAPINTERN& bitmap);
     // A black w x h picture.
-    static IMAGESTRING_BMP make_canvas(int w, int h);
+    [[nodiscard]] static IMAGESTRING_BMP make_canvas(int w, int h);
 
+    // Replaces the picture by a standard 24-bit file around pixel rows in the
+    // internal form (see has_internal_form).
+    void make_direct(const std::string& rows, int w, int h) override;
     // Replaces the picture by the one in a JPEG, PNG or BMP image-file string.
-    void set_to_external(std::string_view data);
+    // False, the previous picture kept, when the bytes cannot be decoded.
+    [[nodiscard]] bool set_to_external(const std::string& data) override;
 
     // ---- pixel forms
 
@@ -49,32 +66,36 @@ public:
     // 24-bit BMP file, bottom row first, blue, green, red, rows padded to a
     // multiple of four bytes. Pictures beyond the decoders' size cap
     // (codec::size_acceptable) have no internal form.
-    static bool has_internal_form(std::string_view data, int w, int h);
+    bool has_internal_form(const std::string& data, int w, int h) const override;
     // Raw pixels (3 * w * h bytes, rows from the top, red, green, blue) in the internal form.
-    static std::string to_internal(std::string_view rgb, int w, int h);
+    std::string to_internal(const std::string& rgb, int w, int h) const override;
     // A w x h canvas of one colour in the internal form; for a grey colour
     // every byte, padding included, is that value.
-    static std::string new_internal_string(int red, int green, int blue, int w, int h);
+    std::string new_internal_string(int red, int green, int blue, int w, int h) const override;
     // The picture as raw pixels: rows from the top, red, green, blue, no padding.
     std::string to_raw() const;
     // The picture's pixels as raw RGB bytes, as every processable image gives them.
-    std::string pix_string() const { return to_raw(); }
+    std::string pix_string() const override { return to_raw(); }
     // Every pixel, rows from the top, left to right.
     std::vector<PIXEL> pixel_array() const;
 
     // ---- pixel access
 
     // The colour at row r, column c (alpha 0).
-    PIXEL item(int r, int c) const;
+    PIXEL item(int r, int c) const override;
     // Writes the colour of p (not its alpha) at row r, column c.
-    void put(const PIXEL& p, int r, int c);
+    void put(const PIXEL& p, int r, int c) override;
+    // The bytes carry no alpha channel; an alpha plane is kept beside them.
+    bool has_alpha() const override { return false; }
 
     // The picture centred on a white canvas of w x h, cut or filled evenly on
     // both sides; an odd difference puts the extra column on the right and the
     // extra row at the bottom.
-    void resize_canvas(int w, int h);
+    void resize_canvas(int w, int h) override;
     // Replaces the pixel rows; the header stays as it is.
     void put_pixeldata(std::string_view rows);
+    // Releases nothing: the bytes go with the object.
+    void delete_content() override {}
 
     // ---- coding
 
@@ -83,11 +104,16 @@ public:
     std::string jpg_string() const;
     std::string png_string() const;
     // The picture as the file bytes of format jpg, png or bmp (IMAGE_HELP ids).
-    std::string to_string(int format_id) const;
+    std::string to_string(int format_id) const override;
 
     std::string_view format_signature() const override { return "BM"; }
     std::string_view format_extension() const override { return "bmp"; }
     bool check_signature(std::string_view data) const override;
+
+    // Both parents save: the image string its bytes under a file name, the
+    // processable image in a chosen format.
+    using IMAGESTRING::save;
+    using IMAGE_PROCESSABLE::save;
 
     // A new image string of the kind the signature of `data` names (JPEG, then
     // PNG, then BMP); IMAGE_DATA_ERROR "Format is not supported!" for none.
@@ -99,9 +125,6 @@ public:
 
     int offset() const { return offset_; }
     int bytes_per_row() const { return bytes_per_row_; }
-    int upper() const { return width_ * height_ - 1; }
-    int upper_column() const { return width_ - 1; }
-    int upper_row() const { return height_ - 1; }
 
     // Little-endian fields at 1-based positions.
     int get_2_bytes(int position) const;
@@ -122,6 +145,10 @@ public:
 
     // Bytes of a stored row of `pixels` pixels of `bits` bits, padded to a multiple of four.
     static int bytes_rounded(int pixels, int bits) { return ((pixels * bits + 7) / 8 + 3) / 4 * 4; }
+
+protected:
+    std::shared_ptr<IMAGE_PROCESSABLE> shallow_copy() const override;
+    const void* content_identity() const override { return content_.empty() ? nullptr : content_.data(); }
 
 private:
     friend class IMAGESTRING;

@@ -102,7 +102,7 @@ TEST(Jpeg, ExifAndProgressiveFilesLoadThroughEveryPath) {
     IMAGESTRING_JPG jpg = IMAGESTRING_JPG::make_from_string(exif);
     EXPECT_EQ(jpg.width(), 16);
     IMAGESTRING_BMP bmp = IMAGESTRING_BMP::make_from_rawdata("abc", 1, 1);
-    bmp.set_to_external(exif);
+    EXPECT_TRUE(bmp.set_to_external(exif));
     EXPECT_EQ(bmp.width(), 16);
     EXPECT_EQ(bmp.height(), 8);
     EXPECT_EQ(IMAGESTRING_BMP::identify_image(exif)->width(), 16);

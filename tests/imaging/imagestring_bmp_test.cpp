@@ -94,20 +94,25 @@ TEST(ImagestringBmp, PutThenItem) {
 }
 
 TEST(ImagestringBmp, InternalForms) {
-    EXPECT_EQ(IMAGESTRING_BMP::new_internal_string(255, 255, 255, 1, 1), std::string(4, '\xFF'));
-    EXPECT_EQ(IMAGESTRING_BMP::new_internal_string(10, 20, 30, 2, 1), fixture::bytes({30, 20, 10, 30, 20, 10, 0, 0}));
-    EXPECT_EQ(IMAGESTRING_BMP::new_internal_string(7, 7, 7, 1, 2), std::string(8, '\x07'));
-    EXPECT_TRUE(IMAGESTRING_BMP::has_internal_form(std::string(8, 0), 2, 1));
-    EXPECT_FALSE(IMAGESTRING_BMP::has_internal_form(std::string(6, 0), 2, 1));
-    EXPECT_FALSE(IMAGESTRING_BMP::has_internal_form("", 0, 0));
-    EXPECT_FALSE(IMAGESTRING_BMP::has_internal_form(std::string(40000 * 3 + 0, 0), 40000, 1)) << "beyond the size cap";
-    EXPECT_THROW(IMAGESTRING_BMP::new_internal_string(0, 0, 0, 30000, 30000), CONTRACT_VIOLATION);
-    EXPECT_THROW(IMAGESTRING_BMP::new_internal_string(256, 0, 0, 1, 1), CONTRACT_VIOLATION);
-    EXPECT_THROW(IMAGESTRING_BMP::make_direct(std::string(6, 0), 2, 1), CONTRACT_VIOLATION);
-    EXPECT_THROW(IMAGESTRING_BMP::make_from_rawdata("abcd", 1, 1), CONTRACT_VIOLATION);
-    EXPECT_THROW(IMAGESTRING_BMP::make_from_rawdata("", 0, 0), CONTRACT_VIOLATION);
-    IMAGESTRING_BMP white = IMAGESTRING_BMP::make_direct(IMAGESTRING_BMP::new_internal_string(255, 255, 255, 3, 2), 3, 2);
+    // The forms belong to the kind, not to a picture: any image string answers.
+    const IMAGESTRING_BMP kind = IMAGESTRING_BMP::make_canvas(1, 1);
+    EXPECT_EQ(kind.new_internal_string(255, 255, 255, 1, 1), std::string(4, '\xFF'));
+    EXPECT_EQ(kind.new_internal_string(10, 20, 30, 2, 1), fixture::bytes({30, 20, 10, 30, 20, 10, 0, 0}));
+    EXPECT_EQ(kind.new_internal_string(7, 7, 7, 1, 2), std::string(8, '\x07'));
+    EXPECT_TRUE(kind.has_internal_form(std::string(8, 0), 2, 1));
+    EXPECT_FALSE(kind.has_internal_form(std::string(6, 0), 2, 1));
+    EXPECT_FALSE(kind.has_internal_form("", 0, 0));
+    EXPECT_FALSE(kind.has_internal_form(std::string(40000 * 3 + 0, 0), 40000, 1)) << "beyond the size cap";
+    EXPECT_THROW(kind.new_internal_string(0, 0, 0, 30000, 30000), CONTRACT_VIOLATION);
+    EXPECT_THROW(kind.new_internal_string(256, 0, 0, 1, 1), CONTRACT_VIOLATION);
+    IMAGESTRING_BMP white = IMAGESTRING_BMP::make_canvas(1, 1);
+    EXPECT_THROW(white.make_direct(std::string(6, 0), 2, 1), CONTRACT_VIOLATION);
+    EXPECT_THROW((void)IMAGESTRING_BMP::make_from_rawdata("abcd", 1, 1), CONTRACT_VIOLATION);
+    EXPECT_THROW((void)IMAGESTRING_BMP::make_from_rawdata("", 0, 0), CONTRACT_VIOLATION);
+    white.make_direct(kind.new_internal_string(255, 255, 255, 3, 2), 3, 2);
     EXPECT_EQ(white.to_raw(), std::string(18, '\xFF'));
+    EXPECT_EQ(white.width(), 3);
+    EXPECT_EQ(white.upper_row(), 1);
 
     const std::pair<std::pair<int, int>, int> rounded[] = {{{1, 24}, 4}, {{2, 24}, 8},  {{3, 24}, 12}, {{4, 24}, 12},
                                                            {{5, 24}, 16}, {{1, 8}, 4},  {{5, 8}, 8},   {{33, 1}, 8}};
@@ -269,7 +274,7 @@ TEST(ImagestringBmp, ConversionsAndFormats) {
     std::string png = image.to_string(IMAGE_HELP::png);
     EXPECT_EQ(IMAGESTRING_BMP::identify_image(png)->bmpform().to_raw(), image.to_raw()) << "PNG is lossless";
     IMAGESTRING_BMP from_jpeg = IMAGESTRING_BMP::make_from_rawdata("xyz", 1, 1);
-    from_jpeg.set_to_external(jpeg);
+    EXPECT_TRUE(from_jpeg.set_to_external(jpeg));
     EXPECT_EQ(from_jpeg.width(), 5);
     EXPECT_EQ(from_jpeg.height(), 3);
     EXPECT_THROW(image.to_string(0), CONTRACT_VIOLATION);
@@ -286,7 +291,7 @@ TEST(ImagestringBmp, ConversionsAndFormats) {
     }
     EXPECT_THROW(IMAGESTRING_BMP::enforce_image(image.content(), 7), IMAGE_DATA_ERROR);
     EXPECT_THROW(IMAGESTRING_BMP::make_from_bmpstring("BA" + image.content().substr(2)), CONTRACT_VIOLATION);
-    EXPECT_THROW(from_jpeg.set_to_external("GIF89a"), CONTRACT_VIOLATION);
+    EXPECT_THROW((void)from_jpeg.set_to_external("GIF89a"), CONTRACT_VIOLATION);
 
     IMAGESTRING_BMP canvas = IMAGESTRING_BMP::make_canvas(2, 3);
     EXPECT_EQ(canvas.to_raw(), std::string(18, '\0'));
