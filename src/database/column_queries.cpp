@@ -1,11 +1,11 @@
 #include "database/column_queries.h"
 
-#include "database/debug_switch.h"
 #include "database/rdb_field.h"
 #include "database/rdb_result.h"
 #include "database/rdbms.h"
 #include "database/sql_literal.h"
 #include "settings/contract.h"
+#include "settings/debug_line.h"
 #include "settings/string_helper.h"
 #include "settings/text_encoding.h"
 
@@ -33,7 +33,7 @@ int count(RDBMS& db) {
     require(db.is_active_field_name_set(), "RDBMS.count: active_field_set");
     db.set_query("SELECT COUNT(" + db.active_table_name() + RDBMS::qdot + db.active_field_name() + ")");
     db.form_simple_from_where();
-    db_debug::trace_statement("query", "statistical", "*** Count Query: ", db.query());
+    if constexpr (debug_switch::any_on("query", "statistical")) RDBMS::trace_statement("*** Count Query: ", db.query());
     const RDB_RESULT* answer = first_row(db.get_result());
     // A cell that is no number (it never is) counts nothing.
     return answer ? STRING_HELPER::conv_to_int_safe(answer->item(1)) : 0;
@@ -44,7 +44,7 @@ void get_statistics(RDBMS& db, RDB_FIELD_REAL& column) {
     const std::string q = column.head().name() + RDBMS::qdot + column.name();
     db.set_query("select MIN(" + q + "), MAX(" + q + "), AVG(" + q + "), STD(" + q + ")");
     db.form_simple_from_where();
-    db_debug::trace_statement("query", "statistical", "*** Statistical Query: ", db.query());
+    if constexpr (debug_switch::any_on("query", "statistical")) RDBMS::trace_statement("*** Statistical Query: ", db.query());
     const RDB_RESULT* answer = first_row(db.get_result());
     if (answer == nullptr) return;
     // Over no rows the aggregates are NULL, read as the empty text: 0.

@@ -16,13 +16,13 @@ std::string joined(const std::vector<std::string>& entries, std::string_view sep
     return STRING_HELPER::concatenate(entries, separator).value_or("");
 }
 
-// A composed statement, shortened for display, under its heading. Callers
-// guard it with their debug switches; the statement never holds a password.
-void trace_statement(std::string_view heading, std::string_view statement) {
+}  // namespace
+
+// The statement never holds a password: the login goes through the client
+// library, not through composed SQL.
+void RDBMS::trace_statement(std::string_view heading, std::string_view statement) {
     std::cerr << heading << STRING_HELPER::short_text(statement) << '\n';
 }
-
-}  // namespace
 
 RDBMS::RDBMS() : server_path_(default_server_path), admin_program_(default_admin_program) {
     reset_query();

@@ -158,6 +158,9 @@ public:
 
     // --- builders: each replaces `query` ---
     void form_simple_query();
+    // Writes a composed statement, shortened, to the error stream; callers
+    // guard it with their debug switches.
+    static void trace_statement(std::string_view heading, std::string_view statement);
     void form_simple_from_where();
     void form_join_query();
     void form_innerjoin_query();
