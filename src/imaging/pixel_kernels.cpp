@@ -1,0 +1,683 @@
+#include "imaging/pixel_kernels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "settings/contract.h"
+
+namespace pixel_kernels {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Row workers: a few threads, started on first use and kept until the
+// program ends, that share out the rows of one kernel call. One call runs at
+// a time; the calling thread works along.
+
+class ROW_WORKERS {
+public:
+    using BODY = std::function<void(int first, int last)>;
+
+    static ROW_WORKERS& shared() {
+        static ROW_WORKERS workers;
+        return workers;
+    }
+
+    ROW_WORKERS(const ROW_WORKERS&) = delete;
+    ROW_WORKERS& operator=(const ROW_WORKERS&) = delete;
+
+    ~ROW_WORKERS() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    // Runs body over [0, count) in chunks of rows on up to `threads` threads
+    // (the caller included). An exception from a chunk is passed on here.
+    void run(int count, unsigned threads, const BODY& body) {
+        const unsigned helpers = std::min<unsigned>(threads > 0 ? threads - 1 : 0, threads_.size());
+        if (helpers == 0 || count < 2) {
+            if (count > 0) body(0, count);
+            return;
+        }
+        std::lock_guard one_call(run_mutex_);
+        {
+            std::lock_guard lock(mutex_);
+            body_ = &body;
+            count_ = count;
+            chunk_ = std::max(1, count / static_cast<int>((helpers + 1) * 8));
+            next_.store(0);
+            failure_ = nullptr;
+            helpers_wanted_ = helpers;
+            helpers_busy_ = helpers;
+            ++generation_;
+        }
+        wake_.notify_all();
+        take_chunks();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return helpers_busy_ == 0; });
+        body_ = nullptr;
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    ROW_WORKERS() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i + 1 < cores; ++i) threads_.emplace_back([this, i] { work(i); });
+    }
+
+    void work(unsigned index) {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_) return;
+            seen = generation_;
+            if (index >= helpers_wanted_) continue;
+            lock.unlock();
+            take_chunks();
+            lock.lock();
+            if (--helpers_busy_ == 0) done_.notify_one();
+        }
+    }
+
+    void take_chunks() {
+        for (;;) {
+            const int first = next_.fetch_add(chunk_);
+            if (first >= count_) return;
+            try {
+                (*body_)(first, std::min(count_, first + chunk_));
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                if (!failure_) failure_ = std::current_exception();
+            }
+        }
+    }
+
+    std::mutex run_mutex_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<std::thread> threads_;
+    const BODY* body_ = nullptr;
+    int count_ = 0;
+    int chunk_ = 1;
+    std::atomic<int> next_{0};
+    std::exception_ptr failure_;
+    std::uint64_t generation_ = 0;
+    unsigned helpers_wanted_ = 0;
+    unsigned helpers_busy_ = 0;
+    bool stopping_ = false;
+};
+
+// Below this many result pixels a kernel stays on the calling thread: waking
+// the workers would cost more than it saves.
+constexpr std::int64_t pixels_worth_sharing = 64 * 1024;
+
+void for_row_chunks(int rows, std::int64_t pixels, unsigned threads, const ROW_WORKERS::BODY& body) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    if (pixels < pixels_worth_sharing) threads = 1;
+    if (threads == 1) {
+        if (rows > 0) body(0, rows);
+        return;
+    }
+    ROW_WORKERS::shared().run(rows, threads, body);
+}
+
+// A string of count bytes, each the given value.
+std::string filled_bytes(std::int64_t count, std::uint8_t value) {
+    return std::string(static_cast<std::size_t>(count), static_cast<char>(value));
+}
+
+std::uint8_t* bytes_of(std::string& s) { return reinterpret_cast<std::uint8_t*>(s.data()); }
+
+void require_valid_view(const PIXEL_VIEW& view, const char* where_and_tag) {
+    require(view.is_valid(), where_and_tag);
+}
+
+// ---------------------------------------------------------------------------
+// Rotation. Each result pixel is a fixed sequence of double operations on its
+// row and column; the four samples of the three colour channels and the alpha
+// plane are interpolated side by side in one vector of four doubles, which
+// gives the same values as four scalar evaluations (no fused multiply-add:
+// the build turns contraction off).
+
+using DOUBLE4 = double __attribute__((vector_size(32)));
+using INT4 = std::int32_t __attribute__((vector_size(16)));
+using BYTE4 = std::uint8_t __attribute__((vector_size(4)));
+
+struct ROTATION {
+    PIXEL_VIEW source;
+    const std::uint8_t* alpha = nullptr;  // the source's alpha plane, or none
+    int width = 0;                        // result size
+    int height = 0;
+    double sin = 0;
+    double cos = 0;
+    double centre_x = 0;  // source centre, W / 2 − 1
+    double centre_y = 0;
+    double result_centre_x = 0;  // result centre, W′ / 2 − 1
+    double result_centre_y = 0;
+};
+
+template <int CHANNELS>
+inline BYTE4 load_colour(const std::uint8_t* p) {
+    BYTE4 v = {0, 0, 0, 0};
+    std::memcpy(&v, p, CHANNELS == 4 ? 4 : 3);
+    return v;
+}
+
+template <int CHANNELS, bool WITH_ALPHA>
+__attribute__((always_inline)) inline void rotate_rows_body(const ROTATION& r, int first, int last,
+                                                             std::uint8_t* rgb,
+                                                             std::uint8_t* alpha_out) {
+    const int source_width = r.source.width;
+    const int source_height = r.source.height;
+    const std::ptrdiff_t stride = r.source.row_stride;
+    for (int i = first; i < last; ++i) {
+        const double di = static_cast<double>(i) - r.result_centre_y;
+        const double row_x = di * r.sin;  // (i − cy′) × S
+        const double row_y = di * r.cos;  // (i − cy′) × C
+        std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
+        std::uint8_t* out_alpha = WITH_ALPHA ? alpha_out + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
+        for (int j = 0; j < r.width; ++j) {
+            const double dj = static_cast<double>(j) - r.result_centre_x;
+            const double x = (dj * r.cos + row_x) + r.centre_x;
+            const double y = (-dj * r.sin + row_y) + r.centre_y;
+            const int xi = static_cast<int>(x);
+            const int yi = static_cast<int>(y);
+            if (yi <= 0 || yi >= source_height - 1 || xi <= 0 || xi >= source_width - 1) continue;
+            const double fx = x - xi;
+            const double fy = y - yi;
+            const double gx = 1.0 - fx;
+            const double gy = 1.0 - fy;
+            const std::uint8_t* p0 = r.source.data + yi * stride + static_cast<std::ptrdiff_t>(xi) * CHANNELS;
+            const std::uint8_t* p1 = p0 + stride;
+            BYTE4 b00 = load_colour<CHANNELS>(p0);
+            BYTE4 b01 = load_colour<CHANNELS>(p0 + CHANNELS);
+            BYTE4 b10 = load_colour<CHANNELS>(p1);
+            BYTE4 b11 = load_colour<CHANNELS>(p1 + CHANNELS);
+            if constexpr (WITH_ALPHA) {
+                const std::uint8_t* a0 = r.alpha + static_cast<std::ptrdiff_t>(yi) * source_width + xi;
+                const std::uint8_t* a1 = a0 + source_width;
+                b00[3] = a0[0];
+                b01[3] = a0[1];
+                b10[3] = a1[0];
+                b11[3] = a1[1];
+            }
+            const DOUBLE4 top = gx * __builtin_convertvector(b00, DOUBLE4) + fx * __builtin_convertvector(b01, DOUBLE4);
+            const DOUBLE4 bottom = gx * __builtin_convertvector(b10, DOUBLE4) + fx * __builtin_convertvector(b11, DOUBLE4);
+            const DOUBLE4 value = gy * top + fy * bottom;
+            const BYTE4 q = __builtin_convertvector(__builtin_convertvector(value, INT4), BYTE4);
+            std::memcpy(out + 3 * j, &q, 3);
+            if constexpr (WITH_ALPHA) out_alpha[j] = q[3];
+        }
+    }
+}
+
+template <int CHANNELS, bool WITH_ALPHA>
+void rotate_rows_plain(const ROTATION& r, int first, int last, std::uint8_t* rgb, std::uint8_t* alpha) {
+    rotate_rows_body<CHANNELS, WITH_ALPHA>(r, first, last, rgb, alpha);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define STUDIO_KERNELS_AVX2 1
+template <int CHANNELS, bool WITH_ALPHA>
+__attribute__((target("avx2"))) void rotate_rows_avx2(const ROTATION& r, int first, int last,
+                                                      std::uint8_t* rgb, std::uint8_t* alpha) {
+    rotate_rows_body<CHANNELS, WITH_ALPHA>(r, first, last, rgb, alpha);
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+using ROTATE_ROWS = void (*)(const ROTATION&, int, int, std::uint8_t*, std::uint8_t*);
+
+template <int CHANNELS, bool WITH_ALPHA>
+ROTATE_ROWS rotate_rows_for_this_cpu() {
+#ifdef STUDIO_KERNELS_AVX2
+    if (has_avx2()) return &rotate_rows_avx2<CHANNELS, WITH_ALPHA>;
+#endif
+    return &rotate_rows_plain<CHANNELS, WITH_ALPHA>;
+}
+
+KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double angle, unsigned threads) {
+    ROTATION r;
+    r.source = source;
+    r.alpha = alpha;
+    r.sin = std::sin(angle);
+    r.cos = std::cos(angle);
+    const int w = source.width;
+    const int h = source.height;
+    const std::int64_t longer = std::max(w, h);
+    const double abs_sin = std::fabs(r.sin);
+    const double abs_cos = std::fabs(r.cos);
+    r.width = static_cast<int>(std::min(static_cast<std::int64_t>(abs_cos * w + abs_sin * h) + 1, longer));
+    r.height = static_cast<int>(std::min(static_cast<std::int64_t>(abs_cos * h + abs_sin * w) + 1, longer));
+    r.centre_x = w / 2.0 - 1;
+    r.centre_y = h / 2.0 - 1;
+    r.result_centre_x = r.width / 2.0 - 1;
+    r.result_centre_y = r.height / 2.0 - 1;
+
+    KERNEL_RESULT result;
+    result.width = r.width;
+    result.height = r.height;
+    const std::int64_t pixels = static_cast<std::int64_t>(r.width) * r.height;
+    result.rgb = filled_bytes(3 * pixels, 255);
+    if (alpha) result.alpha = filled_bytes(pixels, 0);
+
+    ROTATE_ROWS rows;
+    if (source.channels == 4)
+        rows = alpha ? rotate_rows_for_this_cpu<4, true>() : rotate_rows_for_this_cpu<4, false>();
+    else
+        rows = alpha ? rotate_rows_for_this_cpu<3, true>() : rotate_rows_for_this_cpu<3, false>();
+    std::uint8_t* rgb = bytes_of(result.rgb);
+    std::uint8_t* alpha_out = alpha ? bytes_of(result.alpha) : nullptr;
+    for_row_chunks(r.height, pixels, threads,
+                   [&](int first, int last) { rows(r, first, last, rgb, alpha_out); });
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Reduction. Result pixel (i, j) looks at the k × k window (k = trunc(1/s))
+// around its source position (row of i, column of j). Window positions
+// outside the picture are skipped, but every average and coverage divides by
+// the full k × k.
+
+// Marks of the dark plane: which source pixels are dark, and which of those
+// have the excluded colour. The sum of sixteen marks keeps both counts apart.
+constexpr std::uint8_t dark_mark = 1;
+constexpr std::uint8_t excluded_mark = 32;
+constexpr int counts_shift = 5;  // dark_mark counts stay below excluded_mark
+
+struct REDUCTION {
+    PIXEL_VIEW source;
+    int threshold = 0;
+    int width = 0;  // result size
+    int height = 0;
+    int k = 1;
+    bool fine = true;
+    bool excluding = false;
+    RGB_TRIPLE excluded;
+    int minimum_alpha = 0;
+    std::vector<int> source_rows;     // per result row; 0 when the row stays white
+    std::vector<int> source_columns;  // per result column; 0 when the column stays white
+};
+
+// Source position of result position i: i / s, rounded up only above a
+// fraction of 0.4.
+int source_position(int i, double s) {
+    const double x = i / s;
+    int position = static_cast<int>(x);
+    if (x - position > 0.4) ++position;
+    return position;
+}
+
+// Coverage of a window of the given area holding `other` dark pixels and
+// `excluded` dark pixels of the excluded colour.
+int coverage_excluding(std::int64_t other, std::int64_t excluded, std::int64_t area, int minimum_alpha) {
+    if (other + excluded == 0) return 0;
+    const std::int64_t h = 255 * other / area;
+    if (excluded == 0) return static_cast<int>(h);
+    if (excluded >= area) return minimum_alpha;
+    return std::max<int>(minimum_alpha, static_cast<int>(h * other / area));
+}
+
+std::uint8_t mark_of(const REDUCTION& red, const std::uint8_t* p) {
+    if (p[0] + p[1] + p[2] >= 3 * red.threshold) return 0;
+    if (red.excluding && p[0] == red.excluded.red && p[1] == red.excluded.green && p[2] == red.excluded.blue)
+        return excluded_mark;
+    return dark_mark;
+}
+
+// The dark plane of the rows [first, last), one mark per source pixel.
+void mark_dark_rows(const REDUCTION& red, int first, int last, std::uint8_t* marks) {
+    const int w = red.source.width;
+    const int channels = red.source.channels;
+    for (int r = first; r < last; ++r) {
+        const std::uint8_t* p = red.source.row(r);
+        std::uint8_t* m = marks + static_cast<std::ptrdiff_t>(r) * w;
+        for (int c = 0; c < w; ++c, p += channels) m[c] = mark_of(red, p);
+    }
+}
+
+void store_colour(std::uint8_t* out, const std::int64_t sums[3], std::int64_t count, int threshold) {
+    if (count == 0) {
+        out[0] = out[1] = out[2] = static_cast<std::uint8_t>(threshold);
+        return;
+    }
+    for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<std::uint8_t>(sums[ch] / count);
+}
+
+// Fine reduction (s > 1/3): the colour is the mean of the dark pixels of the
+// window; the alpha is the mean over the window of each pixel's estimate,
+// the coverage of the 4 × 4 window at that pixel.
+void reduce_fine_rows(const REDUCTION& red, const std::uint8_t* marks, const std::uint8_t* estimate_of,
+                      int first, int last, std::uint8_t* rgb, std::uint8_t* alpha) {
+    const int w = red.source.width;
+    const int h = red.source.height;
+    const int k = red.k;
+    const std::int64_t area = static_cast<std::int64_t>(k) * k;
+    std::vector<std::uint8_t> column_marks(static_cast<std::size_t>(w) + 3, 0);  // 2 left, 1 right
+    std::vector<std::int64_t> estimate_sums(red.width);
+    std::vector<std::int64_t> colour_sums(3 * static_cast<std::size_t>(red.width));
+    std::vector<std::int64_t> counts(red.width);
+    for (int i = first; i < last; ++i) {
+        const int ys = red.source_rows[i];
+        if (ys == 0) continue;
+        std::fill(estimate_sums.begin(), estimate_sums.end(), 0);
+        std::fill(colour_sums.begin(), colour_sums.end(), 0);
+        std::fill(counts.begin(), counts.end(), 0);
+        const int r0 = std::max(ys - k / 2, 0);
+        const int r1 = std::min(ys + (k - 1) / 2, h - 1);
+        for (int r = r0; r <= r1; ++r) {
+            // Marks of the four rows r − 2 … r + 1 added per column.
+            std::uint8_t* v = column_marks.data() + 2;
+            std::fill(column_marks.begin(), column_marks.end(), 0);
+            for (int rr = std::max(r - 2, 0); rr <= std::min(r + 1, h - 1); ++rr) {
+                const std::uint8_t* m = marks + static_cast<std::ptrdiff_t>(rr) * w;
+                for (int c = 0; c < w; ++c) v[c] = static_cast<std::uint8_t>(v[c] + m[c]);
+            }
+            const std::uint8_t* row_marks = marks + static_cast<std::ptrdiff_t>(r) * w;
+            const std::uint8_t* row_pixels = red.source.row(r);
+            for (int j = 0; j < red.width; ++j) {
+                const int xs = red.source_columns[j];
+                if (xs == 0) continue;
+                const int c0 = std::max(xs - k / 2, 0);
+                const int c1 = std::min(xs + (k - 1) / 2, w - 1);
+                for (int c = c0; c <= c1; ++c) {
+                    estimate_sums[j] += estimate_of[v[c - 2] + v[c - 1] + v[c] + v[c + 1]];
+                    if (row_marks[c]) {
+                        const std::uint8_t* p = row_pixels + static_cast<std::ptrdiff_t>(c) * red.source.channels;
+                        colour_sums[3 * j] += p[0];
+                        colour_sums[3 * j + 1] += p[1];
+                        colour_sums[3 * j + 2] += p[2];
+                        ++counts[j];
+                    }
+                }
+            }
+        }
+        std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * red.width * 3;
+        std::uint8_t* out_alpha = alpha + static_cast<std::ptrdiff_t>(i) * red.width;
+        for (int j = 0; j < red.width; ++j) {
+            if (red.source_columns[j] == 0) continue;
+            store_colour(out + 3 * j, &colour_sums[3 * j], counts[j], red.threshold);
+            out_alpha[j] = static_cast<std::uint8_t>(estimate_sums[j] / area);
+        }
+    }
+}
+
+// Coarse reduction (s ≤ 1/3): colour as in the fine reduction, alpha the
+// coverage of the window itself.
+void reduce_coarse_rows(const REDUCTION& red, int first, int last, std::uint8_t* rgb, std::uint8_t* alpha) {
+    const int w = red.source.width;
+    const int h = red.source.height;
+    const int k = red.k;
+    const int channels = red.source.channels;
+    const std::int64_t area = static_cast<std::int64_t>(k) * k;
+    const int dark_below = 3 * red.threshold;
+    // Per-column sums over the window's rows. A column sum is at most
+    // 255 × k, and k² never exceeds the pixel count, so 32 bits hold it.
+    std::vector<std::uint32_t> sum_red(w), sum_green(w), sum_blue(w), dark(w), excluded(w);
+    for (int i = first; i < last; ++i) {
+        const int ys = red.source_rows[i];
+        if (ys == 0) continue;
+        std::fill(sum_red.begin(), sum_red.end(), 0);
+        std::fill(sum_green.begin(), sum_green.end(), 0);
+        std::fill(sum_blue.begin(), sum_blue.end(), 0);
+        std::fill(dark.begin(), dark.end(), 0);
+        std::fill(excluded.begin(), excluded.end(), 0);
+        const int r0 = std::max(ys - k / 2, 0);
+        const int r1 = std::min(ys + (k - 1) / 2, h - 1);
+        for (int r = r0; r <= r1; ++r) {
+            const std::uint8_t* p = red.source.row(r);
+            for (int c = 0; c < w; ++c, p += channels) {
+                const std::uint32_t is_dark = p[0] + p[1] + p[2] < dark_below;
+                const std::uint32_t mask = 0u - is_dark;
+                sum_red[c] += p[0] & mask;
+                sum_green[c] += p[1] & mask;
+                sum_blue[c] += p[2] & mask;
+                dark[c] += is_dark;
+                if (red.excluding)
+                    excluded[c] += is_dark & (p[0] == red.excluded.red) & (p[1] == red.excluded.green) &
+                                   (p[2] == red.excluded.blue);
+            }
+        }
+        std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * red.width * 3;
+        std::uint8_t* out_alpha = alpha + static_cast<std::ptrdiff_t>(i) * red.width;
+        for (int j = 0; j < red.width; ++j) {
+            const int xs = red.source_columns[j];
+            if (xs == 0) continue;
+            const int c0 = std::max(xs - k / 2, 0);
+            const int c1 = std::min(xs + (k - 1) / 2, w - 1);
+            std::int64_t sums[3] = {0, 0, 0};
+            std::int64_t n = 0;
+            std::int64_t x = 0;
+            for (int c = c0; c <= c1; ++c) {
+                sums[0] += sum_red[c];
+                sums[1] += sum_green[c];
+                sums[2] += sum_blue[c];
+                n += dark[c];
+                x += excluded[c];
+            }
+            store_colour(out + 3 * j, sums, n, red.threshold);
+            out_alpha[j] = static_cast<std::uint8_t>(
+                red.excluding ? coverage_excluding(n - x, x, area, red.minimum_alpha) : 255 * n / area);
+        }
+    }
+}
+
+KERNEL_RESULT reduce(REDUCTION red, double s, unsigned threads) {
+    const PIXEL_VIEW& source = red.source;
+    KERNEL_RESULT result;
+    result.width = static_cast<int>(source.width * s);
+    result.height = static_cast<int>(source.height * s);
+    if (result.width == 0 || result.height == 0) return result;
+    red.width = result.width;
+    red.height = result.height;
+    red.k = static_cast<int>(1 / s);
+    red.fine = s > 1.0 / 3.0;
+
+    // Source positions; 0 marks a result row or column that stays white
+    // (its source lies on the outermost rows or columns or outside).
+    red.source_rows.resize(red.height);
+    for (int i = 0; i < red.height; ++i) {
+        const int ys = source_position(i, s);
+        red.source_rows[i] = ys <= 0 || ys >= source.height - 1 ? 0 : ys;
+    }
+    red.source_columns.resize(red.width);
+    for (int j = 0; j < red.width; ++j) {
+        const int xs = source_position(j, s);
+        red.source_columns[j] = xs <= 0 || xs >= source.width - 1 ? 0 : xs;
+    }
+
+    const std::int64_t pixels = static_cast<std::int64_t>(red.width) * red.height;
+    result.rgb = filled_bytes(3 * pixels, 255);
+    result.alpha = filled_bytes(pixels, 0);
+    std::uint8_t* rgb = bytes_of(result.rgb);
+    std::uint8_t* alpha = bytes_of(result.alpha);
+
+    if (!red.fine) {
+        for_row_chunks(red.height, source.pixel_count(), threads,
+                       [&](int first, int last) { reduce_coarse_rows(red, first, last, rgb, alpha); });
+        return result;
+    }
+
+    // The estimate of every possible sum of sixteen marks.
+    std::uint8_t estimate_of[16 * excluded_mark + 17] = {};
+    for (int x = 0; x <= 16; ++x)
+        for (int g = 0; g + x <= 16; ++g)
+            estimate_of[(x << counts_shift) + g] =
+                static_cast<std::uint8_t>(coverage_excluding(g, x, 16, red.minimum_alpha));
+    std::vector<std::uint8_t> marks(static_cast<std::size_t>(source.pixel_count()));
+    for_row_chunks(source.height, source.pixel_count(), threads,
+                   [&](int first, int last) { mark_dark_rows(red, first, last, marks.data()); });
+    for_row_chunks(red.height, source.pixel_count(), threads, [&](int first, int last) {
+        reduce_fine_rows(red, marks.data(), estimate_of, first, last, rgb, alpha);
+    });
+    return result;
+}
+
+REDUCTION reduction_of(const PIXEL_VIEW& source, int threshold, double s, const char* where) {
+    require_valid_view(source, where);
+    require(threshold >= 0 && threshold <= 255, where);
+    require(s > 0 && s <= 1, where);
+    REDUCTION red;
+    red.source = source;
+    red.threshold = threshold;
+    return red;
+}
+
+bool is_dark(const std::uint8_t* p, int threshold) { return p[0] + p[1] + p[2] < 3 * threshold; }
+
+bool has_colour(const std::uint8_t* p, RGB_TRIPLE colour) {
+    return p[0] == colour.red && p[1] == colour.green && p[2] == colour.blue;
+}
+
+void set_colour(std::uint8_t* p, RGB_TRIPLE colour) {
+    p[0] = colour.red;
+    p[1] = colour.green;
+    p[2] = colour.blue;
+}
+
+// Runs visit(pixel) on every pixel of the view, row by row.
+template <typename VISIT>
+void for_each_pixel(const MUTABLE_PIXEL_VIEW& view, VISIT visit) {
+    for (int r = 0; r < view.height; ++r) {
+        std::uint8_t* p = view.row(r);
+        for (int c = 0; c < view.width; ++c, p += view.channels) visit(p);
+    }
+}
+
+}  // namespace
+
+void copy_pixel_rectangle(const PIXEL_VIEW& source, int first_row, int first_column, int rows,
+                          int columns, const MUTABLE_PIXEL_VIEW& target, int target_row,
+                          int target_column) {
+    constexpr const char* where = "pixel_kernels.copy_pixel_rectangle: rectangle_inside";
+    require_valid_view(source, where);
+    require_valid_view(target, where);
+    require(source.channels == target.channels, where);
+    require(rows >= 0 && columns >= 0 && first_row >= 0 && first_column >= 0 && target_row >= 0 &&
+                target_column >= 0,
+            where);
+    require(first_row + static_cast<std::int64_t>(rows) <= source.height &&
+                first_column + static_cast<std::int64_t>(columns) <= source.width &&
+                target_row + static_cast<std::int64_t>(rows) <= target.height &&
+                target_column + static_cast<std::int64_t>(columns) <= target.width,
+            where);
+    const std::size_t run = static_cast<std::size_t>(columns) * source.channels;
+    for (int r = 0; r < rows; ++r)
+        std::memmove(target.pixel(target_row + r, target_column), source.pixel(first_row + r, first_column), run);
+}
+
+std::string subimage_to_string(const PIXEL_VIEW& source, int first_row, int first_column, int rows,
+                               int columns) {
+    constexpr const char* where = "pixel_kernels.subimage_to_string: rectangle_inside";
+    require_valid_view(source, where);
+    require(rows >= 0 && columns >= 0 && first_row >= 0 && first_column >= 0, where);
+    require(first_row + static_cast<std::int64_t>(rows) <= source.height &&
+                first_column + static_cast<std::int64_t>(columns) <= source.width,
+            where);
+    const std::size_t run = static_cast<std::size_t>(columns) * source.channels;
+    std::string result(run * rows, '\0');
+    for (int r = 0; r < rows; ++r)
+        std::memcpy(result.data() + r * run, source.pixel(first_row + r, first_column), run);
+    return result;
+}
+
+std::string rgba_buffer_to_rgb_string(const PIXEL_VIEW& source) {
+    require_valid_view(source, "pixel_kernels.rgba_buffer_to_rgb_string: four_channels");
+    require(source.channels == 4, "pixel_kernels.rgba_buffer_to_rgb_string: four_channels");
+    std::string result(static_cast<std::size_t>(3 * source.pixel_count()), '\0');
+    std::uint8_t* out = bytes_of(result);
+    for (int r = 0; r < source.height; ++r) {
+        const std::uint8_t* p = source.row(r);
+        for (int c = 0; c < source.width; ++c, p += 4, out += 3) std::memcpy(out, p, 3);
+    }
+    return result;
+}
+
+bool same_bytes(const void* first, const void* second, std::size_t count) {
+    return count == 0 || std::memcmp(first, second, count) == 0;
+}
+
+KERNEL_RESULT rotate_bilinear(const PIXEL_VIEW& source, double angle, unsigned threads) {
+    require_valid_view(source, "pixel_kernels.rotate_bilinear: valid_view");
+    require(std::isfinite(angle), "pixel_kernels.rotate_bilinear: finite_angle");
+    return rotate(source, nullptr, angle, threads);
+}
+
+KERNEL_RESULT rotate_bilinear_with_alpha(const PIXEL_VIEW& source, std::string_view alpha,
+                                         double angle, unsigned threads) {
+    require_valid_view(source, "pixel_kernels.rotate_bilinear_with_alpha: valid_view");
+    require(std::isfinite(angle), "pixel_kernels.rotate_bilinear_with_alpha: finite_angle");
+    require(static_cast<std::int64_t>(alpha.size()) == source.pixel_count(),
+            "pixel_kernels.rotate_bilinear_with_alpha: alpha_of_picture_size");
+    return rotate(source, reinterpret_cast<const std::uint8_t*>(alpha.data()), angle, threads);
+}
+
+KERNEL_RESULT reduce_with_coverage(const PIXEL_VIEW& source, int threshold, double s, unsigned threads) {
+    REDUCTION red = reduction_of(source, threshold, s, "pixel_kernels.reduce_with_coverage: valid_arguments");
+    return reduce(std::move(red), s, threads);
+}
+
+KERNEL_RESULT reduce_with_coverage_excluding(const PIXEL_VIEW& source, int threshold, double s,
+                                             RGB_TRIPLE excluded, int minimum_alpha, unsigned threads) {
+    constexpr const char* where = "pixel_kernels.reduce_with_coverage_excluding: valid_arguments";
+    REDUCTION red = reduction_of(source, threshold, s, where);
+    require(minimum_alpha >= 0 && minimum_alpha <= 255, where);
+    red.excluding = true;
+    red.excluded = excluded;
+    red.minimum_alpha = minimum_alpha;
+    return reduce(std::move(red), s, threads);
+}
+
+void uniform_background_fill(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int threshold) {
+    require_valid_view(view, "pixel_kernels.uniform_background_fill: valid_view");
+    for_each_pixel(view, [&](std::uint8_t* p) {
+        if (!is_dark(p, threshold)) set_colour(p, colour);
+    });
+}
+
+void uniform_background_fill_except(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int threshold,
+                                    RGB_TRIPLE excluded) {
+    require_valid_view(view, "pixel_kernels.uniform_background_fill_except: valid_view");
+    for_each_pixel(view, [&](std::uint8_t* p) {
+        if (!is_dark(p, threshold) && !has_colour(p, excluded)) set_colour(p, colour);
+    });
+}
+
+void fill_outside_rectangle(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int first_row,
+                            int first_column, int last_row, int last_column) {
+    require_valid_view(view, "pixel_kernels.fill_outside_rectangle: valid_view");
+    for (int r = 0; r < view.height; ++r) {
+        const bool row_outside = r < first_row || r > last_row;
+        std::uint8_t* p = view.row(r);
+        for (int c = 0; c < view.width; ++c, p += view.channels)
+            if (row_outside || c < first_column || c > last_column) set_colour(p, colour);
+    }
+}
+
+void invert_rgb(const MUTABLE_PIXEL_VIEW& view) {
+    require_valid_view(view, "pixel_kernels.invert_rgb: valid_view");
+    for_each_pixel(view, [](std::uint8_t* p) {
+        p[0] = static_cast<std::uint8_t>(255 - p[0]);
+        p[1] = static_cast<std::uint8_t>(255 - p[1]);
+        p[2] = static_cast<std::uint8_t>(255 - p[2]);
+    });
+}
+
+}  // namespace pixel_kernels

@@ -1,0 +1,121 @@
+#pragma once
+// Buffer-level pixel routines behind the toolkit-backed image: pixel access
+// and rectangle copies, bilinear rotation with an alpha plane, reduction with
+// a coverage alpha plane (optionally with one colour counted apart), in-place
+// fills and inversion, and a byte-block comparison. They know nothing of
+// image objects: they read and write pixel views and hand their results back
+// by value.
+//
+// Every kernel reads and writes only the first three bytes (red, green, blue)
+// of a pixel; the fourth byte of a four-byte pixel is never read or changed.
+// A pixel is dark for a threshold t (0..255) when red + green + blue < 3 × t,
+// the image's foreground test.
+//
+// The rotate and reduce kernels split their work by rows over several
+// threads; the result does not depend on the number of threads. `threads`
+// 0 means one per core (small pictures run on the calling thread).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "imaging/pixel_view.h"
+
+namespace pixel_kernels {
+
+struct RGB_TRIPLE {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const RGB_TRIPLE&, const RGB_TRIPLE&) = default;
+};
+
+// The result of a rotation or reduction: its size, its colours as red, green,
+// blue bytes (3 × width × height, rows from the top, no gap) and, for the
+// kernels that compute one, its alpha plane (width × height bytes, 255
+// opaque); the alpha plane is empty for `rotate_bilinear`. A reduction whose
+// factor truncates a side to 0 gives that size and empty strings.
+struct KERNEL_RESULT {
+    int width = 0;
+    int height = 0;
+    std::string rgb;
+    std::string alpha;
+};
+
+// --- pixel access and copies --------------------------------------------
+// The caller keeps row and column inside the view.
+inline RGB_TRIPLE get_rgb_triple(const PIXEL_VIEW& view, int row, int column) {
+    const std::uint8_t* p = view.pixel(row, column);
+    return {p[0], p[1], p[2]};
+}
+
+inline void put_rgb_triple(const MUTABLE_PIXEL_VIEW& view, int row, int column, RGB_TRIPLE colour) {
+    std::uint8_t* p = view.pixel(row, column);
+    p[0] = colour.red;
+    p[1] = colour.green;
+    p[2] = colour.blue;
+}
+
+// Copies the rows × columns rectangle whose top-left pixel is
+// (first_row, first_column) of source to (target_row, target_column) of
+// target, whole pixels (all channels). Both views have the same channels and
+// hold the rectangle.
+void copy_pixel_rectangle(const PIXEL_VIEW& source, int first_row, int first_column, int rows,
+                          int columns, const MUTABLE_PIXEL_VIEW& target, int target_row,
+                          int target_column);
+
+// The rectangle's bytes (all channels), rows from the top, no gap.
+std::string subimage_to_string(const PIXEL_VIEW& source, int first_row, int first_column, int rows,
+                               int columns);
+
+// The red, green and blue bytes of a four-byte picture, rows from the top.
+std::string rgba_buffer_to_rgb_string(const PIXEL_VIEW& source);
+
+// True when the two blocks of count bytes are equal.
+bool same_bytes(const void* first, const void* second, std::size_t count);
+
+// --- rotation -----------------------------------------------------------
+// Bilinear rotation by angle radians (positive turns clockwise on the
+// screen) about the picture's centre. The result is
+// min(trunc(|cos| W + |sin| H) + 1, max(W, H)) wide and
+// min(trunc(|cos| H + |sin| W) + 1, max(W, H)) high; result pixels whose
+// source lies on the outermost rows or columns or outside stay white.
+KERNEL_RESULT rotate_bilinear(const PIXEL_VIEW& source, double angle, unsigned threads = 0);
+
+// The same, rotating the alpha plane (width × height bytes) with the
+// picture; pixels left white get alpha 0.
+KERNEL_RESULT rotate_bilinear_with_alpha(const PIXEL_VIEW& source, std::string_view alpha,
+                                         double angle, unsigned threads = 0);
+
+// --- reduction with coverage alpha ----------------------------------------
+// Reduces by the factor s (0 < s ≤ 1) to trunc(W s) × trunc(H s) pixels.
+// Each result pixel takes the mean colour of the dark pixels of a
+// trunc(1/s)-square window, (t, t, t) when there is none, and an alpha
+// plane that says how much of its window is dark. Result pixels whose
+// source lies on the outermost rows or columns stay white and transparent.
+KERNEL_RESULT reduce_with_coverage(const PIXEL_VIEW& source, int threshold, double s,
+                                   unsigned threads = 0);
+
+// The same, with dark pixels of exactly the excluded colour counted apart: a
+// window wholly of that colour gets alpha minimum_alpha, a window mixing it
+// with other dark pixels at least minimum_alpha.
+KERNEL_RESULT reduce_with_coverage_excluding(const PIXEL_VIEW& source, int threshold, double s,
+                                             RGB_TRIPLE excluded, int minimum_alpha,
+                                             unsigned threads = 0);
+
+// --- in place -------------------------------------------------------------
+// Every pixel that is not dark gets the colour.
+void uniform_background_fill(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int threshold);
+
+// The same, sparing the pixels of exactly the excluded colour.
+void uniform_background_fill_except(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour,
+                                    int threshold, RGB_TRIPLE excluded);
+
+// Every pixel outside the rectangle (bounds included in it) gets the colour.
+void fill_outside_rectangle(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int first_row,
+                            int first_column, int last_row, int last_column);
+
+// Red, green and blue each become 255 − value.
+void invert_rgb(const MUTABLE_PIXEL_VIEW& view);
+
+}  // namespace pixel_kernels
