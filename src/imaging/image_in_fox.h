@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-// clang-format off
+// fx.h first: the toolkit's class headers rely on its types.
 #include <fx.h>
 #include <FXBMPIcon.h>
 #include <FXBMPImage.h>
@@ -34,7 +34,6 @@
 #include <FXJPGImage.h>
 #include <FXPNGIcon.h>
 #include <FXPNGImage.h>
-// clang-format on
 
 #include "imaging/image_processable.h"
 

@@ -138,3 +138,22 @@ TEST(ImageInFox, GarbageCollectionOffKeepsReleasedToolkitImages) {
     image->delete_content();
     EXPECT_FALSE(first.expired());
 }
+
+TEST(ImageInFox, ACameraExifJpegLoads) {
+    // The JFIF file with its APP0 segment replaced by an Exif APP1 segment,
+    // as cameras write them.
+    const std::string jfif = file_of(1);
+    const std::size_t app0_length = (static_cast<unsigned char>(jfif[4]) << 8) | static_cast<unsigned char>(jfif[5]);
+    const std::string exif_payload = std::string("Exif\0\0", 6) + std::string("II*\0\x08\0\0\0\0\0", 10);
+    const std::size_t length = exif_payload.size() + 2;
+    std::string exif = std::string("\xff\xd8\xff\xe1", 4) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xff) +
+                       exif_payload + jfif.substr(4 + app0_length);
+    ASSERT_TRUE(IMAGE_HELP::signature_test(exif, IMAGE_HELP::jpg));
+    for (const bool icon : {false, true}) {
+        std::unique_ptr<IMAGE_IN_FOX> image = icon ? std::make_unique<ICON_IN_FOX>() : std::make_unique<IMAGE_IN_FOX>();
+        ASSERT_TRUE(image->make(exif));
+        EXPECT_EQ(image->width(), 20);
+        EXPECT_EQ(image->height(), 12);
+        EXPECT_FALSE(image->has_alpha());
+    }
+}
