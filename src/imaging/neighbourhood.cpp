@@ -17,9 +17,8 @@ namespace {
 // The eight neighbours in the fixed order of the 3 × 3 array: counter-
 // clockwise on the screen, starting at the upper left.
 std::array<PIXEL, 8> neighbours(const IMAGE_PROCESSABLE& image, int r, int c) {
-    return {image.item_upperleft(r, c), image.item_left(r, c),  image.item_lowerleft(r, c),
-            image.item_lower(r, c),     image.item_lowerright(r, c), image.item_right(r, c),
-            image.item_upperright(r, c), image.item_upper(r, c)};
+    return {image.item_upperleft(r, c),  image.item_left(r, c),  image.item_lowerleft(r, c),  image.item_lower(r, c),
+            image.item_lowerright(r, c), image.item_right(r, c), image.item_upperright(r, c), image.item_upper(r, c)};
 }
 
 // The remainder that stays in 0..n − 1 for negative values too.
@@ -60,13 +59,15 @@ int IMAGE_PROCESSABLE::count_pixels_like(const PIXEL& p) const {
 }
 
 int IMAGE_PROCESSABLE::foreground_count(int r1, int c1, int r2, int c2) const {
-    require(lower_column <= c1 && c1 < c2 && c2 <= upper_column(), "IMAGE_PROCESSABLE.foreground_count: is_column_interval");
+    require(lower_column <= c1 && c1 < c2 && c2 <= upper_column(),
+            "IMAGE_PROCESSABLE.foreground_count: is_column_interval");
     require(lower_row <= r1 && r1 < r2 && r2 <= upper_row(), "IMAGE_PROCESSABLE.foreground_count: is_row_interval");
     const bool with_alpha = has_external_alpha();
     int n = 0;
     for (int i = r1; i <= r2; ++i) {
         for (int j = c1; j <= c2; ++j) {
-            const bool solid = with_alpha ? alpha_item(i, j) == max_byte : is_foreground(item(i, j)) && n8_count(i, j) == 8;
+            const bool solid =
+                with_alpha ? alpha_item(i, j) == max_byte : is_foreground(item(i, j)) && n8_count(i, j) == 8;
             n += solid ? 1 : 0;
         }
     }

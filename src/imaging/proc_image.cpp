@@ -164,7 +164,9 @@ void PROC_IMAGE::put(const PIXEL& p, int r, int c) {
 
 const std::string& PROC_IMAGE::alpha() const { return wrapped("PROC_IMAGE.alpha: image_exists")->alpha(); }
 
-void PROC_IMAGE::set_alpha(std::string plane) { wrapped("PROC_IMAGE.set_alpha: image_exists")->set_alpha(std::move(plane)); }
+void PROC_IMAGE::set_alpha(std::string plane) {
+    wrapped("PROC_IMAGE.set_alpha: image_exists")->set_alpha(std::move(plane));
+}
 
 std::string PROC_IMAGE::pix_string() const { return wrapped("PROC_IMAGE.pix_string: image_exists")->pix_string(); }
 

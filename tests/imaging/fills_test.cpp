@@ -26,11 +26,16 @@ std::string random_picture(int w, int h, unsigned seed) {
     std::uniform_int_distribution<int> kind(0, 9);
     return rgb_of(w, h, [&](int, int) {
         switch (kind(random)) {
-            case 0: return white;
-            case 1: return lens;
-            case 2: return PIXEL(127, 128, 129);  // grey 128
-            case 3: return PIXEL(127, 127, 127);
-            default: return PIXEL(byte(random), byte(random), byte(random));
+            case 0:
+                return white;
+            case 1:
+                return lens;
+            case 2:
+                return PIXEL(127, 128, 129);  // grey 128
+            case 3:
+                return PIXEL(127, 127, 127);
+            default:
+                return PIXEL(byte(random), byte(random), byte(random));
         }
     });
 }
@@ -53,7 +58,9 @@ TEST(Fills, KernelsGiveThePixelsOfThePerPixelBodies) {
     };
     const CASE cases[] = {
         {"uniform_background",
-         [](IMAGE_PROCESSABLE& i, bool k) { k ? i.uniform_background(0, 255, 0) : i.IMAGE_PROCESSABLE::uniform_background(0, 255, 0); }},
+         [](IMAGE_PROCESSABLE& i, bool k) {
+             k ? i.uniform_background(0, 255, 0) : i.IMAGE_PROCESSABLE::uniform_background(0, 255, 0);
+         }},
         {"uniform_background_with_exception",
          [](IMAGE_PROCESSABLE& i, bool k) {
              k ? i.uniform_background_with_exception(3, 2, 1, lens)
@@ -61,15 +68,18 @@ TEST(Fills, KernelsGiveThePixelsOfThePerPixelBodies) {
          }},
         {"uniform_complement inside",
          [](IMAGE_PROCESSABLE& i, bool k) {
-             k ? i.uniform_complement(9, 8, 7, 3, 4, 10, 20) : i.IMAGE_PROCESSABLE::uniform_complement(9, 8, 7, 3, 4, 10, 20);
+             k ? i.uniform_complement(9, 8, 7, 3, 4, 10, 20)
+               : i.IMAGE_PROCESSABLE::uniform_complement(9, 8, 7, 3, 4, 10, 20);
          }},
         {"uniform_complement reaching outside",
          [](IMAGE_PROCESSABLE& i, bool k) {
-             k ? i.uniform_complement(9, 8, 7, -5, 10, 40, 90) : i.IMAGE_PROCESSABLE::uniform_complement(9, 8, 7, -5, 10, 40, 90);
+             k ? i.uniform_complement(9, 8, 7, -5, 10, 40, 90)
+               : i.IMAGE_PROCESSABLE::uniform_complement(9, 8, 7, -5, 10, 40, 90);
          }},
         {"uniform_complement wholly outside",
          [](IMAGE_PROCESSABLE& i, bool k) {
-             k ? i.uniform_complement(9, 8, 7, 50, 50, 60, 60) : i.IMAGE_PROCESSABLE::uniform_complement(9, 8, 7, 50, 50, 60, 60);
+             k ? i.uniform_complement(9, 8, 7, 50, 50, 60, 60)
+               : i.IMAGE_PROCESSABLE::uniform_complement(9, 8, 7, 50, 50, 60, 60);
          }},
         {"negative", [](IMAGE_PROCESSABLE& i, bool k) { k ? i.negative() : i.IMAGE_PROCESSABLE::negative(); }},
     };

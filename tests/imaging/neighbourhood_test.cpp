@@ -73,7 +73,8 @@ TEST(Neighbourhood, N8ListsTheCentreAndItsNeighboursCounterClockwise) {
 
 TEST(Neighbourhood, N8SymmborderKeepsTheNeighboursOfTheCentresClass) {
     // A black 4 x 4 square at rows and columns 2..5 of a white 8 x 8 picture.
-    const RAW_IMAGE square = picture(8, 8, [](int r, int c) { return r >= 2 && r <= 5 && c >= 2 && c <= 5 ? black : white; }, 128);
+    const RAW_IMAGE square = picture(
+        8, 8, [](int r, int c) { return r >= 2 && r <= 5 && c >= 2 && c <= 5 ? black : white; }, 128);
     EXPECT_FALSE(square.n8_symmborder(3, 3).has_value()) << "inside the square";
     EXPECT_FALSE(square.n8_symmborder(7, 0).has_value()) << "inside the background";
     const auto corner = square.n8_symmborder(2, 2);
@@ -86,7 +87,8 @@ TEST(Neighbourhood, N8SymmborderKeepsTheNeighboursOfTheCentresClass) {
     ASSERT_TRUE(image_corner.has_value());
     EXPECT_EQ(image_corner->size(), 4U) << "the five outside positions are background";
 
-    const RAW_IMAGE lone = picture(5, 5, [](int r, int c) { return r == 2 && c == 2 ? black : white; }, 128);
+    const RAW_IMAGE lone = picture(
+        5, 5, [](int r, int c) { return r == 2 && c == 2 ? black : white; }, 128);
     const auto alone = lone.n8_symmborder(2, 2);
     ASSERT_TRUE(alone.has_value());
     EXPECT_EQ(alone->size(), 1U);
@@ -147,14 +149,16 @@ TEST(Neighbourhood, BorderFilterCleansLonePixelsAndKeepsUniformPictures) {
     background.composite_filter_on_border();
     EXPECT_EQ(background.pix_string(), RAW_IMAGE(6, 5, uniform(white)).pix_string());
 
-    RAW_IMAGE lone = picture(7, 7, [](int r, int c) { return r == 3 && c == 3 ? PIXEL(10, 10, 10) : white; }, 128);
+    RAW_IMAGE lone = picture(
+        7, 7, [](int r, int c) { return r == 3 && c == 3 ? PIXEL(10, 10, 10) : white; }, 128);
     lone.composite_filter_on_border();
     EXPECT_EQ(lone.item(3, 3), white) << "the median of a white neighbourhood";
     EXPECT_EQ(lone.item(0, 0), white);
 
     // A dark bar whose pixels differ: the border pixels take the darkest of
     // their foreground neighbours, read from the unchanged picture.
-    RAW_IMAGE bar = picture(8, 7, [](int r, int c) { return r >= 2 && r <= 4 ? PIXEL(30 + 10 * c, 30, 30) : white; }, 128);
+    RAW_IMAGE bar = picture(
+        8, 7, [](int r, int c) { return r >= 2 && r <= 4 ? PIXEL(30 + 10 * c, 30, 30) : white; }, 128);
     bar.composite_filter_on_border();
     EXPECT_EQ(bar.item(2, 3), PIXEL(50, 30, 30)) << "darkest of (2..3, 2..4) and itself";
     EXPECT_EQ(bar.item(3, 3), PIXEL(60, 30, 30)) << "not on a border";
@@ -165,19 +169,22 @@ TEST(Neighbourhood, MajorityFilterRecoloursPixelsSurroundedByTheColour) {
     const PIXEL rose(250, 200, 200);
     const PIXEL grey(180, 180, 180);
     // Threshold 100: neither colour is foreground.
-    RAW_IMAGE image = picture(5, 5, [&](int r, int c) { return r == 2 && c == 2 ? grey : rose; }, 100);
+    RAW_IMAGE image = picture(
+        5, 5, [&](int r, int c) { return r == 2 && c == 2 ? grey : rose; }, 100);
     image.majority_filter_on_single_color(rose);
     EXPECT_EQ(image.item(2, 2), rose);
 
     // Only four rose neighbours: the pixel keeps its colour.
-    RAW_IMAGE half = picture(5, 5, [&](int, int c) { return c >= 2 ? grey : rose; }, 100);
+    RAW_IMAGE half = picture(
+        5, 5, [&](int, int c) { return c >= 2 ? grey : rose; }, 100);
     const PIXEL before = half.item(2, 2);
     half.majority_filter_on_single_color(rose);
     EXPECT_EQ(half.item(2, 2), before);
 
     // A foreground neighbour keeps a pixel from being recoloured (a 2 x 2
     // black block, whose pixels have foreground neighbours themselves).
-    RAW_IMAGE guarded = picture(5, 5, [&](int r, int c) { return r == 2 && c == 2 ? grey : (r <= 1 && c <= 1 ? black : rose); }, 100);
+    RAW_IMAGE guarded = picture(
+        5, 5, [&](int r, int c) { return r == 2 && c == 2 ? grey : (r <= 1 && c <= 1 ? black : rose); }, 100);
     guarded.majority_filter_on_single_color(rose);
     EXPECT_EQ(guarded.item(2, 2), grey);
     EXPECT_EQ(guarded.item(1, 1), black);

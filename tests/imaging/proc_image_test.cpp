@@ -37,7 +37,8 @@ struct POINTS {
 };
 
 POINTS points_on(PROC_IMAGE& image, int lower, std::vector<int> xs, std::vector<int> ys) {
-    POINTS p{std::make_shared<HOTSPOT_ARRAY>(lower, std::move(xs)), std::make_shared<HOTSPOT_ARRAY>(lower, std::move(ys))};
+    POINTS p{std::make_shared<HOTSPOT_ARRAY>(lower, std::move(xs)),
+             std::make_shared<HOTSPOT_ARRAY>(lower, std::move(ys))};
     image.set_hotspots(p.xs, p.ys);
     return p;
 }
@@ -155,6 +156,7 @@ TEST(ProcImage, TransformsMoveTheReferencePoints) {
         std::vector<int> new_xs, new_ys;
     };
     const double quarter = std::numbers::pi / 2;
+    // clang-format off
     const CASE cases[] = {
         {"crop", 200, 100, {15, 5, 150}, {25, 10, 90}, [](PROC_IMAGE& p) { p.crop(10, 20, 100, 50); }, 100, 50,
          {5, 0, 99}, {5, 0, 49}},
@@ -172,6 +174,7 @@ TEST(ProcImage, TransformsMoveTheReferencePoints) {
         {"canvas", 100, 60, {3, 97}, {11, 50}, [](PROC_IMAGE& p) { p.resize_canvas(120, 40); }, 120, 40, {3, 97},
          {11, 50}},
     };
+    // clang-format on
     for (const CASE& k : cases) {
         SCOPED_TRACE(k.what);
         auto proc = wrapping(k.w, k.h, pattern);
@@ -279,7 +282,9 @@ TEST(ProcImage, ADarkBackgroundIsWorkedOnAsItsNegative) {
 
 TEST(ProcImage, FillsSpareTheExcludedColourAndInversionIsForwarded) {
     const PIXEL lens(90, 140, 200);
-    const COLOUR_AT picture = [&](int, int c) { return c < 2 ? lens : (c < 4 ? PIXEL(240, 240, 240) : PIXEL(10, 10, 10)); };
+    const COLOUR_AT picture = [&](int, int c) {
+        return c < 2 ? lens : (c < 4 ? PIXEL(240, 240, 240) : PIXEL(10, 10, 10));
+    };
     auto plain = wrapping(6, 2, picture);
     plain->set_bg_threshold(100);
     plain->uniform_background(255, 0, 0);
