@@ -114,7 +114,8 @@ void PROC_IMAGE::mirror_hotspots() {
                 [&](reference_points::POINT p) { return reference_points::mirrored(p, width()); });
 }
 
-void PROC_IMAGE::copy_own_hotspots() {
+void PROC_IMAGE::take_own_copies() {
+    if (image_) image_ = image_->clone_image();
     hotspots_x_ = own_copy(hotspots_x_);
     hotspots_y_ = own_copy(hotspots_y_);
 }
@@ -251,15 +252,13 @@ void PROC_IMAGE::uniform_complement(int red, int green, int blue, int r1, int c1
 
 std::shared_ptr<IMAGE_PROCESSABLE> PROC_IMAGE::shallow_copy() const {
     std::shared_ptr<PROC_IMAGE> copy(new PROC_IMAGE(*this));
-    if (image_) copy->set_image(image_->clone_image());
-    copy->copy_own_hotspots();
+    copy->take_own_copies();
     return copy;
 }
 
 void PROC_IMAGE::copy_image(const PROC_IMAGE& other) {
     *this = other;
-    if (other.image_) set_image(other.image_->clone_image());
-    copy_own_hotspots();
+    take_own_copies();
     require(!other.image_ || pix_string() == other.pix_string(), "PROC_IMAGE.copy_image: equal_image");
 }
 

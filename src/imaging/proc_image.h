@@ -151,9 +151,13 @@ protected:
     PROC_IMAGE& operator=(const PROC_IMAGE&) = default;
 
     // A copy with every attribute, its own copy of the wrapped image and of
-    // the reference points, and the same record.
+    // the reference points, and the same record. Heirs give their own, made
+    // of a copy of themselves and take_own_copies.
     std::shared_ptr<IMAGE_PROCESSABLE> shallow_copy() const override;
     const void* content_identity() const override { return image_.get(); }
+    // Replaces the shared wrapped image and reference-point arrays of a
+    // fresh copy by copies of its own.
+    void take_own_copies();
 
 private:
     const std::shared_ptr<IMAGE_PROCESSABLE>& wrapped(const char* where) const;
@@ -165,7 +169,6 @@ private:
     void ensure_polarity_and_alpha(const char* polarity_dark, const char* polarity_bright, const char* alpha) const;
     // "head_matches_image" and "scale_is_valid".
     void check_proc_invariant() const;
-    void copy_own_hotspots();
 
     std::shared_ptr<IMAGE_PROCESSABLE> image_;
     EXT_IMAGE* ext_image_ = nullptr;
