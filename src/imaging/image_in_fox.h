@@ -117,6 +117,13 @@ public:
     void crop(int x, int y, int w, int h) override;
     void scale_non_conform(double sx, double sy) override;
 
+    // ---- fills and inversion by the pixel kernels on the buffer (fills.cpp);
+    // the same pixels as the per-pixel bodies of IMAGE_PROCESSABLE.
+    void uniform_background(int red, int green, int blue) override;
+    void uniform_background_with_exception(int red, int green, int blue, const PIXEL& exception) override;
+    void uniform_complement(int red, int green, int blue, int r1, int c1, int r2, int c2) override;
+    void negative() override;
+
     // ---- release
     // Drops the content (the routine called `delete`); safe to repeat.
     void delete_content() override;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,17 +46,21 @@ public:
     bool has_error_occurred() const { return has_error_occurred_; }
     void set_error(bool b) { has_error_occurred_ = b; }
     bool is_garbage_collection_off() const { return is_garbage_collection_off_; }
-    void set_garbage_collection_off(bool b) { is_garbage_collection_off_ = b; }
+    // Virtual: an image that wraps another one hands the flag on to it.
+    virtual void set_garbage_collection_off(bool b) { is_garbage_collection_off_ = b; }
     bool is_negative() const { return is_negative_; }
     void set_negative(bool b) { is_negative_ = b; }
     int upper() const { return upper_; }
     int upper_column() const { return upper_column_; }
     int upper_row() const { return upper_row_; }
     int bg_threshold() const { return bg_threshold_; }
-    void set_bg_threshold(int t);
+    // Virtual, like set_excluded_pix: an image that wraps another one hands
+    // the value on, so that the wrapped image's kernels test against it.
+    virtual void set_bg_threshold(int t);
     const PIXEL& excluded_pix() const { return excluded_pix_; }
-    void set_excluded_pix(const PIXEL& p) { excluded_pix_ = p; }
-    bool is_excluded_pix_set() const { return !(excluded_pix_ == black()); }
+    virtual void set_excluded_pix(const PIXEL& p) { excluded_pix_ = p; }
+    // Heirs may narrow when a colour counts as excluded.
+    virtual bool is_excluded_pix_set() const { return !(excluded_pix_ == black()); }
 
     // ---- creation (each but the default leaves a loaded image)
 
@@ -188,7 +193,76 @@ public:
     // coverage of windows that contain that colour.
     virtual void reduce_with_alpha_and_ex_pix(double s, PIXEL p);
 
+    // ==== neighbourhoods, edges and filters (neighbourhood.cpp) ==========
+    // The eight neighbours are read with the open-border accessors, so a
+    // position outside the picture is white with alpha 0 (never foreground).
+    // The 3 x 3 array order: centre, upper-left, left, lower-left, lower,
+    // lower-right, right, upper-right, upper.
+
+    // How many of the eight neighbours are foreground.
+    int n8_count(int r, int c) const;
+    // How many of the eight neighbours equal p in all four fields.
+    int n8_count_like(const PIXEL& p, int r, int c) const;
+    // How many pixels of the picture have p's red, green and blue.
+    int count_pixels_like(const PIXEL& p) const;
+    // Solid pixels of rows r1..r2, columns c1..c2 (at least 2 x 2): fully
+    // opaque ones when there is an alpha plane, otherwise foreground pixels
+    // with eight foreground neighbours.
+    int foreground_count(int r1, int c1, int r2, int c2) const;
+    // The centre and its eight neighbours in the array order.
+    std::vector<PIXEL> n8(int r, int c) const;
+    // The centre followed by the neighbours of its class (foreground or
+    // not), in the array order; none when all eight are of its class.
+    std::optional<std::vector<PIXEL>> n8_symmborder(int r, int c) const;
+    // The largest grey difference between a[centre] and the elements after the first.
+    static int homogeneity(const std::vector<PIXEL>& a, int centre);
+    // Grey-value edge operators, each in -765..765: left column minus right
+    // column, lower row minus upper row, and the halves on either side of the
+    // two diagonals (upper-left against lower-right, upper-right against
+    // lower-left).
+    int prewitt_row(int r, int c) const;
+    int prewitt_col(int r, int c) const;
+    int diagonal_1(int r, int c) const;
+    int diagonal_2(int r, int c) const;
+    // The pixel, with positions outside the picture wrapped around (also
+    // negative ones, to the far side).
+    PIXEL item_torus(int r, int c) const;
+    // Pixels with no foreground neighbour and at least five neighbours of
+    // exactly colour p take colour p; the scan sees its own changes.
+    void majority_filter_on_single_color(const PIXEL& p);
+    // Smooths the pixels along the foreground border: a border pixel of the
+    // foreground with two or more foreground neighbours takes the darkest of
+    // them, a lone or protruding pixel the median of its neighbourhood.
+    void composite_filter_on_border();
+
+    // ==== fills and colour edits (fills.cpp) =============================
+    // Only red, green and blue are written; the alpha plane is untouched.
+
+    // Every background pixel gets the colour.
+    virtual void uniform_background(int red, int green, int blue);
+    // The same, sparing the pixels of exactly exception's colour.
+    virtual void uniform_background_with_exception(int red, int green, int blue, const PIXEL& exception);
+    // Every pixel outside rows r1..r2, columns c1..c2 gets the colour.
+    virtual void uniform_complement(int red, int green, int blue, int r1, int c1, int r2, int c2);
+    // Inverts every pixel and flips is_negative.
+    virtual void negative();
+    // Inverts every pixel (all) or only the foreground, then flips is_negative.
+    void negative_incl(bool all);
+    // Inverts up to |n| pixels from (r, c) along the row (to the right for
+    // n > 0) or the column (downward for n > 0), stopping at the border.
+    void put_line_horizontal(int r, int c, int n);
+    void put_line_vertical(int r, int c, int n);
+    // Writes the colour of hue h (radians), saturation s and intensity i.
+    void put_hsi(double h, double s, double i, int r, int c);
+    void put_hsi_rectangle(double h, double s, double i, int r1, int c1, int r2, int c2);
+    // Every pixel equal to old_colour in all four fields gets new_colour.
+    void replace_color(const PIXEL& old_colour, const PIXEL& new_colour);
+    // ======================================================================
+
 protected:
+    // Contracts 'is_row_index' and 'is_column_index' with the given tags.
+    void require_position(int r, int c, const char* row_tag, const char* column_tag) const;
+
     IMAGE_PROCESSABLE() = default;
     IMAGE_PROCESSABLE(const IMAGE_PROCESSABLE&) = default;
     IMAGE_PROCESSABLE& operator=(const IMAGE_PROCESSABLE&) = default;
