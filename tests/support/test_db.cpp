@@ -1,9 +1,12 @@
 #include "support/test_db.h"
 
+#include "support/temp_dir.h"
+
 #include <mysql.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <unistd.h>
@@ -108,6 +111,30 @@ DB_CONNECTION_SETTINGS port_settings() {
 
 void admin_execute(const std::string& statement) {
     ADMIN_LINK().execute(statement);
+}
+
+void create_tables(const std::vector<std::string>& tables) {
+    ADMIN_LINK link;
+    link.execute("USE `" + database_name() + "`");
+    link.execute("SET FOREIGN_KEY_CHECKS = 0");
+    for (const std::string& table : tables) {
+        std::filesystem::path file = source_dir() / "resources" / "schema" / (table + ".sql");
+        std::ifstream in(file);
+        if (!in) throw std::runtime_error("no schema file " + file.string());
+        link.execute("DROP TABLE IF EXISTS `" + table + "`");
+        std::string statement, line;
+        while (std::getline(in, line)) {
+            if (line.rfind("--", 0) == 0) continue;
+            statement += line + '\n';
+            std::size_t end = line.find_last_not_of(" \t\r");
+            if (end != std::string::npos && line[end] == ';') {
+                link.execute(statement);
+                statement.clear();
+            }
+        }
+        if (statement.find_first_not_of(" \t\r\n") != std::string::npos) link.execute(statement);
+    }
+    link.execute("SET FOREIGN_KEY_CHECKS = 1");
 }
 
 }  // namespace test_db

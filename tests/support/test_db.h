@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace test_db {
 
@@ -26,6 +27,12 @@ const std::string& database_name();
 DB_CONNECTION_SETTINGS socket_settings();
 // The test user over the loopback port (host 127.0.0.1).
 DB_CONNECTION_SETTINGS port_settings();
+
+// Makes the named tables afresh in this program's database from the
+// program's own schema, resources/schema/<table>.sql (one CREATE TABLE
+// statement a file, statements ending with ';' at a line end). Throws
+// std::runtime_error when a file is missing or a statement fails.
+void create_tables(const std::vector<std::string>& tables);
 
 // Runs one statement as the server's administrator (ending sessions,
 // changing global settings). Throws std::runtime_error when it fails.
