@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "settings/contract.h"
 
 namespace pixel_kernels {
@@ -147,14 +151,19 @@ void require_valid_view(const PIXEL_VIEW& view, const char* where_and_tag) {
 
 // ---------------------------------------------------------------------------
 // Rotation. Each result pixel is a fixed sequence of double operations on its
-// row and column; the four samples of the three colour channels and the alpha
-// plane are interpolated side by side in one vector of four doubles, which
-// gives the same values as four scalar evaluations (no fused multiply-add:
-// the build turns contraction off).
+// row and column, so the pixels can be computed in any order and several at
+// once: the fast path computes four source positions side by side and
+// interpolates red, green, blue and alpha of one pixel in the four lanes of
+// one vector. Every lane performs exactly the scalar operations in the same
+// order (the build turns off fused multiply-add contraction), so the bytes
+// are those of the plain formula.
+//
+// The result is worked in blocks of band_rows × tile_columns pixels, whose
+// source pixels stay in the cache even when a turned row crosses many
+// source rows.
 
-using DOUBLE4 = double __attribute__((vector_size(32)));
-using INT4 = std::int32_t __attribute__((vector_size(16)));
-using BYTE4 = std::uint8_t __attribute__((vector_size(4)));
+constexpr int band_rows = 32;
+constexpr int tile_columns = 256;
 
 struct ROTATION {
     PIXEL_VIEW source;
@@ -167,7 +176,16 @@ struct ROTATION {
     double centre_y = 0;
     double result_centre_x = 0;  // result centre, W′ / 2 − 1
     double result_centre_y = 0;
+    std::uint8_t* rgb = nullptr;  // result planes
+    std::uint8_t* result_alpha = nullptr;
 };
+
+// Rows [i0, i1), columns [j0, j1) of the result.
+using ROTATE_BLOCK = void (*)(const ROTATION&, int i0, int i1, int j0, int j1);
+
+using DOUBLE4 = double __attribute__((vector_size(32)));
+using INT4 = std::int32_t __attribute__((vector_size(16)));
+using BYTE4 = std::uint8_t __attribute__((vector_size(4)));
 
 template <int CHANNELS>
 inline BYTE4 load_colour(const std::uint8_t* p) {
@@ -176,20 +194,19 @@ inline BYTE4 load_colour(const std::uint8_t* p) {
     return v;
 }
 
+// Portable version, for processors without AVX2.
 template <int CHANNELS, bool WITH_ALPHA>
-__attribute__((always_inline)) inline void rotate_rows_body(const ROTATION& r, int first, int last,
-                                                             std::uint8_t* rgb,
-                                                             std::uint8_t* alpha_out) {
+void rotate_block_portable(const ROTATION& r, int i0, int i1, int j0, int j1) {
     const int source_width = r.source.width;
     const int source_height = r.source.height;
     const std::ptrdiff_t stride = r.source.row_stride;
-    for (int i = first; i < last; ++i) {
+    for (int i = i0; i < i1; ++i) {
         const double di = static_cast<double>(i) - r.result_centre_y;
         const double row_x = di * r.sin;  // (i − cy′) × S
         const double row_y = di * r.cos;  // (i − cy′) × C
-        std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
-        std::uint8_t* out_alpha = WITH_ALPHA ? alpha_out + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
-        for (int j = 0; j < r.width; ++j) {
+        std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
+        std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
+        for (int j = j0; j < j1; ++j) {
             const double dj = static_cast<double>(j) - r.result_centre_x;
             const double x = (dj * r.cos + row_x) + r.centre_x;
             const double y = (-dj * r.sin + row_y) + r.centre_y;
@@ -224,17 +241,85 @@ __attribute__((always_inline)) inline void rotate_rows_body(const ROTATION& r, i
     }
 }
 
-template <int CHANNELS, bool WITH_ALPHA>
-void rotate_rows_plain(const ROTATION& r, int first, int last, std::uint8_t* rgb, std::uint8_t* alpha) {
-    rotate_rows_body<CHANNELS, WITH_ALPHA>(r, first, last, rgb, alpha);
-}
-
 #if defined(__x86_64__) && defined(__GNUC__)
 #define STUDIO_KERNELS_AVX2 1
+
+template <int CHANNELS>
+__attribute__((target("avx2"), always_inline)) inline __m256d sample(const std::uint8_t* p,
+                                                                      std::uint32_t alpha_byte) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, CHANNELS == 4 ? 4 : 3);
+    v = (v & 0x00FFFFFFu) | (alpha_byte << 24);
+    return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(v))));
+}
+
 template <int CHANNELS, bool WITH_ALPHA>
-__attribute__((target("avx2"))) void rotate_rows_avx2(const ROTATION& r, int first, int last,
-                                                      std::uint8_t* rgb, std::uint8_t* alpha) {
-    rotate_rows_body<CHANNELS, WITH_ALPHA>(r, first, last, rgb, alpha);
+__attribute__((target("avx2"))) void rotate_block_avx2(const ROTATION& r, int i0, int i1, int j0, int j1) {
+    const int source_width = r.source.width;
+    const int source_height = r.source.height;
+    const std::ptrdiff_t stride = r.source.row_stride;
+    const __m256d cos4 = _mm256_set1_pd(r.cos);
+    const __m256d sin4 = _mm256_set1_pd(r.sin);
+    const __m256d centre_x4 = _mm256_set1_pd(r.centre_x);
+    const __m256d centre_y4 = _mm256_set1_pd(r.centre_y);
+    const __m256d result_centre_x4 = _mm256_set1_pd(r.result_centre_x);
+    const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d one = _mm256_set1_pd(1.0);
+    alignas(32) double fxs[4], fys[4], gxs[4], gys[4];
+    alignas(16) std::int32_t xis[4], yis[4];
+    for (int i = i0; i < i1; ++i) {
+        const double di = static_cast<double>(i) - r.result_centre_y;
+        const __m256d row_x = _mm256_set1_pd(di * r.sin);  // (i − cy′) × S
+        const __m256d row_y = _mm256_set1_pd(di * r.cos);  // (i − cy′) × C
+        std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
+        std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
+        for (int j = j0; j < j1; j += 4) {
+            const __m256d dj = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(j), lanes), result_centre_x4);
+            const __m256d x = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dj, cos4), row_x), centre_x4);
+            const __m256d y =
+                _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_xor_pd(dj, sign), sin4), row_y), centre_y4);
+            const __m128i xi = _mm256_cvttpd_epi32(x);
+            const __m128i yi = _mm256_cvttpd_epi32(y);
+            const __m256d fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(xi));
+            const __m256d fy = _mm256_sub_pd(y, _mm256_cvtepi32_pd(yi));
+            _mm_store_si128(reinterpret_cast<__m128i*>(xis), xi);
+            _mm_store_si128(reinterpret_cast<__m128i*>(yis), yi);
+            _mm256_store_pd(fxs, fx);
+            _mm256_store_pd(fys, fy);
+            _mm256_store_pd(gxs, _mm256_sub_pd(one, fx));
+            _mm256_store_pd(gys, _mm256_sub_pd(one, fy));
+            const int lanes_here = std::min(4, j1 - j);
+            for (int l = 0; l < lanes_here; ++l) {
+                const int sx = xis[l];
+                const int sy = yis[l];
+                if (sy <= 0 || sy >= source_height - 1 || sx <= 0 || sx >= source_width - 1) continue;
+                const std::uint8_t* p0 = r.source.data + sy * stride + static_cast<std::ptrdiff_t>(sx) * CHANNELS;
+                const std::uint8_t* p1 = p0 + stride;
+                std::uint32_t a00 = 0, a01 = 0, a10 = 0, a11 = 0;
+                if constexpr (WITH_ALPHA) {
+                    const std::uint8_t* a0 = r.alpha + static_cast<std::ptrdiff_t>(sy) * source_width + sx;
+                    a00 = a0[0];
+                    a01 = a0[1];
+                    a10 = a0[source_width];
+                    a11 = a0[source_width + 1];
+                }
+                const __m256d gx = _mm256_broadcast_sd(&gxs[l]);
+                const __m256d fxl = _mm256_broadcast_sd(&fxs[l]);
+                const __m256d top = _mm256_add_pd(_mm256_mul_pd(gx, sample<CHANNELS>(p0, a00)),
+                                                  _mm256_mul_pd(fxl, sample<CHANNELS>(p0 + CHANNELS, a01)));
+                const __m256d bottom = _mm256_add_pd(_mm256_mul_pd(gx, sample<CHANNELS>(p1, a10)),
+                                                     _mm256_mul_pd(fxl, sample<CHANNELS>(p1 + CHANNELS, a11)));
+                const __m256d value = _mm256_add_pd(_mm256_mul_pd(_mm256_broadcast_sd(&gys[l]), top),
+                                                    _mm256_mul_pd(_mm256_broadcast_sd(&fys[l]), bottom));
+                __m128i q = _mm256_cvttpd_epi32(value);
+                q = _mm_packus_epi16(_mm_packus_epi32(q, q), q);
+                const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(q));
+                std::memcpy(out + 3 * (j + l), &bytes, 3);
+                if constexpr (WITH_ALPHA) out_alpha[j + l] = static_cast<std::uint8_t>(bytes >> 24);
+            }
+        }
+    }
 }
 
 bool has_avx2() {
@@ -243,14 +328,14 @@ bool has_avx2() {
 }
 #endif
 
-using ROTATE_ROWS = void (*)(const ROTATION&, int, int, std::uint8_t*, std::uint8_t*);
+std::atomic<bool> portable_code_forced{false};
 
 template <int CHANNELS, bool WITH_ALPHA>
-ROTATE_ROWS rotate_rows_for_this_cpu() {
+ROTATE_BLOCK rotate_block_for_this_cpu() {
 #ifdef STUDIO_KERNELS_AVX2
-    if (has_avx2()) return &rotate_rows_avx2<CHANNELS, WITH_ALPHA>;
+    if (has_avx2() && !portable_code_forced) return &rotate_block_avx2<CHANNELS, WITH_ALPHA>;
 #endif
-    return &rotate_rows_plain<CHANNELS, WITH_ALPHA>;
+    return &rotate_block_portable<CHANNELS, WITH_ALPHA>;
 }
 
 KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double angle, unsigned threads) {
@@ -277,16 +362,20 @@ KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double
     const std::int64_t pixels = static_cast<std::int64_t>(r.width) * r.height;
     result.rgb = filled_bytes(3 * pixels, 255);
     if (alpha) result.alpha = filled_bytes(pixels, 0);
+    r.rgb = bytes_of(result.rgb);
+    r.result_alpha = alpha ? bytes_of(result.alpha) : nullptr;
 
-    ROTATE_ROWS rows;
+    ROTATE_BLOCK block;
     if (source.channels == 4)
-        rows = alpha ? rotate_rows_for_this_cpu<4, true>() : rotate_rows_for_this_cpu<4, false>();
+        block = alpha ? rotate_block_for_this_cpu<4, true>() : rotate_block_for_this_cpu<4, false>();
     else
-        rows = alpha ? rotate_rows_for_this_cpu<3, true>() : rotate_rows_for_this_cpu<3, false>();
-    std::uint8_t* rgb = bytes_of(result.rgb);
-    std::uint8_t* alpha_out = alpha ? bytes_of(result.alpha) : nullptr;
-    for_row_chunks(r.height, pixels, threads,
-                   [&](int first, int last) { rows(r, first, last, rgb, alpha_out); });
+        block = alpha ? rotate_block_for_this_cpu<3, true>() : rotate_block_for_this_cpu<3, false>();
+    for_row_chunks(r.height, pixels, threads, [&](int first, int last) {
+        for (int i0 = first; i0 < last; i0 += band_rows) {
+            const int i1 = std::min(last, i0 + band_rows);
+            for (int j0 = 0; j0 < r.width; j0 += tile_columns) block(r, i0, i1, j0, std::min(r.width, j0 + tile_columns));
+        }
+    });
     return result;
 }
 
@@ -679,5 +768,7 @@ void invert_rgb(const MUTABLE_PIXEL_VIEW& view) {
         p[2] = static_cast<std::uint8_t>(255 - p[2]);
     });
 }
+
+void use_portable_code(bool portable) { portable_code_forced = portable; }
 
 }  // namespace pixel_kernels

@@ -118,4 +118,9 @@ void fill_outside_rectangle(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, i
 // Red, green and blue each become 255 − value.
 void invert_rgb(const MUTABLE_PIXEL_VIEW& view);
 
+// Where the processor offers a faster path, the kernels take it; this makes
+// them take the portable code instead (both give the same bytes), so that
+// tests can compare the two.
+void use_portable_code(bool portable);
+
 }  // namespace pixel_kernels

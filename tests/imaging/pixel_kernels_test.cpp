@@ -101,6 +101,10 @@ TEST(PixelKernelsRotation, EqualsReferenceOnRandomPictures) {
                 const reference::RESULT with_alpha = reference::rotate(picture, &alpha, angle);
                 expect_same(with_alpha, rotate_bilinear_with_alpha(view_of(picture), alpha, angle, 1), what + " alpha");
                 expect_same(with_alpha, rotate_bilinear_with_alpha(padded.view, alpha, angle, 4), what + " alpha padded");
+                use_portable_code(true);
+                expect_same(plain, rotate_bilinear(padded.view, angle), what + " portable");
+                expect_same(with_alpha, rotate_bilinear_with_alpha(view_of(picture), alpha, angle), what + " alpha portable");
+                use_portable_code(false);
             }
         }
 }
