@@ -14,7 +14,7 @@ cmake --build "$build" -j4 --target pixel_kernels_bench >/dev/null
 # heap for reuse instead of mapping new pages each time: on virtual machines
 # a fresh page can cost microseconds, which would swamp the pixel work of
 # both sides.
-export MALLOC_MMAP_THRESHOLD_=4294967296 MALLOC_TRIM_THRESHOLD_=8589934592
+export MALLOC_MMAP_MAX_=0 MALLOC_TRIM_THRESHOLD_=17179869184
 
 csv=$(mktemp /tmp/studio-bench.XXXXXX)
 trap 'rm -f "$csv"' EXIT

@@ -326,14 +326,143 @@ bool has_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
 }
+
+// Eight result pixels side by side, one per lane: each lane runs the same
+// double operations as the scalar formula. Four-byte pixels only, and
+// buffers whose byte offsets fit 31 bits (the gathers take 32-bit offsets).
+#define STUDIO_KERNELS_AVX512 "avx2,avx512f,avx512dq,avx512bw,avx512vl,avx512vbmi"
+// GCC 12's AVX-512 headers start some results from an undefined vector and
+// then warn about it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// One channel of eight results: trunc((1 − fy) × top + fy × bottom), top and
+// bottom interpolated along the rows, in the scalar formula's order.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i interpolate8(
+    __m512d gx, __m512d fx, __m512d gy, __m512d fy, __m512d p00, __m512d p01, __m512d p10, __m512d p11) {
+    const __m512d top = _mm512_add_pd(_mm512_mul_pd(gx, p00), _mm512_mul_pd(fx, p01));
+    const __m512d bottom = _mm512_add_pd(_mm512_mul_pd(gx, p10), _mm512_mul_pd(fx, p11));
+    return _mm512_cvttpd_epi32(_mm512_add_pd(_mm512_mul_pd(gy, top), _mm512_mul_pd(fy, bottom)));
+}
+
+// The byte at bit shift of each of eight 64-bit lanes, as doubles.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d pair_channel(__m512i pairs, int shift,
+                                                                                         __m512i byte) {
+    return _mm512_cvtepi64_pd(_mm512_and_si512(_mm512_srli_epi64(pairs, shift), byte));
+}
+
+// The byte at bit shift of each of eight 32-bit lanes, as doubles.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d byte_channel(__m256i fours, int shift,
+                                                                                         __m256i byte) {
+    return _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(fours, shift), byte));
+}
+
+template <bool WITH_ALPHA>
+__attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const ROTATION& r, int i0, int i1, int j0,
+                                                                       int j1) {
+    const int source_width = r.source.width;
+    const int stride = static_cast<int>(r.source.row_stride);
+    const __m512d cos8 = _mm512_set1_pd(r.cos);
+    const __m512d sin8 = _mm512_set1_pd(r.sin);
+    const __m512d centre_x8 = _mm512_set1_pd(r.centre_x);
+    const __m512d centre_y8 = _mm512_set1_pd(r.centre_y);
+    const __m512d result_centre_x8 = _mm512_set1_pd(r.result_centre_x);
+    const __m512d lanes = _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m512d one = _mm512_set1_pd(1.0);
+    const __m256i last_row = _mm256_set1_epi32(r.source.height - 1);
+    const __m256i last_column = _mm256_set1_epi32(source_width - 1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i stride8 = _mm256_set1_epi32(stride);
+    const __m256i width8 = _mm256_set1_epi32(source_width);
+    const __m256i white = _mm256_set1_epi32(0x00FFFFFF);
+    const __m512i byte = _mm512_set1_epi64(0xFF);
+    const __m256i byte32 = _mm256_set1_epi32(0xFF);
+    // Red, green, blue of eight four-byte pixels packed into 24 bytes.
+    const __m256i pack_rgb = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26,
+                                              28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0);
+    const auto* base = reinterpret_cast<const long long*>(r.source.data);
+    const auto* alpha_base = reinterpret_cast<const int*>(r.alpha);
+
+    for (int i = i0; i < i1; ++i) {
+        const double di = static_cast<double>(i) - r.result_centre_y;
+        const __m512d row_x = _mm512_set1_pd(di * r.sin);  // (i − cy′) × S
+        const __m512d row_y = _mm512_set1_pd(di * r.cos);  // (i − cy′) × C
+        std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
+        std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
+        for (int j = j0; j < j1; j += 8) {
+            const int n = std::min(8, j1 - j);
+            const __m512d dj = _mm512_sub_pd(_mm512_add_pd(_mm512_set1_pd(j), lanes), result_centre_x8);
+            const __m512d x = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dj, cos8), row_x), centre_x8);
+            const __m512d y = _mm512_add_pd(
+                _mm512_add_pd(_mm512_mul_pd(_mm512_castsi512_pd(_mm512_xor_si512(
+                                                _mm512_castpd_si512(dj), _mm512_set1_epi64(INT64_MIN))),
+                                            sin8),
+                              row_y),
+                centre_y8);
+            const __m256i xi = _mm512_cvttpd_epi32(x);
+            const __m256i yi = _mm512_cvttpd_epi32(y);
+            const __mmask8 valid = static_cast<__mmask8>(
+                _mm256_cmpgt_epi32_mask(xi, zero) & _mm256_cmpgt_epi32_mask(last_column, xi) &
+                _mm256_cmpgt_epi32_mask(yi, zero) & _mm256_cmpgt_epi32_mask(last_row, yi) & ((1u << n) - 1));
+            const __m512d fx = _mm512_sub_pd(x, _mm512_cvtepi32_pd(xi));
+            const __m512d fy = _mm512_sub_pd(y, _mm512_cvtepi32_pd(yi));
+            const __m512d gx = _mm512_sub_pd(one, fx);
+            const __m512d gy = _mm512_sub_pd(one, fy);
+
+            // The two pixels of the upper and of the lower row, eight bytes each.
+            const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(yi, stride8), _mm256_slli_epi32(xi, 2));
+            const __m512i upper = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), valid, offset, base, 1);
+            const __m512i lower =
+                _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), valid, _mm256_add_epi32(offset, stride8), base, 1);
+
+            __m256i colour = zero;
+            for (int ch = 0; ch < 3; ++ch) {
+                const __m256i value =
+                    interpolate8(gx, fx, gy, fy, pair_channel(upper, 8 * ch, byte), pair_channel(upper, 8 * ch + 32, byte),
+                                 pair_channel(lower, 8 * ch, byte), pair_channel(lower, 8 * ch + 32, byte));
+                colour = _mm256_or_si256(colour, _mm256_slli_epi32(value, 8 * ch));
+            }
+            colour = _mm256_mask_blend_epi32(valid, white, colour);
+            const __mmask32 rgb_bytes = static_cast<__mmask32>((1ull << (3 * n)) - 1);
+            _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes, _mm256_permutexvar_epi8(pack_rgb, colour));
+
+            if constexpr (WITH_ALPHA) {
+                // Four bytes ending with the two wanted ones, which keeps
+                // every read inside the alpha plane.
+                const __m256i alpha_offset =
+                    _mm256_sub_epi32(_mm256_add_epi32(_mm256_mullo_epi32(yi, width8), xi), _mm256_set1_epi32(2));
+                const __m256i a_upper = _mm256_mmask_i32gather_epi32(zero, valid, alpha_offset, alpha_base, 1);
+                const __m256i a_lower =
+                    _mm256_mmask_i32gather_epi32(zero, valid, _mm256_add_epi32(alpha_offset, width8), alpha_base, 1);
+                const __m256i a =
+                    interpolate8(gx, fx, gy, fy, byte_channel(a_upper, 16, byte32), byte_channel(a_upper, 24, byte32),
+                                 byte_channel(a_lower, 16, byte32), byte_channel(a_lower, 24, byte32));
+                _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1),
+                                     _mm256_cvtepi32_epi8(_mm256_maskz_mov_epi32(valid, a)));
+            }
+        }
+    }
+}
+
+#pragma GCC diagnostic pop
+
+bool has_avx512() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return yes;
+}
 #endif
 
-std::atomic<bool> portable_code_forced{false};
+std::atomic<CODE_PATH> code_path{CODE_PATH::fastest};
 
 template <int CHANNELS, bool WITH_ALPHA>
-ROTATE_BLOCK rotate_block_for_this_cpu() {
+ROTATE_BLOCK rotate_block_for_this_cpu(const PIXEL_VIEW& source) {
 #ifdef STUDIO_KERNELS_AVX2
-    if (has_avx2() && !portable_code_forced) return &rotate_block_avx2<CHANNELS, WITH_ALPHA>;
+    const bool small_offsets = source.height * source.row_stride < (std::ptrdiff_t{1} << 31);
+    if (CHANNELS == 4 && small_offsets && has_avx512() && code_path == CODE_PATH::fastest)
+        return &rotate_block_avx512<WITH_ALPHA>;
+    if (has_avx2() && code_path != CODE_PATH::portable) return &rotate_block_avx2<CHANNELS, WITH_ALPHA>;
 #endif
     return &rotate_block_portable<CHANNELS, WITH_ALPHA>;
 }
@@ -367,9 +496,9 @@ KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double
 
     ROTATE_BLOCK block;
     if (source.channels == 4)
-        block = alpha ? rotate_block_for_this_cpu<4, true>() : rotate_block_for_this_cpu<4, false>();
+        block = alpha ? rotate_block_for_this_cpu<4, true>(source) : rotate_block_for_this_cpu<4, false>(source);
     else
-        block = alpha ? rotate_block_for_this_cpu<3, true>() : rotate_block_for_this_cpu<3, false>();
+        block = alpha ? rotate_block_for_this_cpu<3, true>(source) : rotate_block_for_this_cpu<3, false>(source);
     for_row_chunks(r.height, pixels, threads, [&](int first, int last) {
         for (int i0 = first; i0 < last; i0 += band_rows) {
             const int i1 = std::min(last, i0 + band_rows);
@@ -769,6 +898,6 @@ void invert_rgb(const MUTABLE_PIXEL_VIEW& view) {
     });
 }
 
-void use_portable_code(bool portable) { portable_code_forced = portable; }
+void use_code_path(CODE_PATH path) { code_path = path; }
 
 }  // namespace pixel_kernels

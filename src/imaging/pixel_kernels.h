@@ -118,9 +118,10 @@ void fill_outside_rectangle(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, i
 // Red, green and blue each become 255 − value.
 void invert_rgb(const MUTABLE_PIXEL_VIEW& view);
 
-// Where the processor offers a faster path, the kernels take it; this makes
-// them take the portable code instead (both give the same bytes), so that
-// tests can compare the two.
-void use_portable_code(bool portable);
+// The kernels take the fastest code the processor can run (AVX-512, AVX2 or
+// portable code; all give the same bytes). Tests can hold them to a slower
+// path to compare the paths.
+enum class CODE_PATH { fastest, at_most_avx2, portable };
+void use_code_path(CODE_PATH path);
 
 }  // namespace pixel_kernels
