@@ -21,10 +21,10 @@ trap 'rm -f "$csv"' EXIT
 "$build/bench/pixel_kernels_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=csv "$@" >"$csv" 2>/dev/null
 
-# Lines look like "rotate 3MP t1 ours_median",iterations,real_time,cpu_time,ms,...
+# Lines look like "rotate 3MP t1 ours/real_time_median",iterations,real_time,cpu_time,ms,...
 awk -F, '
   /_median"/ {
-    name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+    name = $1; gsub(/"/, "", name); sub(/\/real_time_median$/, "", name)
     side = name; sub(/.* /, "", side); key = name; sub(/ [^ ]*$/, "", key)
     time[key, side] = $3
     if (!(key in seen)) { seen[key] = 1; order[++n] = key }

@@ -404,6 +404,7 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
             const __mmask8 valid = static_cast<__mmask8>(
                 _mm256_cmpgt_epi32_mask(xi, zero) & _mm256_cmpgt_epi32_mask(last_column, xi) &
                 _mm256_cmpgt_epi32_mask(yi, zero) & _mm256_cmpgt_epi32_mask(last_row, yi) & ((1u << n) - 1));
+            if (valid == 0) continue;  // all eight stay white and transparent
             const __m512d fx = _mm512_sub_pd(x, _mm512_cvtepi32_pd(xi));
             const __m512d fy = _mm512_sub_pd(y, _mm512_cvtepi32_pd(yi));
             const __m512d gx = _mm512_sub_pd(one, fx);
@@ -411,9 +412,18 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
 
             // The two pixels of the upper and of the lower row, eight bytes each.
             const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(yi, stride8), _mm256_slli_epi32(xi, 2));
-            const __m512i upper = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), valid, offset, base, 1);
-            const __m512i lower =
-                _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), valid, _mm256_add_epi32(offset, stride8), base, 1);
+            alignas(32) std::int32_t offsets[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_maskz_mov_epi32(valid, offset));
+            const std::uint8_t* bytes = r.source.data;
+            auto pair_at = [bytes](std::ptrdiff_t o) {
+                long long v;
+                std::memcpy(&v, bytes + o, 8);
+                return v;
+            };
+            const __m512i upper = _mm512_set_epi64(pair_at(offsets[7]), pair_at(offsets[6]), pair_at(offsets[5]), pair_at(offsets[4]),
+                                                   pair_at(offsets[3]), pair_at(offsets[2]), pair_at(offsets[1]), pair_at(offsets[0]));
+            const __m512i lower = _mm512_set_epi64(pair_at(offsets[7] + stride), pair_at(offsets[6] + stride), pair_at(offsets[5] + stride), pair_at(offsets[4] + stride),
+                                                   pair_at(offsets[3] + stride), pair_at(offsets[2] + stride), pair_at(offsets[1] + stride), pair_at(offsets[0] + stride));
 
             __m256i colour = zero;
             for (int ch = 0; ch < 3; ++ch) {
