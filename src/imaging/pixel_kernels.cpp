@@ -357,6 +357,15 @@ __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d byt
     return _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(fours, shift), byte));
 }
 
+// The eight bytes at each of eight offsets (two neighbouring four-byte
+// pixels), one per 64-bit lane. Plain loads serve as well as a gather here.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512i pixel_pairs(const std::uint8_t* base,
+                                                                                        const std::int32_t* offsets) {
+    long long pairs[8];
+    for (int l = 0; l < 8; ++l) std::memcpy(&pairs[l], base + offsets[l], 8);
+    return _mm512_loadu_si512(pairs);
+}
+
 template <bool WITH_ALPHA>
 __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const ROTATION& r, int i0, int i1, int j0,
                                                                        int j1) {
@@ -380,7 +389,6 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
     // Red, green, blue of eight four-byte pixels packed into 24 bytes.
     const __m256i pack_rgb = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26,
                                               28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0);
-    const auto* base = reinterpret_cast<const long long*>(r.source.data);
     const auto* alpha_base = reinterpret_cast<const int*>(r.alpha);
 
     for (int i = i0; i < i1; ++i) {
@@ -412,18 +420,12 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
 
             // The two pixels of the upper and of the lower row, eight bytes each.
             const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(yi, stride8), _mm256_slli_epi32(xi, 2));
+            // The two pixels of the upper and of the lower row, eight bytes
+            // each; lanes left out read the picture's first row.
             alignas(32) std::int32_t offsets[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_maskz_mov_epi32(valid, offset));
-            const std::uint8_t* bytes = r.source.data;
-            auto pair_at = [bytes](std::ptrdiff_t o) {
-                long long v;
-                std::memcpy(&v, bytes + o, 8);
-                return v;
-            };
-            const __m512i upper = _mm512_set_epi64(pair_at(offsets[7]), pair_at(offsets[6]), pair_at(offsets[5]), pair_at(offsets[4]),
-                                                   pair_at(offsets[3]), pair_at(offsets[2]), pair_at(offsets[1]), pair_at(offsets[0]));
-            const __m512i lower = _mm512_set_epi64(pair_at(offsets[7] + stride), pair_at(offsets[6] + stride), pair_at(offsets[5] + stride), pair_at(offsets[4] + stride),
-                                                   pair_at(offsets[3] + stride), pair_at(offsets[2] + stride), pair_at(offsets[1] + stride), pair_at(offsets[0] + stride));
+            const __m512i upper = pixel_pairs(r.source.data, offsets);
+            const __m512i lower = pixel_pairs(r.source.data + stride, offsets);
 
             __m256i colour = zero;
             for (int ch = 0; ch < 3; ++ch) {
