@@ -152,11 +152,13 @@ void require_valid_view(const PIXEL_VIEW& view, const char* where_and_tag) {
 // ---------------------------------------------------------------------------
 // Rotation. Each result pixel is a fixed sequence of double operations on its
 // row and column, so the pixels can be computed in any order and several at
-// once: the fast path computes four source positions side by side and
+// once. The AVX-512 path computes eight result pixels in the eight lanes of
+// its vectors; the AVX2 path computes four source positions side by side and
 // interpolates red, green, blue and alpha of one pixel in the four lanes of
 // one vector. Every lane performs exactly the scalar operations in the same
-// order (the build turns off fused multiply-add contraction), so the bytes
-// are those of the plain formula.
+// order (the build turns off fused multiply-add contraction, and the fast
+// paths enable no FMA instructions), so the bytes are those of the plain
+// formula.
 //
 // The result is worked in blocks of band_rows × tile_columns pixels, whose
 // source pixels stay in the cache even when a turned row crosses many
