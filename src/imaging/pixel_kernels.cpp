@@ -23,7 +23,9 @@ namespace {
 // ---------------------------------------------------------------------------
 // Row workers: a few threads, started on first use and kept until the
 // program ends, that share out the rows of one kernel call. One call runs at
-// a time; the calling thread works along.
+// a time; the calling thread works along. When the caller runs out of rows,
+// helpers that have not joined yet (on a busy machine they may wake late)
+// are no longer waited for.
 
 class ROW_WORKERS {
 public:
@@ -63,13 +65,14 @@ public:
             next_.store(0);
             failure_ = nullptr;
             helpers_wanted_ = helpers;
-            helpers_busy_ = helpers;
+            open_ = true;
             ++generation_;
         }
         wake_.notify_all();
         take_chunks();
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return helpers_busy_ == 0; });
+        open_ = false;
+        done_.wait(lock, [&] { return helpers_working_ == 0; });
         body_ = nullptr;
         if (failure_) std::rethrow_exception(failure_);
     }
@@ -87,11 +90,12 @@ private:
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
             if (stopping_) return;
             seen = generation_;
-            if (index >= helpers_wanted_) continue;
+            if (index >= helpers_wanted_ || !open_) continue;
+            ++helpers_working_;
             lock.unlock();
             take_chunks();
             lock.lock();
-            if (--helpers_busy_ == 0) done_.notify_one();
+            if (--helpers_working_ == 0) done_.notify_one();
         }
     }
 
@@ -120,7 +124,8 @@ private:
     std::exception_ptr failure_;
     std::uint64_t generation_ = 0;
     unsigned helpers_wanted_ = 0;
-    unsigned helpers_busy_ = 0;
+    unsigned helpers_working_ = 0;
+    bool open_ = false;  // helpers may still join the current call
     bool stopping_ = false;
 };
 
