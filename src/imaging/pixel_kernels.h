@@ -6,8 +6,9 @@
 // image objects: they read and write pixel views and hand their results back
 // by value.
 //
-// Every kernel reads and writes only the first three bytes (red, green, blue)
-// of a pixel; the fourth byte of a four-byte pixel is never read or changed.
+// The transforms and fills read and write only the first three bytes (red,
+// green, blue) of a pixel; the fourth byte of a four-byte pixel is never read
+// or changed. The copies move whole pixels.
 // A pixel is dark for a threshold t (0..255) when red + green + blue < 3 × t,
 // the image's foreground test.
 //
