@@ -336,7 +336,8 @@ bool has_avx2() {
 
 // Eight result pixels side by side, one per lane: each lane runs the same
 // double operations as the scalar formula. Four-byte pixels only, and
-// buffers whose byte offsets fit 31 bits (the gathers take 32-bit offsets).
+// buffers whose byte offsets fit 31 bits (offsets are computed in 32-bit
+// lanes).
 #define STUDIO_KERNELS_AVX512 "avx2,avx512f,avx512dq,avx512bw,avx512vl,avx512vbmi"
 // GCC 12's AVX-512 headers start some results from an undefined vector and
 // then warn about it.
@@ -365,12 +366,28 @@ __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d byt
 }
 
 // The eight bytes at each of eight offsets (two neighbouring four-byte
-// pixels), one per 64-bit lane. Plain loads serve as well as a gather here.
+// pixels), one per 64-bit lane. Plain loads: gathers are slower here.
 __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512i pixel_pairs(const std::uint8_t* base,
                                                                                         const std::int32_t* offsets) {
     long long pairs[8];
     for (int l = 0; l < 8; ++l) std::memcpy(&pairs[l], base + offsets[l], 8);
     return _mm512_loadu_si512(pairs);
+}
+
+// The alpha values of each of eight 2 × 2 squares whose upper left lies at
+// the offsets, one square per 32-bit lane: upper left, upper right, lower
+// left, lower right from the low byte up.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i alpha_quads(const std::uint8_t* alpha,
+                                                                                        int width,
+                                                                                        const std::int32_t* offsets) {
+    std::uint32_t quads[8];
+    for (int l = 0; l < 8; ++l) {
+        std::uint16_t upper, lower;
+        std::memcpy(&upper, alpha + offsets[l], 2);
+        std::memcpy(&lower, alpha + offsets[l] + width, 2);
+        quads[l] = upper | static_cast<std::uint32_t>(lower) << 16;
+    }
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quads));
 }
 
 template <bool WITH_ALPHA>
@@ -396,7 +413,6 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
     // Red, green, blue of eight four-byte pixels packed into 24 bytes.
     const __m256i pack_rgb = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26,
                                               28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0);
-    const auto* alpha_base = reinterpret_cast<const int*>(r.alpha);
 
     for (int i = i0; i < i1; ++i) {
         const double di = static_cast<double>(i) - r.result_centre_y;
@@ -446,16 +462,13 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
             _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes, _mm256_permutexvar_epi8(pack_rgb, colour));
 
             if constexpr (WITH_ALPHA) {
-                // Four bytes ending with the two wanted ones, which keeps
-                // every read inside the alpha plane.
-                const __m256i alpha_offset =
-                    _mm256_sub_epi32(_mm256_add_epi32(_mm256_mullo_epi32(yi, width8), xi), _mm256_set1_epi32(2));
-                const __m256i a_upper = _mm256_mmask_i32gather_epi32(zero, valid, alpha_offset, alpha_base, 1);
-                const __m256i a_lower =
-                    _mm256_mmask_i32gather_epi32(zero, valid, _mm256_add_epi32(alpha_offset, width8), alpha_base, 1);
+                alignas(32) std::int32_t alpha_offsets[8];
+                const __m256i alpha_offset = _mm256_add_epi32(_mm256_mullo_epi32(yi, width8), xi);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(alpha_offsets), _mm256_maskz_mov_epi32(valid, alpha_offset));
+                const __m256i four = alpha_quads(r.alpha, source_width, alpha_offsets);
                 const __m256i a =
-                    interpolate8(gx, fx, gy, fy, byte_channel(a_upper, 16, byte32), byte_channel(a_upper, 24, byte32),
-                                 byte_channel(a_lower, 16, byte32), byte_channel(a_lower, 24, byte32));
+                    interpolate8(gx, fx, gy, fy, byte_channel(four, 0, byte32), byte_channel(four, 8, byte32),
+                                 byte_channel(four, 16, byte32), byte_channel(four, 24, byte32));
                 _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1),
                                      _mm256_cvtepi32_epi8(_mm256_maskz_mov_epi32(valid, a)));
             }
