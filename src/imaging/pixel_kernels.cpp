@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -644,11 +645,12 @@ KERNEL_RESULT reduce(REDUCTION red, double s, unsigned threads) {
         for (int g = 0; g + x <= 16; ++g)
             estimate_of[(x << counts_shift) + g] =
                 static_cast<std::uint8_t>(coverage_excluding(g, x, 16, red.minimum_alpha));
-    std::vector<std::uint8_t> marks(static_cast<std::size_t>(source.pixel_count()));
+    // Every mark is written by the first pass before the second reads it.
+    const auto marks = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(source.pixel_count()));
     for_row_chunks(source.height, source.pixel_count(), threads,
-                   [&](int first, int last) { mark_dark_rows(red, first, last, marks.data()); });
+                   [&](int first, int last) { mark_dark_rows(red, first, last, marks.get()); });
     for_row_chunks(red.height, source.pixel_count(), threads, [&](int first, int last) {
-        reduce_fine_rows(red, marks.data(), estimate_of, first, last, rgb, alpha);
+        reduce_fine_rows(red, marks.get(), estimate_of, first, last, rgb, alpha);
     });
     return result;
 }
