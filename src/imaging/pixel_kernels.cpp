@@ -3,136 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <exception>
-#include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#include "imaging/pixel_kernels_threads.h"
 #include "settings/contract.h"
 
 namespace pixel_kernels {
 namespace {
-
-// ---------------------------------------------------------------------------
-// Row workers: a few threads, started on first use and kept until the
-// program ends, that share out the rows of one kernel call. One call runs at
-// a time; the calling thread works along.
-
-class ROW_WORKERS {
-public:
-    using BODY = std::function<void(int first, int last)>;
-
-    static ROW_WORKERS& shared() {
-        static ROW_WORKERS workers;
-        return workers;
-    }
-
-    ROW_WORKERS(const ROW_WORKERS&) = delete;
-    ROW_WORKERS& operator=(const ROW_WORKERS&) = delete;
-
-    ~ROW_WORKERS() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-
-    // Runs body over [0, count) in chunks of rows on up to `threads` threads
-    // (the caller included). An exception from a chunk is passed on here.
-    void run(int count, unsigned threads, const BODY& body) {
-        const unsigned helpers = std::min<unsigned>(threads > 0 ? threads - 1 : 0, threads_.size());
-        if (helpers == 0 || count < 2) {
-            if (count > 0) body(0, count);
-            return;
-        }
-        std::lock_guard one_call(run_mutex_);
-        {
-            std::lock_guard lock(mutex_);
-            body_ = &body;
-            count_ = count;
-            chunk_ = std::max(1, count / static_cast<int>((helpers + 1) * 8));
-            next_.store(0);
-            failure_ = nullptr;
-            helpers_wanted_ = helpers;
-            helpers_busy_ = helpers;
-            ++generation_;
-        }
-        wake_.notify_all();
-        take_chunks();
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return helpers_busy_ == 0; });
-        body_ = nullptr;
-        if (failure_) std::rethrow_exception(failure_);
-    }
-
-private:
-    ROW_WORKERS() {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i + 1 < cores; ++i) threads_.emplace_back([this, i] { work(i); });
-    }
-
-    void work(unsigned index) {
-        std::uint64_t seen = 0;
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_) return;
-            seen = generation_;
-            if (index >= helpers_wanted_) continue;
-            lock.unlock();
-            take_chunks();
-            lock.lock();
-            if (--helpers_busy_ == 0) done_.notify_one();
-        }
-    }
-
-    void take_chunks() {
-        for (;;) {
-            const int first = next_.fetch_add(chunk_);
-            if (first >= count_) return;
-            try {
-                (*body_)(first, std::min(count_, first + chunk_));
-            } catch (...) {
-                std::lock_guard lock(mutex_);
-                if (!failure_) failure_ = std::current_exception();
-            }
-        }
-    }
-
-    std::mutex run_mutex_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::vector<std::thread> threads_;
-    const BODY* body_ = nullptr;
-    int count_ = 0;
-    int chunk_ = 1;
-    std::atomic<int> next_{0};
-    std::exception_ptr failure_;
-    std::uint64_t generation_ = 0;
-    unsigned helpers_wanted_ = 0;
-    unsigned helpers_busy_ = 0;
-    bool stopping_ = false;
-};
-
-// Below this many result pixels a kernel stays on the calling thread: waking
-// the workers would cost more than it saves.
-constexpr std::int64_t pixels_worth_sharing = 64 * 1024;
-
-void for_row_chunks(int rows, std::int64_t pixels, unsigned threads, const ROW_WORKERS::BODY& body) {
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    if (pixels < pixels_worth_sharing) threads = 1;
-    if (threads == 1) {
-        if (rows > 0) body(0, rows);
-        return;
-    }
-    ROW_WORKERS::shared().run(rows, threads, body);
-}
 
 // A string of count bytes, each the given value.
 std::string filled_bytes(std::int64_t count, std::uint8_t value) {
@@ -147,14 +30,21 @@ void require_valid_view(const PIXEL_VIEW& view, const char* where_and_tag) {
 
 // ---------------------------------------------------------------------------
 // Rotation. Each result pixel is a fixed sequence of double operations on its
-// row and column; the four samples of the three colour channels and the alpha
-// plane are interpolated side by side in one vector of four doubles, which
-// gives the same values as four scalar evaluations (no fused multiply-add:
-// the build turns contraction off).
+// row and column, so the pixels can be computed in any order and several at
+// once. The AVX-512 path computes eight result pixels in the eight lanes of
+// its vectors; the AVX2 path computes four source positions side by side and
+// interpolates red, green, blue and alpha of one pixel in the four lanes of
+// one vector. Every lane performs exactly the scalar operations in the same
+// order (the build turns off fused multiply-add contraction, and the fast
+// paths enable no FMA instructions), so the bytes are those of the plain
+// formula.
+//
+// The result is worked in blocks of band_rows × tile_columns pixels, whose
+// source pixels stay in the cache even when a turned row crosses many
+// source rows.
 
-using DOUBLE4 = double __attribute__((vector_size(32)));
-using INT4 = std::int32_t __attribute__((vector_size(16)));
-using BYTE4 = std::uint8_t __attribute__((vector_size(4)));
+constexpr int band_rows = 32;
+constexpr int tile_columns = 256;
 
 struct ROTATION {
     PIXEL_VIEW source;
@@ -167,7 +57,16 @@ struct ROTATION {
     double centre_y = 0;
     double result_centre_x = 0;  // result centre, W′ / 2 − 1
     double result_centre_y = 0;
+    std::uint8_t* rgb = nullptr;  // result planes
+    std::uint8_t* result_alpha = nullptr;
 };
+
+// Rows [i0, i1), columns [j0, j1) of the result.
+using ROTATE_BLOCK = void (*)(const ROTATION&, int i0, int i1, int j0, int j1);
+
+using DOUBLE4 = double __attribute__((vector_size(32)));
+using INT4 = std::int32_t __attribute__((vector_size(16)));
+using BYTE4 = std::uint8_t __attribute__((vector_size(4)));
 
 template <int CHANNELS>
 inline BYTE4 load_colour(const std::uint8_t* p) {
@@ -176,20 +75,19 @@ inline BYTE4 load_colour(const std::uint8_t* p) {
     return v;
 }
 
+// Portable version, for processors without AVX2.
 template <int CHANNELS, bool WITH_ALPHA>
-__attribute__((always_inline)) inline void rotate_rows_body(const ROTATION& r, int first, int last,
-                                                             std::uint8_t* rgb,
-                                                             std::uint8_t* alpha_out) {
+void rotate_block_portable(const ROTATION& r, int i0, int i1, int j0, int j1) {
     const int source_width = r.source.width;
     const int source_height = r.source.height;
     const std::ptrdiff_t stride = r.source.row_stride;
-    for (int i = first; i < last; ++i) {
+    for (int i = i0; i < i1; ++i) {
         const double di = static_cast<double>(i) - r.result_centre_y;
         const double row_x = di * r.sin;  // (i − cy′) × S
         const double row_y = di * r.cos;  // (i − cy′) × C
-        std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
-        std::uint8_t* out_alpha = WITH_ALPHA ? alpha_out + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
-        for (int j = 0; j < r.width; ++j) {
+        std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
+        std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
+        for (int j = j0; j < j1; ++j) {
             const double dj = static_cast<double>(j) - r.result_centre_x;
             const double x = (dj * r.cos + row_x) + r.centre_x;
             const double y = (-dj * r.sin + row_y) + r.centre_y;
@@ -224,33 +122,255 @@ __attribute__((always_inline)) inline void rotate_rows_body(const ROTATION& r, i
     }
 }
 
-template <int CHANNELS, bool WITH_ALPHA>
-void rotate_rows_plain(const ROTATION& r, int first, int last, std::uint8_t* rgb, std::uint8_t* alpha) {
-    rotate_rows_body<CHANNELS, WITH_ALPHA>(r, first, last, rgb, alpha);
-}
-
 #if defined(__x86_64__) && defined(__GNUC__)
 #define STUDIO_KERNELS_AVX2 1
+
+template <int CHANNELS>
+__attribute__((target("avx2"), always_inline)) inline __m256d sample(const std::uint8_t* p,
+                                                                      std::uint32_t alpha_byte) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, CHANNELS == 4 ? 4 : 3);
+    v = (v & 0x00FFFFFFu) | (alpha_byte << 24);
+    return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(static_cast<int>(v))));
+}
+
 template <int CHANNELS, bool WITH_ALPHA>
-__attribute__((target("avx2"))) void rotate_rows_avx2(const ROTATION& r, int first, int last,
-                                                      std::uint8_t* rgb, std::uint8_t* alpha) {
-    rotate_rows_body<CHANNELS, WITH_ALPHA>(r, first, last, rgb, alpha);
+__attribute__((target("avx2"))) void rotate_block_avx2(const ROTATION& r, int i0, int i1, int j0, int j1) {
+    const int source_width = r.source.width;
+    const int source_height = r.source.height;
+    const std::ptrdiff_t stride = r.source.row_stride;
+    const __m256d cos4 = _mm256_set1_pd(r.cos);
+    const __m256d sin4 = _mm256_set1_pd(r.sin);
+    const __m256d centre_x4 = _mm256_set1_pd(r.centre_x);
+    const __m256d centre_y4 = _mm256_set1_pd(r.centre_y);
+    const __m256d result_centre_x4 = _mm256_set1_pd(r.result_centre_x);
+    const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d one = _mm256_set1_pd(1.0);
+    alignas(32) double fxs[4], fys[4], gxs[4], gys[4];
+    alignas(16) std::int32_t xis[4], yis[4];
+    for (int i = i0; i < i1; ++i) {
+        const double di = static_cast<double>(i) - r.result_centre_y;
+        const __m256d row_x = _mm256_set1_pd(di * r.sin);  // (i − cy′) × S
+        const __m256d row_y = _mm256_set1_pd(di * r.cos);  // (i − cy′) × C
+        std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
+        std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
+        for (int j = j0; j < j1; j += 4) {
+            const __m256d dj = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(j), lanes), result_centre_x4);
+            const __m256d x = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dj, cos4), row_x), centre_x4);
+            const __m256d y =
+                _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_xor_pd(dj, sign), sin4), row_y), centre_y4);
+            const __m128i xi = _mm256_cvttpd_epi32(x);
+            const __m128i yi = _mm256_cvttpd_epi32(y);
+            const __m256d fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(xi));
+            const __m256d fy = _mm256_sub_pd(y, _mm256_cvtepi32_pd(yi));
+            _mm_store_si128(reinterpret_cast<__m128i*>(xis), xi);
+            _mm_store_si128(reinterpret_cast<__m128i*>(yis), yi);
+            _mm256_store_pd(fxs, fx);
+            _mm256_store_pd(fys, fy);
+            _mm256_store_pd(gxs, _mm256_sub_pd(one, fx));
+            _mm256_store_pd(gys, _mm256_sub_pd(one, fy));
+            const int lanes_here = std::min(4, j1 - j);
+            for (int l = 0; l < lanes_here; ++l) {
+                const int sx = xis[l];
+                const int sy = yis[l];
+                if (sy <= 0 || sy >= source_height - 1 || sx <= 0 || sx >= source_width - 1) continue;
+                const std::uint8_t* p0 = r.source.data + sy * stride + static_cast<std::ptrdiff_t>(sx) * CHANNELS;
+                const std::uint8_t* p1 = p0 + stride;
+                std::uint32_t a00 = 0, a01 = 0, a10 = 0, a11 = 0;
+                if constexpr (WITH_ALPHA) {
+                    const std::uint8_t* a0 = r.alpha + static_cast<std::ptrdiff_t>(sy) * source_width + sx;
+                    a00 = a0[0];
+                    a01 = a0[1];
+                    a10 = a0[source_width];
+                    a11 = a0[source_width + 1];
+                }
+                const __m256d gx = _mm256_broadcast_sd(&gxs[l]);
+                const __m256d fxl = _mm256_broadcast_sd(&fxs[l]);
+                const __m256d top = _mm256_add_pd(_mm256_mul_pd(gx, sample<CHANNELS>(p0, a00)),
+                                                  _mm256_mul_pd(fxl, sample<CHANNELS>(p0 + CHANNELS, a01)));
+                const __m256d bottom = _mm256_add_pd(_mm256_mul_pd(gx, sample<CHANNELS>(p1, a10)),
+                                                     _mm256_mul_pd(fxl, sample<CHANNELS>(p1 + CHANNELS, a11)));
+                const __m256d value = _mm256_add_pd(_mm256_mul_pd(_mm256_broadcast_sd(&gys[l]), top),
+                                                    _mm256_mul_pd(_mm256_broadcast_sd(&fys[l]), bottom));
+                __m128i q = _mm256_cvttpd_epi32(value);
+                q = _mm_packus_epi16(_mm_packus_epi32(q, q), q);
+                const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(q));
+                std::memcpy(out + 3 * (j + l), &bytes, 3);
+                if constexpr (WITH_ALPHA) out_alpha[j + l] = static_cast<std::uint8_t>(bytes >> 24);
+            }
+        }
+    }
 }
 
 bool has_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
 }
+
+// Eight result pixels side by side, one per lane: each lane runs the same
+// double operations as the scalar formula. Four-byte pixels only, and
+// buffers whose byte offsets fit 31 bits (offsets are computed in 32-bit
+// lanes).
+#define STUDIO_KERNELS_AVX512 "avx2,avx512f,avx512dq,avx512bw,avx512vl,avx512vbmi"
+// GCC 12's AVX-512 headers start some results from an undefined vector and
+// then warn about it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// One channel of eight results: trunc((1 − fy) × top + fy × bottom), top and
+// bottom interpolated along the rows, in the scalar formula's order.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i interpolate8(
+    __m512d gx, __m512d fx, __m512d gy, __m512d fy, __m512d p00, __m512d p01, __m512d p10, __m512d p11) {
+    const __m512d top = _mm512_add_pd(_mm512_mul_pd(gx, p00), _mm512_mul_pd(fx, p01));
+    const __m512d bottom = _mm512_add_pd(_mm512_mul_pd(gx, p10), _mm512_mul_pd(fx, p11));
+    return _mm512_cvttpd_epi32(_mm512_add_pd(_mm512_mul_pd(gy, top), _mm512_mul_pd(fy, bottom)));
+}
+
+// The byte at bit shift of each of eight 64-bit lanes, as doubles.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d pair_channel(__m512i pairs, int shift,
+                                                                                         __m512i byte) {
+    return _mm512_cvtepi64_pd(_mm512_and_si512(_mm512_srli_epi64(pairs, shift), byte));
+}
+
+// The byte at bit shift of each of eight 32-bit lanes, as doubles.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d byte_channel(__m256i fours, int shift,
+                                                                                         __m256i byte) {
+    return _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(fours, shift), byte));
+}
+
+// The eight bytes at each of eight offsets (two neighbouring four-byte
+// pixels), one per 64-bit lane. Plain loads: gathers are slower here.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512i pixel_pairs(const std::uint8_t* base,
+                                                                                        const std::int32_t* offsets) {
+    long long pairs[8];
+    for (int l = 0; l < 8; ++l) std::memcpy(&pairs[l], base + offsets[l], 8);
+    return _mm512_loadu_si512(pairs);
+}
+
+// The alpha values of each of eight 2 × 2 squares whose upper left lies at
+// the offsets, one square per 32-bit lane: upper left, upper right, lower
+// left, lower right from the low byte up.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i alpha_quads(const std::uint8_t* alpha,
+                                                                                        int width,
+                                                                                        const std::int32_t* offsets) {
+    std::uint32_t quads[8];
+    for (int l = 0; l < 8; ++l) {
+        std::uint16_t upper, lower;
+        std::memcpy(&upper, alpha + offsets[l], 2);
+        std::memcpy(&lower, alpha + offsets[l] + width, 2);
+        quads[l] = upper | static_cast<std::uint32_t>(lower) << 16;
+    }
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quads));
+}
+
+template <bool WITH_ALPHA>
+__attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const ROTATION& r, int i0, int i1, int j0,
+                                                                       int j1) {
+    const int source_width = r.source.width;
+    const int stride = static_cast<int>(r.source.row_stride);
+    const __m512d cos8 = _mm512_set1_pd(r.cos);
+    const __m512d sin8 = _mm512_set1_pd(r.sin);
+    const __m512d centre_x8 = _mm512_set1_pd(r.centre_x);
+    const __m512d centre_y8 = _mm512_set1_pd(r.centre_y);
+    const __m512d result_centre_x8 = _mm512_set1_pd(r.result_centre_x);
+    const __m512d lanes = _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m512d one = _mm512_set1_pd(1.0);
+    const __m256i last_row = _mm256_set1_epi32(r.source.height - 1);
+    const __m256i last_column = _mm256_set1_epi32(source_width - 1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i stride8 = _mm256_set1_epi32(stride);
+    const __m256i width8 = _mm256_set1_epi32(source_width);
+    const __m256i white = _mm256_set1_epi32(0x00FFFFFF);
+    const __m512i byte = _mm512_set1_epi64(0xFF);
+    const __m256i byte32 = _mm256_set1_epi32(0xFF);
+    // Red, green, blue of eight four-byte pixels packed into 24 bytes.
+    const __m256i pack_rgb = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26,
+                                              28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0);
+
+    for (int i = i0; i < i1; ++i) {
+        const double di = static_cast<double>(i) - r.result_centre_y;
+        const __m512d row_x = _mm512_set1_pd(di * r.sin);  // (i − cy′) × S
+        const __m512d row_y = _mm512_set1_pd(di * r.cos);  // (i − cy′) × C
+        std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
+        std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
+        for (int j = j0; j < j1; j += 8) {
+            const int n = std::min(8, j1 - j);
+            const __m512d dj = _mm512_sub_pd(_mm512_add_pd(_mm512_set1_pd(j), lanes), result_centre_x8);
+            const __m512d x = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dj, cos8), row_x), centre_x8);
+            const __m512d y = _mm512_add_pd(
+                _mm512_add_pd(_mm512_mul_pd(_mm512_castsi512_pd(_mm512_xor_si512(
+                                                _mm512_castpd_si512(dj), _mm512_set1_epi64(INT64_MIN))),
+                                            sin8),
+                              row_y),
+                centre_y8);
+            const __m256i xi = _mm512_cvttpd_epi32(x);
+            const __m256i yi = _mm512_cvttpd_epi32(y);
+            const __mmask8 valid = static_cast<__mmask8>(
+                _mm256_cmpgt_epi32_mask(xi, zero) & _mm256_cmpgt_epi32_mask(last_column, xi) &
+                _mm256_cmpgt_epi32_mask(yi, zero) & _mm256_cmpgt_epi32_mask(last_row, yi) & ((1u << n) - 1));
+            if (valid == 0) continue;  // all eight stay white and transparent
+            const __m512d fx = _mm512_sub_pd(x, _mm512_cvtepi32_pd(xi));
+            const __m512d fy = _mm512_sub_pd(y, _mm512_cvtepi32_pd(yi));
+            const __m512d gx = _mm512_sub_pd(one, fx);
+            const __m512d gy = _mm512_sub_pd(one, fy);
+
+            // The two pixels of the upper and of the lower row, eight bytes each.
+            const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(yi, stride8), _mm256_slli_epi32(xi, 2));
+            // The two pixels of the upper and of the lower row, eight bytes
+            // each; lanes left out read the picture's first row.
+            alignas(32) std::int32_t offsets[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_maskz_mov_epi32(valid, offset));
+            const __m512i upper = pixel_pairs(r.source.data, offsets);
+            const __m512i lower = pixel_pairs(r.source.data + stride, offsets);
+
+            __m256i colour = zero;
+            for (int ch = 0; ch < 3; ++ch) {
+                const __m256i value =
+                    interpolate8(gx, fx, gy, fy, pair_channel(upper, 8 * ch, byte), pair_channel(upper, 8 * ch + 32, byte),
+                                 pair_channel(lower, 8 * ch, byte), pair_channel(lower, 8 * ch + 32, byte));
+                colour = _mm256_or_si256(colour, _mm256_slli_epi32(value, 8 * ch));
+            }
+            colour = _mm256_mask_blend_epi32(valid, white, colour);
+            const __mmask32 rgb_bytes = static_cast<__mmask32>((1ull << (3 * n)) - 1);
+            _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes, _mm256_permutexvar_epi8(pack_rgb, colour));
+
+            if constexpr (WITH_ALPHA) {
+                alignas(32) std::int32_t alpha_offsets[8];
+                const __m256i alpha_offset = _mm256_add_epi32(_mm256_mullo_epi32(yi, width8), xi);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(alpha_offsets), _mm256_maskz_mov_epi32(valid, alpha_offset));
+                const __m256i four = alpha_quads(r.alpha, source_width, alpha_offsets);
+                const __m256i a =
+                    interpolate8(gx, fx, gy, fy, byte_channel(four, 0, byte32), byte_channel(four, 8, byte32),
+                                 byte_channel(four, 16, byte32), byte_channel(four, 24, byte32));
+                _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1),
+                                     _mm256_cvtepi32_epi8(_mm256_maskz_mov_epi32(valid, a)));
+            }
+        }
+    }
+}
+
+#pragma GCC diagnostic pop
+
+bool has_avx512() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return yes;
+}
 #endif
 
-using ROTATE_ROWS = void (*)(const ROTATION&, int, int, std::uint8_t*, std::uint8_t*);
+std::atomic<CODE_PATH> code_path{CODE_PATH::fastest};
 
 template <int CHANNELS, bool WITH_ALPHA>
-ROTATE_ROWS rotate_rows_for_this_cpu() {
+ROTATE_BLOCK rotate_block_for_this_cpu(const PIXEL_VIEW& source) {
 #ifdef STUDIO_KERNELS_AVX2
-    if (has_avx2()) return &rotate_rows_avx2<CHANNELS, WITH_ALPHA>;
+    const bool small_offsets = source.height * source.row_stride < (std::ptrdiff_t{1} << 31);
+    if (CHANNELS == 4 && small_offsets && has_avx512() && code_path == CODE_PATH::fastest)
+        return &rotate_block_avx512<WITH_ALPHA>;
+    if (has_avx2() && code_path != CODE_PATH::portable) return &rotate_block_avx2<CHANNELS, WITH_ALPHA>;
 #endif
-    return &rotate_rows_plain<CHANNELS, WITH_ALPHA>;
+    return &rotate_block_portable<CHANNELS, WITH_ALPHA>;
 }
 
 KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double angle, unsigned threads) {
@@ -277,16 +397,20 @@ KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double
     const std::int64_t pixels = static_cast<std::int64_t>(r.width) * r.height;
     result.rgb = filled_bytes(3 * pixels, 255);
     if (alpha) result.alpha = filled_bytes(pixels, 0);
+    r.rgb = bytes_of(result.rgb);
+    r.result_alpha = alpha ? bytes_of(result.alpha) : nullptr;
 
-    ROTATE_ROWS rows;
+    ROTATE_BLOCK block;
     if (source.channels == 4)
-        rows = alpha ? rotate_rows_for_this_cpu<4, true>() : rotate_rows_for_this_cpu<4, false>();
+        block = alpha ? rotate_block_for_this_cpu<4, true>(source) : rotate_block_for_this_cpu<4, false>(source);
     else
-        rows = alpha ? rotate_rows_for_this_cpu<3, true>() : rotate_rows_for_this_cpu<3, false>();
-    std::uint8_t* rgb = bytes_of(result.rgb);
-    std::uint8_t* alpha_out = alpha ? bytes_of(result.alpha) : nullptr;
-    for_row_chunks(r.height, pixels, threads,
-                   [&](int first, int last) { rows(r, first, last, rgb, alpha_out); });
+        block = alpha ? rotate_block_for_this_cpu<3, true>(source) : rotate_block_for_this_cpu<3, false>(source);
+    for_row_chunks(r.height, pixels, threads, [&](int first, int last) {
+        for (int i0 = first; i0 < last; i0 += band_rows) {
+            const int i1 = std::min(last, i0 + band_rows);
+            for (int j0 = 0; j0 < r.width; j0 += tile_columns) block(r, i0, i1, j0, std::min(r.width, j0 + tile_columns));
+        }
+    });
     return result;
 }
 
@@ -521,11 +645,12 @@ KERNEL_RESULT reduce(REDUCTION red, double s, unsigned threads) {
         for (int g = 0; g + x <= 16; ++g)
             estimate_of[(x << counts_shift) + g] =
                 static_cast<std::uint8_t>(coverage_excluding(g, x, 16, red.minimum_alpha));
-    std::vector<std::uint8_t> marks(static_cast<std::size_t>(source.pixel_count()));
+    // Every mark is written by the first pass before the second reads it.
+    const auto marks = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(source.pixel_count()));
     for_row_chunks(source.height, source.pixel_count(), threads,
-                   [&](int first, int last) { mark_dark_rows(red, first, last, marks.data()); });
+                   [&](int first, int last) { mark_dark_rows(red, first, last, marks.get()); });
     for_row_chunks(red.height, source.pixel_count(), threads, [&](int first, int last) {
-        reduce_fine_rows(red, marks.data(), estimate_of, first, last, rgb, alpha);
+        reduce_fine_rows(red, marks.get(), estimate_of, first, last, rgb, alpha);
     });
     return result;
 }
@@ -679,5 +804,7 @@ void invert_rgb(const MUTABLE_PIXEL_VIEW& view) {
         p[2] = static_cast<std::uint8_t>(255 - p[2]);
     });
 }
+
+void use_code_path(CODE_PATH path) { code_path = path; }
 
 }  // namespace pixel_kernels

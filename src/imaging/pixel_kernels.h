@@ -6,8 +6,9 @@
 // image objects: they read and write pixel views and hand their results back
 // by value.
 //
-// Every kernel reads and writes only the first three bytes (red, green, blue)
-// of a pixel; the fourth byte of a four-byte pixel is never read or changed.
+// The transforms and fills read and write only the first three bytes (red,
+// green, blue) of a pixel; the fourth byte of a four-byte pixel is never read
+// or changed. The copies move whole pixels.
 // A pixel is dark for a threshold t (0..255) when red + green + blue < 3 × t,
 // the image's foreground test.
 //
@@ -117,5 +118,11 @@ void fill_outside_rectangle(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, i
 
 // Red, green and blue each become 255 − value.
 void invert_rgb(const MUTABLE_PIXEL_VIEW& view);
+
+// The kernels take the fastest code the processor can run (AVX-512, AVX2 or
+// portable code; all give the same bytes). Tests can hold them to a slower
+// path to compare the paths.
+enum class CODE_PATH { fastest, at_most_avx2, portable };
+void use_code_path(CODE_PATH path);
 
 }  // namespace pixel_kernels

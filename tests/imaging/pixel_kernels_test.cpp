@@ -101,6 +101,13 @@ TEST(PixelKernelsRotation, EqualsReferenceOnRandomPictures) {
                 const reference::RESULT with_alpha = reference::rotate(picture, &alpha, angle);
                 expect_same(with_alpha, rotate_bilinear_with_alpha(view_of(picture), alpha, angle, 1), what + " alpha");
                 expect_same(with_alpha, rotate_bilinear_with_alpha(padded.view, alpha, angle, 4), what + " alpha padded");
+                for (CODE_PATH path : {CODE_PATH::at_most_avx2, CODE_PATH::portable}) {
+                    use_code_path(path);
+                    const std::string slower = what + " path " + std::to_string(int(path));
+                    expect_same(plain, rotate_bilinear(padded.view, angle), slower);
+                    expect_same(with_alpha, rotate_bilinear_with_alpha(view_of(picture), alpha, angle), slower + " alpha");
+                }
+                use_code_path(CODE_PATH::fastest);
             }
         }
 }
