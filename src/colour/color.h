@@ -52,6 +52,9 @@ public:
     // bins in that order; this bin when neither is smaller or greater.
     const COLOR& min(const COLOR& other) const { return other < *this ? other : *this; }
     const COLOR& max(const COLOR& other) const { return *this < other ? other : *this; }
+    // -1 when this bin is the smaller (more frequent), 1 when the other is,
+    // 0 for equal counts.
+    int three_way_comparison(const COLOR& other) const { return *this < other ? -1 : other < *this ? 1 : 0; }
 
     // Squared L*a*b* distance between the cached values of two bins.
     int lab_sqrmetric(const COLOR& other) const;

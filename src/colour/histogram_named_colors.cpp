@@ -253,6 +253,11 @@ std::shared_ptr<COLOR> HISTOGRAM_NAMED_COLORS::most_freq_item() {
     return result;
 }
 
+int HISTOGRAM_NAMED_COLORS::most_freq_val() {
+    auto top = most_freq_item();
+    return top ? top->freq() : 0;
+}
+
 const COLOR& HISTOGRAM_NAMED_COLORS::color_of_index() const {
     return is_color_index(color_index_) ? entry(color_index_) : na();
 }

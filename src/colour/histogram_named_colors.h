@@ -117,6 +117,9 @@ public:
     // Entry lower when sorted; else the first entry of highest positive
     // frequency; none when no entry has one.
     std::shared_ptr<COLOR> most_freq_item() override;
+    // The count of that entry itself (two entries may share a colour when
+    // nothing is rejected); 0 when there is none.
+    int most_freq_val() override;
     // The entry that took the last registered colour, or na().
     const COLOR& color_of_index() const;
 

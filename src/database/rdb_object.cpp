@@ -83,7 +83,11 @@ void RDB_OBJECT::reestablish_invariant() {
         RDB_TABLE_ROW& row = table_tree_.row(node);
         const RDB_TABLE_ROW& parent_row = table_tree_.row(*parent);
         if (row.head().id_parent_id() == 0 || !parent_row.is_known()) continue;
-        if (row.parent_id() != parent_row.id()) row.set_parent_id(parent_row.id());
+        // A foreign key that was never set holds no id, so not the parent's.
+        const RDB_VALUE key = row.item(row.head().id_parent_id());
+        const bool holds_parent_id =
+            key.kind() == RDB_VALUE::KIND::integer && key.as_integer() == parent_row.id();
+        if (!holds_parent_id) row.set_parent_id(parent_row.id());
     }
 }
 

@@ -30,6 +30,10 @@ TEST(Color, MoreFrequentIsSmallerAndEqualCountsAreEqual) {
     EXPECT_EQ(&seven.max(three), &three);
     EXPECT_EQ(&seven.min(other_seven), &seven) << "the current bin on a tie";
     EXPECT_EQ(&seven.max(other_seven), &seven);
+
+    EXPECT_EQ(seven.three_way_comparison(three), -1);
+    EXPECT_EQ(three.three_way_comparison(seven), 1);
+    EXPECT_EQ(seven.three_way_comparison(other_seven), 0);
 }
 
 TEST(Color, LabIsACacheWrittenOnlyBySetLab) {

@@ -197,6 +197,20 @@ TEST(NamedColorSampling, MostFrequentItemOfAnUnsortedTableIsTheFirstOfEquals) {
     EXPECT_EQ(t.most_freq_item(), t.item(3));
 }
 
+// With no rejection distance two entries may share a colour: the most
+// frequent value is the most frequent entry's own count, not that of the
+// first entry of its colour.
+TEST(NamedColorSampling, MostFrequentValueIsTheCountOfTheMostFrequentEntry) {
+    HISTOGRAM_NAMED_COLORS t(5);
+    t.set_undistinguishable_dist(0);
+    t.add("Grey", 0.5, 0.5, 0.5);
+    t.add("Grey again", 0.5, 0.5, 0.5);
+    ASSERT_EQ(t.last_index(), 2);
+    t.item(2)->set_freq(30);
+    ASSERT_EQ(t.most_freq_item(), t.item(2));
+    EXPECT_EQ(t.most_freq_val(), 30);
+}
+
 TEST(NamedColorSampling, RemakeEmptiesCountsAndMarksAndKeepsTheOrder) {
     FIXTURE_IMAGE image(10, 10, black);
     image.fill_rect(red, 0, 0, 3, 9);

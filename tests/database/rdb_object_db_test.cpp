@@ -5,6 +5,11 @@
 #include "database/rdb_object_factory.h"
 #include "fixture_db.h"
 #include "settings/contract.h"
+#include "settings/string_helper.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -85,6 +90,56 @@ TEST_F(ROW_TREE, invariant_upkeep) {
     object.artikel->marke_id = 4;
     object.establish_invariant();  // known rows keep their keys
     EXPECT_EQ(object.artikel->marke_id, 4);
+    object.reestablish_invariant();
+    EXPECT_EQ(object.artikel->marke_id, 5);
+}
+
+// An article row that keeps its foreign key unset until it is given one, as
+// row classes with optional columns do, under a maker row.
+class B_ARTIKEL_OPTIONAL_KEY final : public RDB_TABLE_ROW {
+public:
+    std::optional<int> marke_id;
+
+    const RDB_TABLE_HEAD& head() const override { return fixture::h_artikel(); }
+    bool is_valid() const override { return true; }
+
+protected:
+    void put_column(std::string_view value, int column_id) override {
+        if (column_id == fixture::H_ARTIKEL::id_marke_id) marke_id = STRING_HELPER::conv_to_int_safe(value);
+    }
+    RDB_VALUE column_item(int column_id) const override {
+        if (column_id == fixture::H_ARTIKEL::id_marke_id && marke_id) return RDB_VALUE::integer(*marke_id);
+        return RDB_VALUE::none();
+    }
+};
+
+class MARKE_MIT_OPTIONALEM_ARTIKEL final : public RDB_OBJECT {
+public:
+    std::shared_ptr<B_MARKE> marke;
+    std::shared_ptr<B_ARTIKEL_OPTIONAL_KEY> artikel;
+
+    explicit MARKE_MIT_OPTIONALEM_ARTIKEL(RDBMS& db) : db_(&db) { make_data_fields(); }
+    void make_data_fields() override {
+        marke = std::make_shared<B_MARKE>();
+        artikel = std::make_shared<B_ARTIKEL_OPTIONAL_KEY>();
+        table_tree_.add_child(table_tree_.make_root(marke), artikel);
+    }
+    void prepare_for_data(RDBMS& db) override {
+        db_ = &db;
+        make_data_fields();
+    }
+    RDBMS& brillen() const override { return *db_; }
+
+private:
+    RDBMS* db_;
+};
+
+// A known row whose foreign key was never set does not hold its parent's id:
+// the upkeep gives it that id instead of failing on the missing value.
+TEST_F(ROW_TREE, invariant_upkeep_sets_a_missing_foreign_key) {
+    MARKE_MIT_OPTIONALEM_ARTIKEL object(db);
+    object.marke->set_id(5);
+    object.artikel->set_id(9);
     object.reestablish_invariant();
     EXPECT_EQ(object.artikel->marke_id, 5);
 }
