@@ -73,7 +73,7 @@ start() {
   mkdir -p "$dir/data" "$dir/tmp"
 
   say "creating the data folder in $dir/data"
-  if ! mariadb-install-db --no-defaults --datadir="$dir/data" "${user_opt[@]}" --skip-name-resolve \
+  if ! mariadb-install-db --no-defaults --datadir="$dir/data" "${user_opt[@]}" --force \
         --auth-root-authentication-method=normal --skip-test-db \
         >"$dir/install.log" 2>&1; then
     say "mariadb-install-db failed:"; cat "$dir/install.log" >&2; exit 1
