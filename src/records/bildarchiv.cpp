@@ -124,20 +124,25 @@ RDB_VALUE B_BILDARCHIV::column_item(int column_id) const {
     return RDB_VALUE::none();
 }
 
-void B_BILDARCHIV::get_id(RDBMS& db, int model_id) {
-    require(db.is_connected(), "B_BILDARCHIV.get_id: db_is_connected");
-    if (!is_child()) put_modell_id(model_id);
+std::optional<std::string> B_BILDARCHIV::first_of_type(RDBMS& db, int column_id, std::string_view image_type) const {
     const H_BILDARCHIV& h = GLASSES_HEADS_ACCESSOR::h_bildarchiv();
     db.reset_query();
     db.set_table_name(h.name());
-    db.set_field_name(*h.fn(H_BILDARCHIV::id_id));
+    db.set_field_name(*h.fn(column_id));
     db.set_equality_condition(*h.fn(H_BILDARCHIV::id_modell_id) + "=" + sql::integer_literal(modell_id) +
                               RDBMS::and_symbol + *h.fn(H_BILDARCHIV::id_bildtyp) + "=" +
-                              sql::text_literal(db, H_BILDARCHIV::bildtyp_original));
+                              sql::text_literal(db, image_type));
     db.form_simple_query();
     const std::shared_ptr<RDB_RESULT> reply = db.get_result();
-    if (reply && reply->data_exist() && reply->row_count() > 0 && !reply->is_off()) {
-        put_byid(reply->item(1), H_BILDARCHIV::id_id);
+    if (reply && reply->data_exist() && reply->row_count() > 0 && !reply->is_off()) return reply->item(1);
+    return std::nullopt;
+}
+
+void B_BILDARCHIV::get_id(RDBMS& db, int model_id) {
+    require(db.is_connected(), "B_BILDARCHIV.get_id: db_is_connected");
+    if (!is_child()) put_modell_id(model_id);
+    if (std::optional<std::string> id_text = first_of_type(db, H_BILDARCHIV::id_id, H_BILDARCHIV::bildtyp_original)) {
+        put_byid(*id_text, H_BILDARCHIV::id_id);
     }
 }
 
@@ -165,17 +170,7 @@ void B_BILDARCHIV::make_teilbild(const std::string& bytes) {
 std::optional<std::string> B_BILDARCHIV::get_bild_string(RDBMS& db, std::string_view image_type) const {
     require(db.is_connected(), "B_BILDARCHIV.get_bild_string: db_is_connected");
     require(is_child(), "B_BILDARCHIV.get_bild_string: has_modell");
-    const H_BILDARCHIV& h = GLASSES_HEADS_ACCESSOR::h_bildarchiv();
-    db.reset_query();
-    db.set_table_name(h.name());
-    db.set_field_name(*h.fn(H_BILDARCHIV::id_bild));
-    db.set_equality_condition(*h.fn(H_BILDARCHIV::id_modell_id) + "=" + sql::integer_literal(modell_id) +
-                              RDBMS::and_symbol + *h.fn(H_BILDARCHIV::id_bildtyp) + "=" +
-                              sql::text_literal(db, image_type));
-    db.form_simple_query();
-    const std::shared_ptr<RDB_RESULT> reply = db.get_result();
-    if (reply && reply->data_exist() && reply->row_count() > 0 && !reply->is_off()) return reply->item(1);
-    return std::nullopt;
+    return first_of_type(db, H_BILDARCHIV::id_bild, image_type);
 }
 
 const B_BILDARCHIV::IMAGE& B_BILDARCHIV::get_bild(RDBMS& db) {
@@ -212,11 +207,8 @@ bool B_BILDARCHIV::store_bild(RDBMS& db, int model_id) {
     const char* where = "B_BILDARCHIV.store_bild";
     frame_images::require_at(frame_images::has_picture(bild_), where, "image_non_void");
     if (!find_original_row(db, model_id, where)) return false;
-    store_field(db, H_BILDARCHIV::id_bild);
-    const bool image_written = !has_error_occurred();
-    bild_format = IMAGE_HELP::file_extension(storeformat_);
-    store_field(db, H_BILDARCHIV::id_bild_format);
-    return image_written && !has_error_occurred();
+    return frame_images::store_image_and_format(*this, db, H_BILDARCHIV::id_bild, H_BILDARCHIV::id_bild_format,
+                                                bild_format, storeformat_);
 }
 
 bool B_BILDARCHIV::store_bild_string(RDBMS& db, std::string_view bytes, int model_id) {

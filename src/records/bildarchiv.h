@@ -137,6 +137,9 @@ private:
     template <class ROW>
     static auto text_column(ROW& row, int column_id);
     IMAGE new_image(const std::string& bytes, const char* where) const;
+    // The column of the model's first row of the image type, as the server
+    // delivers them (no order); nothing when there is none.
+    std::optional<std::string> first_of_type(RDBMS& db, int column_id, std::string_view image_type) const;
     // get_id while the row has no id; whether it has one then.
     bool find_original_row(RDBMS& db, int model_id, const char* where);
 };

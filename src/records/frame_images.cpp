@@ -53,6 +53,15 @@ bool store_file(RDB_TABLE_ROW& row, RDBMS& db, const std::filesystem::path& file
     return !row.has_error_occurred();
 }
 
+bool store_image_and_format(RDB_TABLE_ROW& row, RDBMS& db, int image_column, int format_column,
+                            std::optional<std::string>& format_text, int format_id) {
+    row.store_field(db, image_column);
+    const bool image_written = !row.has_error_occurred();
+    format_text = IMAGE_HELP::file_extension(format_id);
+    row.store_field(db, format_column);
+    return image_written && !row.has_error_occurred();
+}
+
 namespace {
 
 std::string safe_stem(std::string_view stem) {

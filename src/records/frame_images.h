@@ -46,6 +46,12 @@ std::optional<std::string> read_by_id(RDBMS& db, const RDB_TABLE_HEAD& head, int
 // contract clauses "db_is_connected", "is_known_in_db", "file_accessible".
 bool store_file(RDB_TABLE_ROW& row, RDBMS& db, const std::filesystem::path& file, int column_id, const char* where);
 
+// Writes the row's image column (its value is the image encoded in the
+// storage format), then sets the format column to the format's extension
+// ("JPG", "PNG", "BMP") and writes it: two statements. Whether both worked.
+bool store_image_and_format(RDB_TABLE_ROW& row, RDBMS& db, int image_column, int format_column,
+                            std::optional<std::string>& format_text, int format_id);
+
 // The whole content of an existing file ("file_exists"); nothing when it
 // cannot be read.
 std::optional<std::string> read_file(const std::filesystem::path& file);

@@ -299,24 +299,16 @@ void B_MODELL::require_image_writable(const RDBMS& db, const IMAGE& image, const
     frame_images::require_at(frame_images::has_picture(image), where, "image_non_void");
 }
 
-bool B_MODELL::store_format(RDBMS& db, int format_column, std::optional<std::string>& format_text, int format_id) {
-    format_text = IMAGE_HELP::file_extension(format_id);
-    store_field(db, format_column);
-    return !has_error_occurred();
-}
-
 bool B_MODELL::store_bild(RDBMS& db) {
     require_image_writable(db, bild_, "B_MODELL.store_bild");
-    store_field(db, H_MODELL::id_bild);
-    const bool image_written = !has_error_occurred();
-    return store_format(db, H_MODELL::id_bild_format, bild_format, storeformat_) && image_written;
+    return frame_images::store_image_and_format(*this, db, H_MODELL::id_bild, H_MODELL::id_bild_format, bild_format,
+                                                storeformat_);
 }
 
 bool B_MODELL::store_bildchen(RDBMS& db) {
     require_image_writable(db, bildchen_, "B_MODELL.store_bildchen");
-    store_field(db, H_MODELL::id_bildchen);
-    const bool image_written = !has_error_occurred();
-    return store_format(db, H_MODELL::id_bildchen_format, bildchen_format, storeformatchen_) && image_written;
+    return frame_images::store_image_and_format(*this, db, H_MODELL::id_bildchen, H_MODELL::id_bildchen_format,
+                                                bildchen_format, storeformatchen_);
 }
 
 bool B_MODELL::store_bild_string(RDBMS& db, std::string_view bytes) {

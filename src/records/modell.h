@@ -182,6 +182,4 @@ private:
     static auto real_column(ROW& row, int column_id);
 
     void require_image_writable(const RDBMS& db, const IMAGE& image, const char* where) const;
-    // Sets the format column to the extension of the format and writes it.
-    bool store_format(RDBMS& db, int format_column, std::optional<std::string>& format_text, int format_id);
 };
