@@ -1,0 +1,29 @@
+-- Frame models of a collection, with the frame photograph (bild) and its
+-- thumbnail (bildchen) as complete image files, and the processing mark.
+CREATE TABLE modell (
+  beschreibung TEXT,
+  bild LONGBLOB,
+  bild_format VARCHAR(4),
+  bildchen LONGBLOB,
+  bildchen_format VARCHAR(4),
+  brillengruppe VARCHAR(20),
+  maxdiop FLOAT,
+  mindiop FLOAT,
+  extras TEXT,
+  farbkode VARCHAR(40),
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  ist_neu_im_katalog TINYINT(1) NOT NULL DEFAULT 0,
+  mark VARCHAR(1),
+  kollektion_id INT NOT NULL DEFAULT 0,
+  herren TINYINT(1) NOT NULL DEFAULT 0,
+  damen TINYINT(1) NOT NULL DEFAULT 0,
+  kinder TINYINT(1) NOT NULL DEFAULT 0,
+  material VARCHAR(20),
+  gestalt VARCHAR(20),
+  preis_euro DECIMAL(10,2),
+  produktnr_extern VARCHAR(40),
+  verfuegbarkeit VARCHAR(40),
+  angelegt_am TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  KEY modell_kollektion (kollektion_id),
+  KEY modell_produktnr (produktnr_extern)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
