@@ -215,6 +215,21 @@ TEST_F(GuiIniTest, UnreadableFileKeepsDefaultsAndSaysSo) {
     EXPECT_NE(said.find("cannot be read"), std::string::npos);
 }
 
+TEST_F(GuiIniTest, FileThatFailsWhileBeingReadKeepsDefaultsAndSaysSo) {
+    // The settings file opens but every read fails with an I/O error, as on a
+    // damaged disk; this also holds for root.
+    fs::create_directories(install_ / "bin");
+    fs::create_symlink("/proc/self/mem", install_ / "bin" / "vexa.ini");
+    setenv("MySQL", "/usr/local/mysql", 1);
+    testing::internal::CaptureStderr();
+    GUI_INI ini;
+    ini.set_ini_values();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ini.host(), "localhost");
+    EXPECT_EQ(ini.server_path(), "/usr/local/mysql") << "treated like a missing file";
+    EXPECT_NE(said.find("cannot be read"), std::string::npos);
+}
+
 TEST_F(GuiIniTest, PortraitFolderFollowsTheDialog) {
     GUI_INI ini = read("dir_portrait = /home/fotos\n");
     ini.set_dir_portrait("/media/kamera  ");
