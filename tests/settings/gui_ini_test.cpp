@@ -203,6 +203,14 @@ TEST_F(GuiIniTest, PasswordDecodesWithTheConfiguredKeyWhereverItStands) {
     EXPECT_EQ(built_in.passw(), "Geheim!");
 }
 
+TEST_F(GuiIniTest, EntryTableOnItsOwnDecodesWithTheBuiltInKey) {
+    GUI_INI ini;
+    INI_TABLE table = ini.ini_table();
+    table.set_defaults();
+    table.parse_text("pwd = " + INI_PWD::scrambled_entry("Geheim!", 42, INI_PWD::default_scrambling_key) + "\n");
+    EXPECT_EQ(ini.passw(), "Geheim!");
+}
+
 TEST_F(GuiIniTest, UnreadableFileKeepsDefaultsAndSaysSo) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     write_ini(install_, "host = never\n");
