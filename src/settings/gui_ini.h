@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/ini_pwd.h"
 #include "settings/ini_table.h"
 #include "settings/string_helper.h"
 
@@ -147,7 +148,9 @@ private:
     std::string outlet_;
     std::string passw_;
     std::string photo_option_;
-    std::string pwd_key_;
+    // The built-in key until the settings name another, so that the entry
+    // table decodes a "pwd" line also when it is used on its own.
+    std::string pwd_key_{INI_PWD::default_scrambling_key};
     std::string server_path_;
     std::string userid_;
     std::string wave_howto_photo2_;

@@ -1,6 +1,7 @@
 #include "settings/text_encoding.h"
 
 #include <fstream>
+#include <ios>
 #include <iterator>
 
 namespace text {
@@ -125,7 +126,14 @@ std::optional<std::string> read_legacy_file(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+        // A read error (an I/O error after the file opened) leaves the file
+        // buffer by an exception rather than through the stream's state.
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
     if (in.bad()) return std::nullopt;
     return legacy_to_utf8(bytes);
 }

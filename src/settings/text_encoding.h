@@ -44,7 +44,7 @@ std::optional<std::string> read_legacy_file(const std::filesystem::path& file);
 // Lower-cases A to Z only; every other byte, umlauts included, stays.
 std::string ascii_lower(std::string_view text);
 
-// Whether the text has no character below the blank (controls) and no DEL.
+// Whether the text holds a control character (below the blank) or DEL.
 bool has_control_chars(std::string_view text);
 
 }  // namespace text

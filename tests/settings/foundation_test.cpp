@@ -93,6 +93,9 @@ TEST(LegacyText, Utf8KeptWindows1252ConvertedBomStripped) {
     EXPECT_EQ(text::read_legacy_file(dir.write("a.txt", "M\xFC" "nchen")), "M\xC3\xBC" "nchen");
     EXPECT_FALSE(text::read_legacy_file(dir.path() / "missing.txt").has_value());
     EXPECT_FALSE(text::read_legacy_file(dir.path()).has_value()) << "a folder is not a file";
+    // A regular file that opens but fails while it is read (an I/O error):
+    // nothing, not an exception.
+    EXPECT_FALSE(text::read_legacy_file("/proc/self/mem").has_value());
 }
 
 TEST(AsciiLower, ChangesOnlyAToZ) {

@@ -203,6 +203,14 @@ TEST_F(GuiIniTest, PasswordDecodesWithTheConfiguredKeyWhereverItStands) {
     EXPECT_EQ(built_in.passw(), "Geheim!");
 }
 
+TEST_F(GuiIniTest, EntryTableOnItsOwnDecodesWithTheBuiltInKey) {
+    GUI_INI ini;
+    INI_TABLE table = ini.ini_table();
+    table.set_defaults();
+    table.parse_text("pwd = " + INI_PWD::scrambled_entry("Geheim!", 42, INI_PWD::default_scrambling_key) + "\n");
+    EXPECT_EQ(ini.passw(), "Geheim!");
+}
+
 TEST_F(GuiIniTest, UnreadableFileKeepsDefaultsAndSaysSo) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     write_ini(install_, "host = never\n");
@@ -212,6 +220,21 @@ TEST_F(GuiIniTest, UnreadableFileKeepsDefaultsAndSaysSo) {
     ini.set_ini_values();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ini.host(), "localhost");
+    EXPECT_NE(said.find("cannot be read"), std::string::npos);
+}
+
+TEST_F(GuiIniTest, FileThatFailsWhileBeingReadKeepsDefaultsAndSaysSo) {
+    // The settings file opens but every read fails with an I/O error, as on a
+    // damaged disk; this also holds for root.
+    fs::create_directories(install_ / "bin");
+    fs::create_symlink("/proc/self/mem", install_ / "bin" / "vexa.ini");
+    setenv("MySQL", "/usr/local/mysql", 1);
+    testing::internal::CaptureStderr();
+    GUI_INI ini;
+    ini.set_ini_values();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ini.host(), "localhost");
+    EXPECT_EQ(ini.server_path(), "/usr/local/mysql") << "treated like a missing file";
     EXPECT_NE(said.find("cannot be read"), std::string::npos);
 }
 
