@@ -1,33 +1,18 @@
 #pragma once
 // A connection to the throwaway server with table kunde made afresh for
-// every test, and small helpers to store and read customers.
-#include "database/mysql_db.h"
-#include "database/rdb_result.h"
+// every test, and a helper that stores a customer.
 #include "records/kunde.h"
-#include "support/test_db.h"
+#include "support/db_test.h"
 
-#include <gtest/gtest.h>
-
+#include <optional>
 #include <string>
 
-class CUSTOMER_DB : public ::testing::Test {
+class CUSTOMER_DB : public DB_TEST {
 protected:
-    MYSQL_DB db;
-
     void SetUp() override {
-        STUDIO_REQUIRE_TEST_DB();
-        db.login(test_db::socket_settings());
-        ASSERT_TRUE(db.is_connected()) << db.error_msg();
+        DB_TEST::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         test_db::create_tables({"kunde"});
-    }
-
-    // The first cell of a statement's answer; "<no row>" when it has none,
-    // "<null>" for SQL NULL.
-    std::string cell(const std::string& statement) {
-        db.set_query("SELECT IFNULL((" + statement + "), '<null>')");
-        auto answer = db.get_result();
-        EXPECT_FALSE(db.has_error_occurred()) << statement << ": " << db.error_msg();
-        return answer->is_off() ? "<no row>" : answer->item(1);
     }
 
     // A stored customer; answers its id.
