@@ -99,8 +99,8 @@ void B_KUNDE::put_column(std::string_view value, int column_id) {
     }
     for (const REAL_COLUMN& column : real_columns) {
         if (column.id == column_id) {
-            // The database delivers numbers or NULL here; anything else is a
-            // damaged cell and reads as 0.
+            // A number in plain decimal notation gives its value; anything
+            // else (NULL, a decimal comma, a damaged cell) reads as 0.
             this->*column.attribute = STRING_HELPER::conv_to_real_safe(value);
             return;
         }
@@ -141,17 +141,16 @@ void B_KUNDE::set_anreden(TEXT form_of_address, TEXT salutation) {
 }
 
 void B_KUNDE::set_left_eye(const TEXT& sphere, const TEXT& cyl, const TEXT& axis, const TEXT& pd, const TEXT& add) {
-    l_sphere = STRING_HELPER::conv_to_real_safe(sphere);
-    l_cyl = STRING_HELPER::conv_to_real_safe(cyl);
-    l_a = STRING_HELPER::conv_to_real_safe(axis);
-    l_pd = STRING_HELPER::conv_to_real_safe(pd);
-    l_add = STRING_HELPER::conv_to_real_safe(add);
+    put_eye(H_KUNDE::id_l_sphere, {&sphere, &cyl, &axis, &pd, &add});
 }
 
 void B_KUNDE::set_right_eye(const TEXT& sphere, const TEXT& cyl, const TEXT& axis, const TEXT& pd, const TEXT& add) {
-    r_sphere = STRING_HELPER::conv_to_real_safe(sphere);
-    r_cyl = STRING_HELPER::conv_to_real_safe(cyl);
-    r_a = STRING_HELPER::conv_to_real_safe(axis);
-    r_pd = STRING_HELPER::conv_to_real_safe(pd);
-    r_add = STRING_HELPER::conv_to_real_safe(add);
+    put_eye(H_KUNDE::id_r_sphere, {&sphere, &cyl, &axis, &pd, &add});
+}
+
+void B_KUNDE::put_eye(int sphere_column_id, std::initializer_list<const TEXT*> values) {
+    // The five columns of an eye follow each other: sphere, cylinder, axis,
+    // pupil distance, addition. A void text reads as 0.
+    int column_id = sphere_column_id;
+    for (const TEXT* value : values) put_column(value->value_or(std::string()), column_id++);
 }

@@ -12,6 +12,7 @@
 #include "database/rdb_table_head.h"
 #include "database/rdb_table_row.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,4 +73,6 @@ protected:
 
 private:
     OWN_TABLE_HEAD<H_KUNDE> head_;
+
+    void put_eye(int sphere_column_id, std::initializer_list<const TEXT*> values);
 };
