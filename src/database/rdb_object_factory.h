@@ -70,6 +70,9 @@ public:
 protected:
     explicit RDB_OBJECT_FACTORY(RDBMS& database) : database_(database) {}
 
+    // Forgets the number of objects made (a factory whose search was reset).
+    void reset_count() { count_ = 0; }
+
     // The hook for duplicates among the answer's rows: `made` holds the
     // objects 1 … index - 1 (index counts from 1). Nothing here.
     virtual void treat_doppelgaenger(const OBJECTS& made, OBJECT& /*object*/, int index) {

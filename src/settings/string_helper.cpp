@@ -359,6 +359,34 @@ std::string STRING_HELPER::full_fn(std::string_view directory, std::string_view 
     return out;
 }
 
+std::string STRING_HELPER::safe_file_name(std::string_view name) {
+    constexpr char replacement = '_';
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool c0_or_del = byte < 0x20 || byte == 0x7F;
+        // C1 controls U+0080 … U+009F are the two bytes C2 80 … C2 9F in UTF-8.
+        const bool c1 = byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(name[i + 1]) <= 0x9F;
+        const bool separator = name[i] == slash.front() || name[i] == backslash.front();
+        const bool double_dot = name.substr(i, 2) == "..";
+        if (double_dot) {
+            out.append(2, replacement);
+            ++i;
+        } else if (c1) {
+            out += replacement;
+            ++i;
+        } else if (c0_or_del || separator) {
+            out += replacement;
+        } else {
+            out += name[i];
+        }
+    }
+    if (out == dot) out = replacement;
+    return out;
+}
+
 std::string STRING_HELPER::path_using_dir_sep(std::string_view path) {
     std::string out(path);
     std::replace(out.begin(), out.end(), backslash.front(), dir_sep.front());

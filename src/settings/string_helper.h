@@ -129,6 +129,11 @@ struct STRING_HELPER {
     // The directory and the file name joined by exactly one separator; an
     // empty directory gives the file name, an empty file name the directory.
     static std::string full_fn(std::string_view directory, std::string_view file_name);
+    // A file name made from data (a surname, a product number) that stays
+    // one name inside its directory: every slash and backslash, every control
+    // character (C0, DEL and C1) and every ".." turned into underscores, and
+    // a lone "." into "_". Other characters, blanks included, stay.
+    static std::string safe_file_name(std::string_view name);
     // Backslashes turned into the platform's separator.
     static std::string path_using_dir_sep(std::string_view path);
     // The part after the last separator; the whole path when it has none or

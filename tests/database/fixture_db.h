@@ -1,39 +1,18 @@
 #pragma once
 // A connection to the throwaway server with the two fixture tables made
 // afresh for every test.
-#include "database/mysql_db.h"
-#include "database/rdb_result.h"
 #include "fixture_tables.h"
-#include "support/test_db.h"
+#include "support/db_test.h"
 
-#include <gtest/gtest.h>
-
+#include <optional>
 #include <string>
 
-class FIXTURE_DB : public ::testing::Test {
+class FIXTURE_DB : public DB_TEST {
 protected:
-    MYSQL_DB db;
-
     void SetUp() override {
-        STUDIO_REQUIRE_TEST_DB();
-        db.login(test_db::socket_settings());
-        ASSERT_TRUE(db.is_connected()) << db.error_msg();
+        DB_TEST::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         for (const char* statement : fixture::create_statements) run(statement);
-    }
-
-    void run(const std::string& statement) {
-        db.set_query(statement);
-        db.execute();
-        ASSERT_FALSE(db.has_error_occurred()) << statement << ": " << db.error_msg();
-    }
-
-    // The first cell of a statement's answer; "<no row>" when it has none,
-    // "<null>" for SQL NULL.
-    std::string cell(const std::string& statement) {
-        db.set_query("SELECT IFNULL((" + statement + "), '<null>')");
-        auto answer = db.get_result();
-        EXPECT_FALSE(db.has_error_occurred()) << statement << ": " << db.error_msg();
-        return answer->is_off() ? "<no row>" : answer->item(1);
     }
 
     // A stored maker of that name with that note.

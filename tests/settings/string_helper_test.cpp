@@ -261,6 +261,30 @@ TEST(StringHelper, PathJoiningAndShortNames) {
     EXPECT_EQ(S::path_using_dir_sep("c:\\mysql\\bin"), "c:/mysql/bin");
 }
 
+// Names made from data stay one file inside their directory.
+TEST(StringHelper, SafeFileName) {
+    struct Case { string name, expected; } cases[] = {
+        {"Berg", "Berg"},
+        {"von der Berg", "von der Berg"},
+        {"Müller-Lüdenscheidt", "Müller-Lüdenscheidt"},
+        {"a/b", "a_b"},
+        {"a\\b", "a_b"},
+        {"/etc/passwd", "_etc_passwd"},
+        {"..", "__"},
+        {".", "_"},
+        {"...", "__."},
+        {"../x", "___x"},
+        {"Dr. Berg", "Dr. Berg"},
+        {"line\nfeed\ttab", "line_feed_tab"},
+        {string("nul\0byte", 8), "nul_byte"},
+        {"del\x7F", "del_"},
+        {"c1\xC2\x85next", "c1_next"},
+        {"\xC2\xA0nbsp", "\xC2\xA0nbsp"},  // a printable character beyond ASCII stays
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(S::safe_file_name(c.name), c.expected) << c.name;
+}
+
 TEST(StringHelper, Files) {
     TEMP_DIR dir;
     auto file = dir.write("prompt.txt", "Bitte l\xE4" "cheln\r\nDanke\r\n");
