@@ -349,3 +349,17 @@ TEST(ProcImage, DeleteReleasesTheSharedImage) {
     EXPECT_EQ(full->width(), 0) << "the record's image is released with it";
     proc->delete_content();
 }
+
+TEST(ProcImage, AnImageWhosePictureCouldNotBeLoadedIsClonedWithoutOne) {
+    // Damaged bytes with a valid signature leave the wrapped image empty.
+    PROC_IMAGE proc;
+    const IMAGE_IN_FOX prototype;
+    ASSERT_FALSE(proc.make_special("BM" + std::string(60, '\x7f'), prototype));
+    ASSERT_NE(proc.image(), nullptr);
+    auto clone = std::dynamic_pointer_cast<PROC_IMAGE>(proc.clone_image());
+    ASSERT_NE(clone, nullptr);
+    ASSERT_NE(clone->image(), nullptr);
+    EXPECT_NE(clone->image(), proc.image());
+    EXPECT_EQ(clone->width(), 0);
+    EXPECT_EQ(clone->pix_string(), proc.pix_string());
+}
