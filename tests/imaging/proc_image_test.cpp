@@ -173,6 +173,10 @@ TEST(ProcImage, TransformsMoveTheReferencePoints) {
          {11, 60}},
         {"canvas", 100, 60, {3, 97}, {11, 50}, [](PROC_IMAGE& p) { p.resize_canvas(120, 40); }, 120, 40, {3, 97},
          {11, 50}},
+        {"reduce by one half", 200, 100, {3, 200}, {5, 100}, [](PROC_IMAGE& p) { p.reduce_with_alpha(0.5); }, 100,
+         50, {2, 99}, {3, 49}},
+        {"reduction too slight to change the picture", 1600, 4, {1500}, {2},
+         [](PROC_IMAGE& p) { p.reduce_with_alpha(0.9995); }, 1600, 4, {1500}, {2}},
     };
     // clang-format on
     for (const CASE& k : cases) {
