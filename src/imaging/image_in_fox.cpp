@@ -322,7 +322,10 @@ void IMAGE_IN_FOX::scale_non_conform(double sx, double sy) {
     if (sx == 1 && sy == 1) return;
     const long w = std::lround(sx * width_);
     const long h = std::lround(sy * height_);
-    require(w >= 1 && h >= 1 && w <= INT32_MAX && h <= INT32_MAX, "IMAGE_IN_FOX.scale_non_conform: size_pos");
+    require(w >= 1 && h >= 1, "IMAGE_IN_FOX.scale_non_conform: size_pos");
+    // The toolkit computes the new buffer's size in 32 bits; keep to the
+    // size every decoder accepts, which also keeps the picture copyable.
+    require(codec::size_acceptable(w, h), "IMAGE_IN_FOX.scale_non_conform: within_size_cap");
     cached_content_->scale(static_cast<FXint>(w), static_cast<FXint>(h));
     update_data_fields();
     render_if_realised();

@@ -178,10 +178,12 @@ public:
     // Shifted dx columns right and dy rows down; uncovered pixels white.
     virtual void move(int dx, int dy);
     void scale(double s) { scale_non_conform(s, s); }
-    // New size nearest(sx x W) x nearest(sy x H).
+    // New size nearest(sx x W) x nearest(sy x H); a size beyond what the
+    // decoders accept (codec::size_acceptable) is refused.
     virtual void scale_non_conform(double sx, double sy);
     // The picture centred on a white canvas of w x h (cut or padded evenly,
-    // an odd difference on the right or at the bottom).
+    // an odd difference on the right or at the bottom); the size is held
+    // to what the decoders accept.
     virtual void resize_canvas(int w, int h);
     // Bilinear rotation by angle radians (positive: clockwise on the screen).
     virtual void rotate(double angle);

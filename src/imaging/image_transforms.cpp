@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "imaging/bitmap_intern.h"
 #include "imaging/image_processable.h"
 #include "settings/contract.h"
 
@@ -91,8 +92,10 @@ void IMAGE_PROCESSABLE::scale_non_conform(double sx, double sy) {
     const int h = height();
     const long new_w = nearest(sx * w);
     const long new_h = nearest(sy * h);
-    require(new_w >= 1 && new_h >= 1 && new_w <= INT32_MAX && new_h <= INT32_MAX,
-            "IMAGE_PROCESSABLE.scale_non_conform: size_pos");
+    require(new_w >= 1 && new_h >= 1, "IMAGE_PROCESSABLE.scale_non_conform: size_pos");
+    // No larger than any decoder accepts: such a picture could never be
+    // copied or loaded again.
+    require(codec::size_acceptable(new_w, new_h), "IMAGE_PROCESSABLE.scale_non_conform: within_size_cap");
     // Each result pixel is the plain mean of the window around its source
     // position; enlargements by more than 2 copy the nearest pixel.
     const int kr = static_cast<int>(std::max(1L, nearest(1 / sy)));
@@ -116,6 +119,7 @@ void IMAGE_PROCESSABLE::scale_non_conform(double sx, double sy) {
 
 void IMAGE_PROCESSABLE::resize_canvas(int w, int h) {
     require(w >= 1 && h >= 1, "IMAGE_PROCESSABLE.resize_canvas: positive_canvas");
+    require(codec::size_acceptable(w, h), "IMAGE_PROCESSABLE.resize_canvas: within_size_cap");
     const int sw = width();
     const int sh = height();
     if (w == sw && h == sh) return;

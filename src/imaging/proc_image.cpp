@@ -353,13 +353,17 @@ void PROC_IMAGE::reduce(double s, const PIXEL* excluded, const char* routine) {
     require(s * width() >= 1 && s * height() >= 1, (where + "size_pos").c_str());
     require(image_ != nullptr, (where + "image_exists").c_str());
     bring_into_polarity();
+    const int w = width();
+    const int h = height();
     if (excluded != nullptr) {
         image_->reduce_with_alpha_and_ex_pix(s, *excluded);
     } else {
         image_->reduce_with_alpha(s);
     }
     set_header_info();
-    scale_hotspots(s, s);
+    // A factor too close to 1 leaves the picture as it is (every real
+    // reduction makes it smaller); the points then stay where they are.
+    if (width() != w || height() != h) scale_hotspots(s, s);
     ensure_polarity_and_alpha((where + "dark_bg_worked_with_negative").c_str(),
                               (where + "bright_bg_worked_with_positive").c_str(), (where + "alpha_computed").c_str());
     check_proc_invariant();

@@ -154,7 +154,12 @@ protected:
     // the reference points, and the same record. Heirs give their own, made
     // of a copy of themselves and take_own_copies.
     std::shared_ptr<IMAGE_PROCESSABLE> shallow_copy() const override;
-    const void* content_identity() const override { return image_.get(); }
+    // The wrapped image while it holds a picture: a clone of an image whose
+    // picture could not be loaded has nothing to copy beyond its own empty
+    // wrapped image.
+    const void* content_identity() const override {
+        return image_ && image_->pixel_count() > 0 ? image_.get() : nullptr;
+    }
     // Replaces the shared wrapped image and reference-point arrays of a
     // fresh copy by copies of its own.
     void take_own_copies();

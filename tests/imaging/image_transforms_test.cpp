@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "image_test_support.h"
+#include "imaging/imagestring_bmp.h"
 #include "settings/contract.h"
 
 using namespace image_test;
@@ -262,4 +263,23 @@ TEST(Transforms, Contracts) {
     // A picture one pixel high reduces to nothing.
     const auto line = fox_image(10, 1, frame_like);
     expect_contract([&] { line->reduce_with_alpha(0.5); }, "size_pos");
+}
+
+TEST(Transforms, ResultsBeyondThePictureSizeCapAreRefused) {
+    // A picture larger than any decoder accepts could never be copied or
+    // reloaded; the toolkit's own scaling would compute its size in too
+    // few bits. The generic body (the BMP image string) and the toolkit
+    // image refuse it alike, before anything changes.
+    const auto fox = fox_image(10, 2, pattern);
+    IMAGESTRING_BMP bmp = IMAGESTRING_BMP::make_from_rawdata(rgb_of(10, 2, pattern), 10, 2);
+    for (IMAGE_PROCESSABLE* image : {static_cast<IMAGE_PROCESSABLE*>(fox.get()), static_cast<IMAGE_PROCESSABLE*>(&bmp)}) {
+        expect_contract([&] { image->scale_non_conform(4000, 1); }, "within_size_cap");
+        expect_contract([&] { image->scale(20000); }, "within_size_cap");
+        expect_contract([&] { image->resize_canvas(40000, 1); }, "within_size_cap");
+        EXPECT_EQ(image->width(), 10);
+        EXPECT_EQ(image->height(), 2);
+        EXPECT_EQ(image->pix_string(), rgb_of(10, 2, pattern));
+    }
+    fox->scale_non_conform(3000, 1);  // 30000 pixels wide is still a picture
+    EXPECT_EQ(fox->width(), 30000);
 }

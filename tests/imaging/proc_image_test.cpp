@@ -173,6 +173,10 @@ TEST(ProcImage, TransformsMoveTheReferencePoints) {
          {11, 60}},
         {"canvas", 100, 60, {3, 97}, {11, 50}, [](PROC_IMAGE& p) { p.resize_canvas(120, 40); }, 120, 40, {3, 97},
          {11, 50}},
+        {"reduce by one half", 200, 100, {3, 200}, {5, 100}, [](PROC_IMAGE& p) { p.reduce_with_alpha(0.5); }, 100,
+         50, {2, 99}, {3, 49}},
+        {"reduction too slight to change the picture", 1600, 4, {1500}, {2},
+         [](PROC_IMAGE& p) { p.reduce_with_alpha(0.9995); }, 1600, 4, {1500}, {2}},
     };
     // clang-format on
     for (const CASE& k : cases) {
@@ -348,4 +352,18 @@ TEST(ProcImage, DeleteReleasesTheSharedImage) {
     EXPECT_EQ(proc->image(), nullptr);
     EXPECT_EQ(full->width(), 0) << "the record's image is released with it";
     proc->delete_content();
+}
+
+TEST(ProcImage, AnImageWhosePictureCouldNotBeLoadedIsClonedWithoutOne) {
+    // Damaged bytes with a valid signature leave the wrapped image empty.
+    PROC_IMAGE proc;
+    const IMAGE_IN_FOX prototype;
+    ASSERT_FALSE(proc.make_special("BM" + std::string(60, '\x7f'), prototype));
+    ASSERT_NE(proc.image(), nullptr);
+    auto clone = std::dynamic_pointer_cast<PROC_IMAGE>(proc.clone_image());
+    ASSERT_NE(clone, nullptr);
+    ASSERT_NE(clone->image(), nullptr);
+    EXPECT_NE(clone->image(), proc.image());
+    EXPECT_EQ(clone->width(), 0);
+    EXPECT_EQ(clone->pix_string(), proc.pix_string());
 }
