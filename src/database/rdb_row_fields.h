@@ -1,7 +1,8 @@
 #pragma once
 // The typed attributes of a row class bound to their column ids, with the
 // conversions that row classes share, so that a row class lists its
-// attributes once and answers put_column and column_item through the list:
+// attributes once and answers put_column and column_item through the list.
+// The conversions are those of row_values:
 // - a text attribute takes a copy of the cell text (a NULL cell arrives as
 //   the empty text); until it is given one it is void, and a whole-row write
 //   leaves it out;
@@ -12,8 +13,8 @@
 // ROW is the class that holds the attributes (the row class itself or a
 // struct of its column values).
 #include "database/rdb_value.h"
+#include "database/row_values.h"
 #include "settings/contract.h"
-#include "settings/string_helper.h"
 
 #include <initializer_list>
 #include <optional>
@@ -57,9 +58,9 @@ public:
             [&](auto pointer) {
                 using TYPE = std::remove_cvref_t<decltype(row.*pointer)>;
                 if constexpr (std::is_same_v<TYPE, int>) {
-                    row.*pointer = STRING_HELPER::conv_to_int_safe(value);
+                    row.*pointer = row_values::integer_of(value);
                 } else if constexpr (std::is_same_v<TYPE, float>) {
-                    row.*pointer = STRING_HELPER::conv_to_real_safe(value);
+                    row.*pointer = row_values::real_of(value);
                 } else {
                     row.*pointer = std::string(value);
                 }
@@ -78,9 +79,9 @@ public:
                 if constexpr (std::is_same_v<TYPE, int>) {
                     return RDB_VALUE::integer(attribute);
                 } else if constexpr (std::is_same_v<TYPE, float>) {
-                    return RDB_VALUE::real(attribute);
+                    return row_values::real(attribute);
                 } else {
-                    return attribute ? RDB_VALUE::text(*attribute) : RDB_VALUE::none();
+                    return row_values::text(attribute);
                 }
             },
             *member);

@@ -5,7 +5,7 @@
 #include "database/sql_literal.h"
 #include "imaging/image_help.h"
 #include "records/catalogue_heads.h"
-#include "records/row_values.h"
+#include "database/row_values.h"
 #include "settings/contract.h"
 #include "settings/string_helper.h"
 

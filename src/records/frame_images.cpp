@@ -6,6 +6,7 @@
 #include "database/rdbms.h"
 #include "imaging/image_help.h"
 #include "settings/contract.h"
+#include "settings/string_helper.h"
 
 #include <fstream>
 #include <iterator>
@@ -62,24 +63,10 @@ bool store_image_and_format(RDB_TABLE_ROW& row, RDBMS& db, int image_column, int
     return image_written && !row.has_error_occurred();
 }
 
-namespace {
-
-std::string safe_stem(std::string_view stem) {
-    std::string safe;
-    safe.reserve(stem.size());
-    for (char c : stem) {
-        const bool control = static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
-        safe += (control || c == '/' || c == '\\') ? '_' : c;
-    }
-    for (std::size_t at = safe.find(".."); at != std::string::npos; at = safe.find("..", at)) safe.replace(at, 2, "__");
-    return safe;
-}
-
-}  // namespace
-
 std::filesystem::path file_name(const std::filesystem::path& dir, std::string_view stem, std::string_view suffix,
                                 int format_id) {
-    return dir / (safe_stem(stem) + safe_stem(suffix) + "." + IMAGE_HELP::file_extension(format_id));
+    return dir / (STRING_HELPER::safe_file_name(stem) + STRING_HELPER::safe_file_name(suffix) + "." +
+                  IMAGE_HELP::file_extension(format_id));
 }
 
 }  // namespace frame_images

@@ -57,8 +57,8 @@ bool store_image_and_format(RDB_TABLE_ROW& row, RDBMS& db, int image_column, int
 std::optional<std::string> read_file(const std::filesystem::path& file);
 
 // dir / (stem + suffix + "." + extension of the format), e.g. A12-05s.JPG.
-// The stem comes from catalogue data: path separators, control characters
-// and ".." in it are replaced by "_", so the file stays in the directory.
+// The stem comes from catalogue data, so stem and suffix each go through
+// STRING_HELPER::safe_file_name and the file stays in the directory.
 std::filesystem::path file_name(const std::filesystem::path& dir, std::string_view stem, std::string_view suffix,
                                 int format_id);
 

@@ -1,7 +1,7 @@
 #include "records/hersteller.h"
 
 #include "records/catalogue_heads.h"
-#include "records/row_values.h"
+#include "database/row_values.h"
 
 H_HERSTELLER::H_HERSTELLER(const RDB_TABLE_HEAD* parent)
     : RDB_TABLE_HEAD("hersteller", parent,

@@ -1,7 +1,7 @@
 #include "records/kollektion.h"
 
 #include "records/catalogue_heads.h"
-#include "records/row_values.h"
+#include "database/row_values.h"
 
 H_KOLLEKTION::H_KOLLEKTION(const RDB_TABLE_HEAD* parent)
     : RDB_TABLE_HEAD("kollektion", parent,

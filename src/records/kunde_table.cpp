@@ -3,7 +3,6 @@
 #include "database/rdb_result.h"
 #include "database/rdb_value.h"
 #include "database/sql_literal.h"
-#include "settings/string_helper.h"
 
 #include <utility>
 
@@ -35,43 +34,36 @@ H_KUNDE::H_KUNDE()
                       {"id", id_id}},
                      {id_id, 0, id_zeitstempel}) {}
 
-namespace {
-
-// Which attribute holds which column; the id is kept by the row base.
-struct TEXT_COLUMN {
-    int id;
-    B_KUNDE::TEXT B_KUNDE::*attribute;
-};
-struct REAL_COLUMN {
-    int id;
-    float B_KUNDE::*attribute;
-};
-
-constexpr TEXT_COLUMN text_columns[] = {
-    {H_KUNDE::id_name, &B_KUNDE::name},
-    {H_KUNDE::id_vorname, &B_KUNDE::vorname},
-    {H_KUNDE::id_ort, &B_KUNDE::ort},
-    {H_KUNDE::id_plz, &B_KUNDE::plz},
-    {H_KUNDE::id_str, &B_KUNDE::str},
-    {H_KUNDE::id_hausnr, &B_KUNDE::hausnr},
-    {H_KUNDE::id_tel, &B_KUNDE::tel},
-    {H_KUNDE::id_email, &B_KUNDE::email},
-    {H_KUNDE::id_kundennr, &B_KUNDE::kundennr},
-    {H_KUNDE::id_passwort, &B_KUNDE::passwort},
-    {H_KUNDE::id_anrede, &B_KUNDE::anrede},
-    {H_KUNDE::id_briefanrede, &B_KUNDE::briefanrede},
-    {H_KUNDE::id_zeitstempel, &B_KUNDE::zeitstempel},
-};
-
-constexpr REAL_COLUMN real_columns[] = {
-    {H_KUNDE::id_l_sphere, &B_KUNDE::l_sphere}, {H_KUNDE::id_l_cyl, &B_KUNDE::l_cyl},
-    {H_KUNDE::id_l_a, &B_KUNDE::l_a},           {H_KUNDE::id_l_pd, &B_KUNDE::l_pd},
-    {H_KUNDE::id_l_add, &B_KUNDE::l_add},       {H_KUNDE::id_r_sphere, &B_KUNDE::r_sphere},
-    {H_KUNDE::id_r_cyl, &B_KUNDE::r_cyl},       {H_KUNDE::id_r_a, &B_KUNDE::r_a},
-    {H_KUNDE::id_r_pd, &B_KUNDE::r_pd},         {H_KUNDE::id_r_add, &B_KUNDE::r_add},
-};
-
-}  // namespace
+const RDB_ROW_FIELDS<B_KUNDE>& B_KUNDE::fields() {
+    using H = H_KUNDE;
+    // The id is kept by the row base.
+    static const RDB_ROW_FIELDS<B_KUNDE> bound{
+        {H::id_name, &B_KUNDE::name},
+        {H::id_vorname, &B_KUNDE::vorname},
+        {H::id_ort, &B_KUNDE::ort},
+        {H::id_plz, &B_KUNDE::plz},
+        {H::id_str, &B_KUNDE::str},
+        {H::id_hausnr, &B_KUNDE::hausnr},
+        {H::id_tel, &B_KUNDE::tel},
+        {H::id_email, &B_KUNDE::email},
+        {H::id_kundennr, &B_KUNDE::kundennr},
+        {H::id_passwort, &B_KUNDE::passwort},
+        {H::id_anrede, &B_KUNDE::anrede},
+        {H::id_briefanrede, &B_KUNDE::briefanrede},
+        {H::id_zeitstempel, &B_KUNDE::zeitstempel},
+        {H::id_l_sphere, &B_KUNDE::l_sphere},
+        {H::id_l_cyl, &B_KUNDE::l_cyl},
+        {H::id_l_a, &B_KUNDE::l_a},
+        {H::id_l_pd, &B_KUNDE::l_pd},
+        {H::id_l_add, &B_KUNDE::l_add},
+        {H::id_r_sphere, &B_KUNDE::r_sphere},
+        {H::id_r_cyl, &B_KUNDE::r_cyl},
+        {H::id_r_a, &B_KUNDE::r_a},
+        {H::id_r_pd, &B_KUNDE::r_pd},
+        {H::id_r_add, &B_KUNDE::r_add},
+    };
+    return bound;
+}
 
 B_KUNDE::B_KUNDE() {
     set_defaults();
@@ -91,33 +83,13 @@ std::optional<std::string> B_KUNDE::out() const {
 }
 
 void B_KUNDE::put_column(std::string_view value, int column_id) {
-    for (const TEXT_COLUMN& column : text_columns) {
-        if (column.id == column_id) {
-            this->*column.attribute = std::string(value);
-            return;
-        }
-    }
-    for (const REAL_COLUMN& column : real_columns) {
-        if (column.id == column_id) {
-            // A number in plain decimal notation gives its value; anything
-            // else (NULL, a decimal comma, a damaged cell) reads as 0.
-            this->*column.attribute = STRING_HELPER::conv_to_real_safe(value);
-            return;
-        }
-    }
+    // A refraction cell in plain decimal notation gives its value; anything
+    // else (NULL, a decimal comma, a damaged cell) reads as 0.
+    fields().put(*this, value, column_id);
 }
 
 RDB_VALUE B_KUNDE::column_item(int column_id) const {
-    for (const TEXT_COLUMN& column : text_columns) {
-        if (column.id == column_id) {
-            const TEXT& text = this->*column.attribute;
-            return text ? RDB_VALUE::text(*text) : RDB_VALUE::none();
-        }
-    }
-    for (const REAL_COLUMN& column : real_columns) {
-        if (column.id == column_id) return RDB_VALUE::real(this->*column.attribute);
-    }
-    return RDB_VALUE::none();
+    return fields().item(*this, column_id);
 }
 
 void B_KUNDE::set_name(TEXT first_name, TEXT surname) {

@@ -9,6 +9,7 @@
 // so the database keeps its default or the stored value; an empty text is
 // written as ''. The refraction columns are always written.
 #include "database/own_table_head.h"
+#include "database/rdb_row_fields.h"
 #include "database/rdb_table_head.h"
 #include "database/rdb_table_row.h"
 
@@ -72,6 +73,7 @@ protected:
     RDB_VALUE column_item(int column_id) const override;
 
 private:
+    static const RDB_ROW_FIELDS<B_KUNDE>& fields();
     OWN_TABLE_HEAD<H_KUNDE> head_;
 
     void put_eye(int sphere_column_id, std::initializer_list<const TEXT*> values);

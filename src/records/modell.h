@@ -14,13 +14,16 @@
 #include "database/rdb_table_head.h"
 #include "database/rdb_table_row.h"
 #include "records/frame_images.h"
+#include "records/kunde_const.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class H_MODELL final : public RDB_TABLE_HEAD {
+// The customer-group words of KUNDE_CONST come with the head, so that every
+// user of the model head reaches them through it.
+class H_MODELL final : public RDB_TABLE_HEAD, public KUNDE_CONST {
 public:
     static constexpr int id_beschreibung = 1, id_bild = 2, id_bild_format = 3, id_bildchen = 4,
                          id_bildchen_format = 5, id_brillengruppe = 6, id_maxdiop = 7, id_mindiop = 8, id_extras = 9,

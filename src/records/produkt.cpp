@@ -3,7 +3,7 @@
 #include "database/rdbms.h"
 #include "database/sql_literal.h"
 #include "records/catalogue_heads.h"
-#include "records/row_values.h"
+#include "database/row_values.h"
 #include "settings/contract.h"
 
 #include <algorithm>

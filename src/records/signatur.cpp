@@ -44,19 +44,6 @@ B_SIGNATUR::B_SIGNATUR() {
     set_defaults();
 }
 
-B_SIGNATUR::B_SIGNATUR(const B_SIGNATUR& other) : B_SIGNATUR() {
-    *this = other;
-}
-
-B_SIGNATUR& B_SIGNATUR::operator=(const B_SIGNATUR& other) {
-    RDB_TABLE_ROW::operator=(other);
-    keyword = other.keyword;
-    keyval = other.keyval;
-    language = other.language;
-    zeitstempel = other.zeitstempel;
-    return *this;
-}
-
 void B_SIGNATUR::set_defaults() {
     keyword.reset();
     keyval.reset();

@@ -8,6 +8,7 @@
 // SIGNATUR_RDBO takes one result row of either table; the owner profile
 // queries the tables and reads the rows' attributes. Every row makes its own
 // head; the owner objects share one head per table.
+#include "database/own_table_head.h"
 #include "database/rdb_object.h"
 #include "database/rdb_row_fields.h"
 #include "database/rdb_table_head.h"
@@ -41,12 +42,11 @@ class B_SIGNATUR final : public RDB_TABLE_ROW {
 public:
     std::optional<std::string> keyword, keyval, language, zeitstempel;
 
+    // Copies take the other row's columns and id; a copy makes a head of its
+    // own, and assigning keeps the row's head.
     B_SIGNATUR();
-    // Takes the other row's columns and id; the row keeps its own head.
-    B_SIGNATUR(const B_SIGNATUR& other);
-    B_SIGNATUR& operator=(const B_SIGNATUR& other);
 
-    const RDB_TABLE_HEAD& head() const override { return head_; }
+    const RDB_TABLE_HEAD& head() const override { return *head_; }
     bool is_valid() const override { return true; }
     void set_defaults() override;
     // keyword=value.
@@ -58,7 +58,7 @@ protected:
 
 private:
     static const RDB_ROW_FIELDS<B_SIGNATUR>& fields();
-    H_SIGNATUR head_;
+    OWN_TABLE_HEAD<H_SIGNATUR> head_;
 };
 
 // One member business of a group. pwd is carried as the table holds it and

@@ -126,4 +126,9 @@ TEST(ModellHead, ValueListsAndTheirTests) {
         {H_BILDARCHIV::is_bildtyp_valid, "", false},         {H_BILDARCHIV::is_bildtyp_valid, "Kopie", false},
     };
     for (const CASE& c : cases) EXPECT_EQ(c.test(c.value), c.valid) << c.value.value_or("<unset>");
+
+    // The customer groups, reached through the model head.
+    EXPECT_EQ(H_MODELL::kundengruppe_damen, "Damen");
+    EXPECT_TRUE(H_MODELL::is_kundengruppe_valid("kinder"));
+    EXPECT_FALSE(H_MODELL::is_kundengruppe_valid("Normal"));
 }

@@ -13,8 +13,8 @@
 #include "records_test_support.h"
 #include "records/zusatzinfo.h"
 #include "settings/contract.h"
+#include "support/db_test.h"
 #include "support/temp_dir.h"
-#include "support/test_db.h"
 
 #include <gtest/gtest.h>
 
@@ -27,29 +27,12 @@ namespace {
 
 using A = GLASSES_HEADS_ACCESSOR;
 
-class CatalogueDb : public ::testing::Test {
+class CatalogueDb : public DB_TEST {
 protected:
-    MYSQL_DB db;
-
     void SetUp() override {
-        STUDIO_REQUIRE_TEST_DB();
+        DB_TEST::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         test_db::create_tables({"hersteller", "kollektion", "modell", "produkt", "zusatzinfo", "bildarchiv"});
-        db.login(test_db::socket_settings());
-        ASSERT_TRUE(db.is_connected()) << db.error_msg();
-    }
-
-    void run(const std::string& statement) {
-        db.set_query(statement);
-        db.execute();
-        ASSERT_FALSE(db.has_error_occurred()) << statement << ": " << db.error_msg();
-    }
-
-    // The first cell of a statement's answer; "<no row>" or "<null>".
-    std::string cell(const std::string& statement) {
-        db.set_query("SELECT IFNULL((" + statement + "), '<null>')");
-        auto answer = db.get_result();
-        EXPECT_FALSE(db.has_error_occurred()) << statement << ": " << db.error_msg();
-        return answer->is_off() ? "<no row>" : answer->item(1);
     }
 
     std::shared_ptr<RDB_RESULT> query(const std::string& statement) {

@@ -3,7 +3,9 @@
 // and its typed attribute, and from the attribute to the value a write puts
 // into SQL. A database NULL arrives as the empty text. Cells are outside
 // input: a text that spells no number reads as 0 (never a broken contract),
-// as does the empty text.
+// as does the empty text. A text attribute is void until it is given one,
+// and a void text is written as no value. RDB_ROW_FIELDS applies these to
+// the attributes a row binds to its columns.
 #include "database/rdb_value.h"
 #include "settings/string_helper.h"
 
