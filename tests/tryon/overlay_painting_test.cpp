@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "cover_test_support.h"
 #include "imaging/image_test_support.h"
 #include "support/broken_contract.h"
 #include "tryon/partial_cover.h"
 
 using namespace image_test;
+using cover_test::source_of;
 
 namespace {
 
@@ -28,18 +30,6 @@ PIXEL grey(int v) { return PIXEL(v, v, v); }
 
 std::shared_ptr<IMAGE_IN_FOX> plain(int w, int h, PIXEL colour) {
     return fox_image(w, h, [=](int, int) { return colour; });
-}
-
-// A source of w x h with an alpha plane, every pixel of one colour.
-std::shared_ptr<IMAGE_IN_FOX> source_of(int w, int h, const COLOUR_AT& colour, const std::function<int(int, int)>& alpha,
-                                        PIXEL lens) {
-    auto image = fox_image(w, h, colour);
-    std::string plane;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) plane += static_cast<char>(alpha(r, c));
-    image->set_alpha(plane);
-    image->set_excluded_pix(lens);
-    return image;
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "support/broken_contract.h"
+#include "cover_test_support.h"
 #include "imaging/image_test_support.h"
+#include "support/broken_contract.h"
+#include "imaging/proc_image.h"
 #include "tryon/partial_cover.h"
 
 using namespace image_test;
@@ -26,16 +28,10 @@ PIXEL with_alpha(PIXEL p, int a) {
     return p;
 }
 
-// A frame-like source of w x h: alpha from the function, the excluded colour
-// being the lens colour with the lens alpha.
-std::shared_ptr<IMAGE_IN_FOX> source(int w, int h, const COLOUR_AT& colour, const std::function<int(int, int)>& alpha) {
-    auto image = fox_image(w, h, colour);
-    std::string plane;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) plane += static_cast<char>(alpha(r, c));
-    image->set_alpha(plane);
-    image->set_excluded_pix(with_alpha(lens_colour, lens_alpha));
-    return image;
+// A frame-like source of w x h whose excluded colour is the lens colour
+// with the lens alpha.
+std::shared_ptr<IMAGE_IN_FOX> source(int w, int h, const COLOUR_AT& colour, const cover_test::ALPHA_AT& alpha) {
+    return cover_test::source_of(w, h, colour, alpha, with_alpha(lens_colour, lens_alpha));
 }
 
 // A cover on a w x h portrait, filled from the source, scale 1.
@@ -252,4 +248,26 @@ TEST(PartialCover, BrokenContracts) {
          "PARTIAL_COVER.save: is_original"},
     };
     for (const CASE& k : cases) EXPECT_EQ(broken_contract(k.call), k.expected);
+}
+
+TEST(PartialCover, WorksOnImagesWithReferencePoints) {
+    // At run time both images are images with reference points wrapping
+    // toolkit images; the alpha plane and the lens colour reach the wrapped one.
+    const IMAGE_IN_FOX prototype;
+    auto portrait = std::make_shared<PROC_IMAGE>();
+    ASSERT_TRUE(portrait->make_special(fox_image(12, 9, pattern)->to_string(IMAGE_HELP::bmp), prototype));
+    const std::string before = portrait->pix_string();
+    auto frame = small_frame();
+    auto fg = std::make_shared<PROC_IMAGE>();
+    ASSERT_TRUE(fg->make_special(frame->to_string(IMAGE_HELP::bmp), prototype));
+    fg->set_alpha(frame->alpha());
+    fg->set_excluded_pix(frame->excluded_pix());
+    auto cover = cover_on(portrait, fg);
+    EXPECT_EQ(cover->foreground().size(), 12u);
+    EXPECT_EQ(cover->xborder()->size(), 4u);
+    cover->paint();
+    cover->move_to(5, 5);
+    EXPECT_EQ(portrait->item(6, 6), frame->excluded_pix().alpha_composite(pattern(6, 6)));
+    cover->restore();
+    EXPECT_EQ(portrait->pix_string(), before);
 }
