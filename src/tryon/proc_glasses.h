@@ -1,0 +1,162 @@
+#pragma once
+// The analysis image of one catalogue frame photograph: the frame picture
+// with the grey thresholds that tell frame from background, the frame's
+// measures in pixels (symmetry axis, edges, lens box), the lens colour and
+// the frame's real-size scale. The values come from the frame record (its
+// stored analysis values); the transforms of the image with reference
+// points keep the pixel measures in step with the pixels.
+//
+// Pixel classes, with g the grey of a pixel and t the lower threshold:
+//   frame       g < t, and not of the lens colour when one is shown;
+//   maybe glass the complement of frame;
+//   glass       of the lens colour when one is shown, else g >= t;
+//   background  g >= t.
+// The lens colour is the image's excluded colour; white means none is shown.
+//
+// Creation has two steps like every image with reference points: construct,
+// then make_with_ext_info with a record that offers FRAME_ANALYSIS_STORE.
+#include <utility>
+
+#include "imaging/proc_image.h"
+#include "tryon/frame_analysis_store.h"
+
+class PROC_GLASSES : public PROC_IMAGE {
+public:
+    PROC_GLASSES() = default;
+    ~PROC_GLASSES() override = default;
+
+    // ---- creation
+    // Wraps the record's full image and loads the stored thresholds,
+    // polarity, measures and lens colour. Contracts "ext_info_exist" (the
+    // record offers the stored values) and "pairing_ok".
+    void make_with_ext_info(EXT_IMAGE& record) override;
+    // The record as the store of analysis values; null without one.
+    FRAME_ANALYSIS_STORE* ext_glasses() const;
+
+    // ---- thresholds
+    int background_lower_threshold() const { return bg_threshold(); }
+    int background_med_threshold() const { return background_med_threshold_; }
+    int background_upper_threshold() const { return background_upper_threshold_; }
+    // Contract "is_color".
+    void set_background_lower_threshold(int t);
+    void set_bg_threshold(int t) override { set_background_lower_threshold(t); }
+    // Contract "is_color_type".
+    void set_background_upper_threshold(int t);
+    // The lower threshold moved by delta, held to 0..255, and stored.
+    void change_background_lower_threshold(int delta);
+    // Sets the lower threshold and hands the three grey levels to the record.
+    void update_background_lower_threshold(int t);
+
+    // ---- background
+    // Paints every background pixel (and, when a frame box is known, every
+    // pixel outside the box widened by 2) in the colour; the lens colour is
+    // spared. Contracts "background_analyzed", "is_rgb".
+    void clean_background(int red, int green, int blue, double extension);
+    // The background becomes flat grey exactly at the lower threshold.
+    void threshold_background(double extension);
+    void uniform_background_with_lens(int red, int green, int blue, const PIXEL& kept) {
+        uniform_background_with_exception(red, green, blue, kept);
+    }
+
+    // ---- pixel classes
+    const PIXEL& lens_pixel() const { return excluded_pix(); }
+    bool is_lens_visible() const;
+    bool is_excluded_pix_set() const override { return is_lens_visible(); }
+    virtual bool is_frame(const PIXEL& p) const;
+    bool is_foreground(const PIXEL& p) const override { return is_frame(p); }
+    bool is_maybe_glass(const PIXEL& p) const { return !is_frame(p); }
+    virtual bool is_glass(const PIXEL& p) const;
+    virtual bool is_background(const PIXEL& p) const;
+
+    // ---- measures
+    int symmetry_axis() const { return symmetry_axis_; }
+    int upper_edge() const { return upper_edge_; }
+    int lower_edge() const { return lower_edge_; }
+    int left_edge() const { return left_edge_; }
+    int right_edge() const { return right_edge_; }
+    int scheibenbreite_in_pixel() const { return scheibenbreite_in_pixel_; }
+    int scheibenhoehe_in_pixel() const { return scheibenhoehe_in_pixel_; }
+    int local_thickness() const { return local_thickness_; }
+    int standard_deepness() const { return standard_deepness_; }
+    int frame_count() const { return frame_count_; }
+    const std::pair<int, int>& base_point() const { return base_point_; }
+
+    // Contracts "within_image".
+    void set_symmetry(int x);
+    void set_upper_edge(int y);
+    void set_scheibenbreite_in_pixel(int w);
+    void set_scheibenhoehe_in_pixel(int h);
+
+    // Load the stored values again.
+    void reset_pixel_measures();
+    // Contract "synchronized_with_eg".
+    void reset_lens_pixel();
+
+    // ---- real-size scale
+    // Contract "ext_image_exist".
+    double scheibenhoehe_in_mm() const;
+    double scheibenbreite_in_mm() const;
+    int reference_length_in_pixel() const override { return scheibenhoehe_in_pixel_; }
+    double reference_length_in_mm() const override { return scheibenhoehe_in_mm(); }
+    // Pixels per millimetre from the lens height, else from the lens width;
+    // 0 when neither is known.
+    double scale_in_pixels_per_mm() const override;
+
+    // ---- keeping the measures in step (run by the transforms)
+    void shift_hotspots(int dx, int dy) override { shift_pixel_measures(dx, dy); }
+    void scale_hotspots(double sx, double sy) override { scale_pixel_measures(sx, sy); }
+    void shift_pixel_measures(int dx, int dy);
+    // Contract "is_scale".
+    void scale_pixel_measures(double sx, double sy);
+
+    // ---- lens location and fill (lens_fill.cpp)
+    // Finds both lenses and paints them in the colour, which becomes the
+    // lens colour. has_error_occurred tells of a runaway fill.
+    void locate_and_color_lens(const PIXEL& new_lens);
+    void put_new_lens_all_sectors_method2(const PIXEL& new_lens);
+    // One lens from the seed point (row, column).
+    void put_new_lens_method2(const PIXEL& new_lens, int row, int column);
+    // The first column from (row, column) in direction step that is frame
+    // with at least deepness frame neighbours; contracts "unit_step",
+    // "deepness_defined".
+    int next_frame_col(int deepness, int row, int column, int step) const;
+    // The same for maybe-glass pixels.
+    int next_glass_col(int deepness, int row, int column, int step) const;
+    // Contracts "is_row_index", "is_column_index"; ensures "result_in_0_8".
+    int n8_count_maybe_glass(int row, int column) const;
+    // The column within distance of column whose grey is closest to the
+    // lower threshold (the inner edge of the rim).
+    int colpos_of_min_intdiff(int row, int column, int distance) const;
+
+protected:
+    PROC_GLASSES(const PROC_GLASSES&) = default;
+    PROC_GLASSES& operator=(const PROC_GLASSES&) = default;
+    std::shared_ptr<IMAGE_PROCESSABLE> shallow_copy() const override;
+
+    void set_lens_colour(const PIXEL& p) { set_excluded_pix(p); }
+    // The pixel has the red, green and blue of the lens colour.
+    bool is_lens_coloured(const PIXEL& p) const { return p.has_same_rgb(lens_pixel()); }
+
+private:
+    // The walk shared by next_frame_col and next_glass_col.
+    template <typename CLASS_TEST, typename COUNT>
+    int next_col(int row, int column, int step, CLASS_TEST is_class, COUNT count, int deepness) const;
+    // One lens row's bounds (step 3 of a pass).
+    std::pair<int, int> row_bounds(int deepness, int row, int pl, int pr, int sl, int sr) const;
+    void paint_row(const PIXEL& colour, int row, int c1, int c2);
+    bool is_same_side_of_axis(int a, int b) const;
+
+    std::pair<int, int> base_point_{0, 0};
+    int frame_count_ = 0;
+    int scheibenbreite_in_pixel_ = 0;
+    int background_med_threshold_ = 0;
+    int background_upper_threshold_ = 0;
+    int symmetry_axis_ = 0;
+    int upper_edge_ = 0;
+    int lower_edge_ = 0;
+    int right_edge_ = 0;
+    int left_edge_ = 0;
+    int local_thickness_ = 0;
+    int standard_deepness_ = 0;
+    int scheibenhoehe_in_pixel_ = 0;
+};
