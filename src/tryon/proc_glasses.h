@@ -109,6 +109,37 @@ public:
     // Contract "is_scale".
     void scale_pixel_measures(double sx, double sy);
 
+    // ---- symmetry axis and edges from the pixels (frame_edges.cpp). n is
+    // the rim thickness in pixels from which the run lengths and bands follow.
+    // The symmetry axis, then the upper and the lower edge.
+    void compute_geometry(int n);
+    // The middle between the left and the right edge; stored in the record.
+    void compute_symmetry(int n);
+    // Contract "background_analyzed".
+    void compute_left_edge(int n);
+    void compute_right_edge(int n);
+    // Contracts "background_analyzed", "symmetry_analyzed". The upper edge is
+    // stored in the record; the lower edge stays here.
+    void compute_upper_edge(int n);
+    void compute_lower_edge(int n);
+    // The topmost (bottom-most) row of the column where t - 1 frame pixels
+    // run downward (upward); height - 1 (0) when there is none. Contracts
+    // "background_analyzed", "symmetry_analyzed", "column_interior".
+    int upper_point(int t, int column) const;
+    int lower_point(int t, int column) const;
+    // Every row of first..last within the picture holds a frame pixel in
+    // columns 0..symmetry_axis. Contracts "symmetry_known", "arguments_ordered".
+    bool are_pixels_in_rows(int first, int last) const;
+    // Contracts "within_image".
+    void set_left_edge(int x);
+    void set_right_edge(int x);
+    void set_lower_edge(int y);
+    // Contract "is_pixel_number".
+    void set_frame_count(int count);
+    bool is_symmetry_analyzed() const { return symmetry_axis_ > 0; }
+    bool is_background_analyzed() const { return background_lower_threshold() > 0; }
+    bool is_geometry_analyzed() const { return upper_edge_ > 0 && symmetry_axis_ > 0; }
+
     // ---- lens location and fill (lens_fill.cpp)
     // Finds both lenses and paints them in the colour, which becomes the
     // lens colour. has_error_occurred tells of a runaway fill.
@@ -145,6 +176,14 @@ private:
     std::pair<int, int> row_bounds(int deepness, int row, int pl, int pr, int sl, int sr) const;
     void paint_row(const PIXEL& colour, int row, int c1, int c2);
     bool is_same_side_of_axis(int a, int b) const;
+    // k frame pixels from (row, column) on in the direction (dr, dc), those
+    // beyond the border not required; k <= 1 is the pixel itself.
+    bool is_frame_run(int row, int column, int k, int dr, int dc) const;
+    // The largest of n, ceil(n/2), ..., 1 at which the upper (lower) rim is
+    // seen in the upper (lower) half of the picture in the column.
+    int rim_thickness(int n, bool upper, int column) const;
+    // The column of the left lens in which the rim thickness is searched.
+    int thickness_column() const;
 
     std::pair<int, int> base_point_{0, 0};
     int frame_count_ = 0;
