@@ -4,6 +4,10 @@
 // catalogue, and the writers that store newly found values back. The frame
 // record implements it beside being an image record; the analysis image
 // reaches it through the record it was made from.
+#include <memory>
+#include <string>
+
+#include "imaging/image_processable.h"
 #include "records/zusatzinfo.h"
 
 class FRAME_ANALYSIS_STORE {
@@ -18,6 +22,13 @@ public:
     virtual double scheibenhoehe_in_mm() const = 0;
     virtual double scheibenbreite_in_mm() const = 0;
 
+    // The bytes of the model's thumbnail as the database holds them (empty
+    // when there are none).
+    virtual std::string thumbnail_bytes() = 0;
+    // The archive's original photograph of the model when there is one,
+    // otherwise the model's own large image.
+    virtual std::shared_ptr<IMAGE_PROCESSABLE> raw_image() = 0;
+
     // The writers store a value when overwriting is on or the stored one is 0.
     virtual bool is_overwrite_on() const = 0;
     // Lower, median and upper background grey; only 0 <= lower <= upper <= 255 is stored.
@@ -27,6 +38,8 @@ public:
     virtual void set_scale_vertical(int scheibenhoehe_in_pixel) = 0;
     virtual void set_scale_horizontal(int scheibenbreite_in_pixel) = 0;
     virtual void set_height_base(int row, int column) = 0;
+    // Stored when overwriting is on or the stored colour is (0, 0, 0).
+    virtual void set_lens_rgb(int red, int green, int blue) = 0;
 
 protected:
     FRAME_ANALYSIS_STORE() = default;

@@ -38,6 +38,38 @@ void PROC_GLASSES::make_with_ext_info(EXT_IMAGE& record) {
     require(ext_image() == &record && image() == record.server_image(), "PROC_GLASSES.make_with_ext_info: pairing_ok");
 }
 
+bool PROC_GLASSES::make_special(const std::string& image_file_bytes, const IMAGE_PROCESSABLE& prototype) {
+    const bool loaded = PROC_IMAGE::make_special(image_file_bytes, prototype);
+    set_background_upper_threshold(max_byte);
+    set_lens_colour(white());
+    return loaded;
+}
+
+bool PROC_GLASSES::make_with_bildchen(EXT_IMAGE& record) {
+    auto* store = dynamic_cast<FRAME_ANALYSIS_STORE*>(&record);
+    require(store != nullptr, "PROC_GLASSES.make_with_bildchen: ext_glasses_exist");
+    require(image() != nullptr, "PROC_GLASSES.make_with_bildchen: image_exists");
+    set_ext_image(&record);
+    set_lens_colour(white());
+    const std::string bytes = store->thumbnail_bytes();
+    // A missing or damaged thumbnail is a fact of the catalogue, not a fault.
+    if (bytes.empty() || !image()->set_to_external(bytes)) return false;
+    set_header_info();
+    return true;
+}
+
+bool PROC_GLASSES::use_archive() {
+    auto* store = ext_glasses();
+    require(store != nullptr, "PROC_GLASSES.use_archive: ext_glasses_exist");
+    auto archive = store->raw_image();
+    // The header and the measures stay: a photograph of another size
+    // would not match them.
+    if (!archive || archive->width() != width() || archive->height() != height()) return false;
+    set_image(std::move(archive));
+    set_header_info();
+    return true;
+}
+
 std::shared_ptr<IMAGE_PROCESSABLE> PROC_GLASSES::shallow_copy() const {
     std::shared_ptr<PROC_GLASSES> copy(new PROC_GLASSES(*this));
     copy->take_own_copies();
@@ -62,10 +94,31 @@ void PROC_GLASSES::change_background_lower_threshold(int delta) {
 
 void PROC_GLASSES::update_background_lower_threshold(int t) {
     set_background_lower_threshold(t);
+    store_gray();
+}
+
+void PROC_GLASSES::store_gray() const {
     // The record refuses a lower threshold above the upper one and keeps
-    // what it holds; this image takes the new threshold in any case.
+    // what it holds; this image keeps its new thresholds in any case.
     if (auto* store = ext_glasses())
         store->set_gray(background_lower_threshold(), background_med_threshold_, background_upper_threshold_);
+}
+
+void PROC_GLASSES::set_background_med_threshold(int t) {
+    require(is_byte(t), "PROC_GLASSES.set_background_med_threshold: is_color_type");
+    background_med_threshold_ = t;
+}
+
+void PROC_GLASSES::update_background_med_threshold(int t) {
+    require(is_byte(t), "PROC_GLASSES.update_background_med_threshold: is_color_type");
+    set_background_med_threshold(t);
+    store_gray();
+}
+
+void PROC_GLASSES::update_background_upper_threshold(int t) {
+    require(is_byte(t), "PROC_GLASSES.update_background_upper_threshold: is_color_type");
+    set_background_upper_threshold(t);
+    store_gray();
 }
 
 // ---------------------------------------------------------------- background
@@ -85,7 +138,20 @@ void PROC_GLASSES::threshold_background(double extension) {
     clean_background(t, t, t, extension);
 }
 
+void PROC_GLASSES::white_background(double extension) {
+    if (background_lower_threshold() < max_byte) clean_background(max_byte, max_byte, max_byte, extension);
+}
+
 // ---------------------------------------------------------------- pixel classes
+
+void PROC_GLASSES::set_lens_pixel(const PIXEL& colour) {
+    auto* store = ext_glasses();
+    require(store != nullptr, "PROC_GLASSES.set_lens_pixel: ext_glasses_exist");
+    set_lens_colour(colour.has_rgb(0, 0, 0) ? white() : colour);
+    store->set_lens_rgb(colour.red(), colour.green(), colour.blue());
+    require(!store->is_overwrite_on() || lens_pixel().has_same_rgb(store->zusatzinfo().lens_pixel()),
+            "PROC_GLASSES.set_lens_pixel: synchronized_with_eg");
+}
 
 bool PROC_GLASSES::is_lens_visible() const { return !lens_pixel().has_rgb(max_byte, max_byte, max_byte); }
 

@@ -30,6 +30,18 @@ public:
     // polarity, measures and lens colour. Contracts "ext_info_exist" (the
     // record offers the stored values) and "pairing_ok".
     void make_with_ext_info(EXT_IMAGE& record) override;
+    // An analysis image of its own picture made from image-file bytes, with
+    // no record and no lens colour; false when the bytes cannot be decoded.
+    [[nodiscard]] bool make_special(const std::string& image_file_bytes, const IMAGE_PROCESSABLE& prototype);
+    // Attaches the record and loads the model's thumbnail into the image
+    // held; thresholds and measures are not loaded. False (nothing loaded)
+    // when the record has no thumbnail or it cannot be decoded. Contracts
+    // "ext_glasses_exist", "image_exists".
+    [[nodiscard]] bool make_with_bildchen(EXT_IMAGE& record);
+    // Works on the record's archive photograph from now on (shared). False,
+    // and the image kept, when it has another size than the present one.
+    // Contract "ext_glasses_exist".
+    bool use_archive();
     // The record as the store of analysis values; null without one.
     FRAME_ANALYSIS_STORE* ext_glasses() const;
 
@@ -47,6 +59,11 @@ public:
     // Sets the lower threshold and hands the three grey levels to the record.
     void update_background_lower_threshold(int t);
 
+    // Contract "is_color_type" for the three.
+    void set_background_med_threshold(int t);
+    void update_background_med_threshold(int t);
+    void update_background_upper_threshold(int t);
+
     // ---- background
     // Paints every background pixel (and, when a frame box is known, every
     // pixel outside the box widened by 2) in the colour; the lens colour is
@@ -54,12 +71,19 @@ public:
     void clean_background(int red, int green, int blue, double extension);
     // The background becomes flat grey exactly at the lower threshold.
     void threshold_background(double extension);
+    void black_background(double extension) { clean_background(0, 0, 0, extension); }
+    // Nothing at a lower threshold of 255 (nothing would be background).
+    void white_background(double extension);
     void uniform_background_with_lens(int red, int green, int blue, const PIXEL& kept) {
         uniform_background_with_exception(red, green, blue, kept);
     }
 
     // ---- pixel classes
     const PIXEL& lens_pixel() const { return excluded_pix(); }
+    // Sets the lens colour and stores it in the record. Black, which the
+    // record reads back as "none", sets no lens colour (white). Contracts
+    // "ext_glasses_exist", "synchronized_with_eg".
+    void set_lens_pixel(const PIXEL& colour);
     bool is_lens_visible() const;
     bool is_excluded_pix_set() const override { return is_lens_visible(); }
     virtual bool is_frame(const PIXEL& p) const;
@@ -164,6 +188,8 @@ protected:
     PROC_GLASSES& operator=(const PROC_GLASSES&) = default;
     std::shared_ptr<IMAGE_PROCESSABLE> shallow_copy() const override;
 
+    // Hands the three grey levels to the record when there is one.
+    void store_gray() const;
     void set_lens_colour(const PIXEL& p) { set_excluded_pix(p); }
     // The pixel has the red, green and blue of the lens colour.
     bool is_lens_coloured(const PIXEL& p) const { return p.has_same_rgb(lens_pixel()); }

@@ -27,6 +27,11 @@ public:
     double scheibenbreite_in_mm() const override { return lens_width_mm; }
     bool is_overwrite_on() const override { return overwrite; }
     void set_gray(int lower, int med, int upper) override { grays.push_back({lower, med, upper}); }
+    std::string thumbnail_bytes() override { return thumbnail; }
+    std::shared_ptr<IMAGE_PROCESSABLE> raw_image() override { return archive ? archive : image_; }
+    void set_lens_rgb(int red, int green, int blue) override {
+        if (overwrite || stored.is_trivial_lens()) stored.set_lens_rgb(red, green, blue);
+    }
     void set_symmetry(int column) override { stored.symmetry_axis = column; }
     void set_upper_edge(int row) override { stored.upper_edge = row; }
     void set_scale_vertical(int h) override { stored.scheibenhoehe_in_pixel = h; }
@@ -41,6 +46,8 @@ public:
     double lens_width_mm = 0.0;
     bool overwrite = true;
     std::vector<std::vector<int>> grays;
+    std::string thumbnail;
+    std::shared_ptr<IMAGE_PROCESSABLE> archive;
 
 protected:
     std::shared_ptr<IMAGE_PROCESSABLE> held_server_image() override { return image_; }
