@@ -164,6 +164,32 @@ public:
     bool is_background_analyzed() const { return background_lower_threshold() > 0; }
     bool is_geometry_analyzed() const { return upper_edge_ > 0 && symmetry_axis_ > 0; }
 
+    // ---- lens box and vertical scale from the pixels (lens_box.cpp)
+    // The box of the left lens, walking from (height div 2, width div 4) to
+    // the rims; has_error_occurred when that point is no glass. Stored in
+    // the record when plausible.
+    void compute_box_measures(int n);
+    // The outer boundary column (row) of the lens opening from a glass pixel
+    // in direction s along the row (column); 0 when no rim is found.
+    // Contracts "start_is_within_image", "start_pixel_is_glass",
+    // "stepsign_is_1_or_m1", "result_within_image".
+    int side_x_of_glass(int row, int column, int s, int n) const;
+    int side_y_of_glass(int row, int column, int s, int n) const;
+    // The outermost boundary column (row) between lens and rim on side s,
+    // followed row by row (column by column) in direction t.
+    int x_on_curve(int row, int column, int s, int t) const;
+    int y_on_curve(int row, int column, int s, int t) const;
+    // How many of the eight neighbours are no glass. Contracts
+    // "is_row_index", "is_column_index", "result_in_0_8".
+    int n8_count_nonglass(int row, int column) const;
+    bool is_scheibenbreite_ok() const { return scheibenbreite_in_pixel_ > 0 && scheibenbreite_in_pixel_ < width() - 1; }
+    bool is_scheibenhoehe_ok() const { return scheibenhoehe_in_pixel_ > 0 && scheibenhoehe_in_pixel_ < height() - 1; }
+    // The lens height from the tallest lens column of the left lens, with
+    // the base point at its bottom. Contract "background_analyzed".
+    void compute_noisy_scale_vertical(int n);
+    // (row, column). Contract "is_coord".
+    void set_base_point(std::pair<int, int> point);
+
     // ---- lens location and fill (lens_fill.cpp)
     // Finds both lenses and paints them in the colour, which becomes the
     // lens colour. has_error_occurred tells of a runaway fill.
@@ -208,6 +234,13 @@ private:
     // The largest of n, ceil(n/2), ..., 1 at which the upper (lower) rim is
     // seen in the upper (lower) half of the picture in the column.
     int rim_thickness(int n, bool upper, int column) const;
+    // Frame neighbours of any position, those outside the picture read white.
+    int n8_count_open(int row, int column) const;
+    // Boundary following shared by x_on_curve and y_on_curve.
+    int on_curve(int row, int column, int s, int t, bool along_rows, int limit) const;
+    // The walk shared by side_x_of_glass and side_y_of_glass.
+    int side_of_glass(int row, int column, int s, int n, bool along_row) const;
+    void check_box_measures(const char* routine) const;
     // The column of the left lens in which the rim thickness is searched.
     int thickness_column() const;
 
