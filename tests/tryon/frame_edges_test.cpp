@@ -15,11 +15,6 @@ namespace {
 const auto* const fox_environment = ::testing::AddGlobalTestEnvironment(
     new image_test::FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
 
-std::shared_ptr<PROC_GLASSES> analysed(TEST_FRAME_RECORD& record) {
-    record.stored.bg_mingray = 128;
-    return std::dynamic_pointer_cast<PROC_GLASSES>(record.proc_image());
-}
-
 // A white picture with dark single pixels at the given (row, column) places.
 image_test::COLOUR_AT dots(std::set<std::pair<int, int>> places) {
     return [places](int r, int c) { return places.count({r, c}) ? rim : paper; };

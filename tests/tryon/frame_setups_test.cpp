@@ -15,10 +15,6 @@ namespace {
 const auto* const fox_environment = ::testing::AddGlobalTestEnvironment(
     new image_test::FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
 
-std::shared_ptr<PROC_GLASSES> glasses_of(TEST_FRAME_RECORD& record) {
-    return std::dynamic_pointer_cast<PROC_GLASSES>(record.proc_image());
-}
-
 std::string bmp_of(int w, int h, PIXEL colour) {
     return image_test::fox_image(w, h, [=](int, int) { return colour; })->to_string(IMAGE_HELP::bmp);
 }

@@ -101,4 +101,16 @@ inline std::shared_ptr<TEST_FRAME_RECORD> frame_record(const image_test::COLOUR_
     return TEST_FRAME_RECORD::make(image_test::fox_image(w, h, colour));
 }
 
+// The record's analysis image as a frame analysis image.
+inline std::shared_ptr<PROC_GLASSES> glasses_of(TEST_FRAME_RECORD& record) {
+    return std::dynamic_pointer_cast<PROC_GLASSES>(record.proc_image());
+}
+
+// The same with the stored lower threshold 128, which parts the rim (grey
+// 30) from the white paper and lenses.
+inline std::shared_ptr<PROC_GLASSES> analysed(TEST_FRAME_RECORD& record) {
+    record.stored.bg_mingray = 128;
+    return glasses_of(record);
+}
+
 }  // namespace frame_test

@@ -13,11 +13,6 @@ namespace {
 const auto* const fox_environment = ::testing::AddGlobalTestEnvironment(
     new image_test::FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
 
-std::shared_ptr<PROC_GLASSES> analysed(TEST_FRAME_RECORD& record) {
-    record.stored.bg_mingray = 128;
-    return std::dynamic_pointer_cast<PROC_GLASSES>(record.proc_image());
-}
-
 std::shared_ptr<TEST_FRAME_RECORD> picture_record(const image_test::COLOUR_AT& colour) {
     return frame_record(colour, FRAME_PICTURE::width, FRAME_PICTURE::height);
 }

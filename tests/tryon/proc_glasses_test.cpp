@@ -19,10 +19,6 @@ std::shared_ptr<TEST_FRAME_RECORD> plain_record(int w = 40, int h = 30) {
     return frame_record([](int, int) { return paper; }, w, h);
 }
 
-std::shared_ptr<PROC_GLASSES> glasses_of(TEST_FRAME_RECORD& record) {
-    return std::dynamic_pointer_cast<PROC_GLASSES>(record.proc_image());
-}
-
 }  // namespace
 
 TEST(ProcGlassesSetUp, StoredGreyLevelsGiveTheThresholds) {
