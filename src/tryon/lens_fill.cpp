@@ -1,0 +1,203 @@
+// Lens location and fill of the frame analysis image: from a seed in the
+// middle of each half of the picture, every lens row is found between the
+// inner edges of the rim and painted in the new lens colour, first upward,
+// then downward. A fill that runs out of the lens (into the bridge, to the
+// picture's border, or wider than the stored lens box allows) is held back
+// by the width cap, the side-of-axis test and the miss budget.
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "settings/contract.h"
+#include "settings/debug_line.h"
+#include "tryon/proc_glasses.h"
+
+void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
+    set_error(false);
+    put_new_lens_all_sectors_method2(new_lens);
+    set_lens_colour(new_lens);
+    require(lens_pixel() == new_lens, "PROC_GLASSES.locate_and_color_lens: lens_pixel_is_set");
+}
+
+void PROC_GLASSES::put_new_lens_all_sectors_method2(const PIXEL& new_lens) {
+    standard_deepness_ = 4;
+    set_error(false);
+    // Before any pixel is painted, so that painted pixels count as glass.
+    set_lens_colour(new_lens);
+    put_new_lens_method2(new_lens, height() / 2, width() / 4);
+    if (has_error_occurred()) return;
+    put_new_lens_method2(new_lens, height() / 2, (3 * width()) / 4);
+}
+
+template <typename CLASS_TEST, typename COUNT>
+int PROC_GLASSES::next_col(int row, int column, int step, CLASS_TEST is_class, COUNT count, int deepness) const {
+    int c = column;
+    for (; is_within_image(row, c); c += step) {
+        if (is_class(item(row, c)) && count(row, c) >= deepness) return c;
+    }
+    return c - step;
+}
+
+int PROC_GLASSES::next_frame_col(int deepness, int row, int column, int step) const {
+    require(step == 1 || step == -1, "PROC_GLASSES.next_frame_col: unit_step");
+    require(deepness >= 0, "PROC_GLASSES.next_frame_col: deepness_defined");
+    return next_col(
+        row, column, step, [this](const PIXEL& p) { return is_frame(p); },
+        [this](int r, int c) { return n8_count(r, c); }, deepness);
+}
+
+int PROC_GLASSES::next_glass_col(int deepness, int row, int column, int step) const {
+    require(step == 1 || step == -1, "PROC_GLASSES.next_glass_col: unit_step");
+    require(deepness >= 0, "PROC_GLASSES.next_glass_col: deepness_defined");
+    return next_col(
+        row, column, step, [this](const PIXEL& p) { return is_maybe_glass(p); },
+        [this](int r, int c) { return n8_count_maybe_glass(r, c); }, deepness);
+}
+
+int PROC_GLASSES::n8_count_maybe_glass(int row, int column) const {
+    require_position(row, column, "PROC_GLASSES.n8_count_maybe_glass: is_row_index",
+                     "PROC_GLASSES.n8_count_maybe_glass: is_column_index");
+    int n = 0;
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            if ((dr != 0 || dc != 0) && is_maybe_glass(item_openb(row + dr, column + dc))) ++n;
+        }
+    }
+    return n;
+}
+
+int PROC_GLASSES::colpos_of_min_intdiff(int row, int column, int distance) const {
+    require(distance >= 0, "PROC_GLASSES.colpos_of_min_intdiff: pos_dist");
+    require(is_within_image(row, column), "PROC_GLASSES.colpos_of_min_intdiff: is_within_image");
+    const auto dist = [&](int c) { return std::abs(item(row, c).gray() - background_lower_threshold()); };
+    int best = dist(column);
+    int result = column;
+    for (int i = 1; i <= distance; ++i) {
+        for (int c : {column + i, column - i}) {
+            if (is_within_width(c) && dist(c) < best) {
+                best = dist(c);
+                result = c;
+            }
+        }
+    }
+    return result;
+}
+
+std::pair<int, int> PROC_GLASSES::row_bounds(int deepness, int row, int pl, int pr, int sl, int sr) const {
+    const int nl = is_frame(item(row, pl)) ? next_glass_col(deepness, row, pl, sl) - 1
+                                           : next_frame_col(deepness, row, pl, -sl);
+    const int nr = is_frame(item(row, pr)) ? next_glass_col(deepness, row, pr, -sr) + 1
+                                           : next_frame_col(deepness, row, pr, sr);
+    return {nl, nr};
+}
+
+void PROC_GLASSES::paint_row(const PIXEL& colour, int row, int c1, int c2) {
+    for (int c = c1; c <= c2; ++c) put(colour, row, c);
+}
+
+bool PROC_GLASSES::is_same_side_of_axis(int a, int b) const {
+    return (a < symmetry_axis_ && b < symmetry_axis_) || (a > symmetry_axis_ && b > symmetry_axis_);
+}
+
+void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int column) {
+    const int miss_budget = std::max(height() / 20, 20);
+    const auto* store = ext_glasses();
+    int stored_width = store != nullptr ? store->zusatzinfo().scheibenbreite_in_pixel : 0;
+    if (stored_width < 1) stored_width = width() / 2;
+    const int width_cap = (stored_width * 11) / 10;
+    int deepness = standard_deepness_;
+
+    // Seed: rows around the given one, moving up by growing steps, with a
+    // falling deepness, until both rim columns lie on one side of the axis.
+    int left = 0;
+    int right = 0;
+    int misses = -1;
+    int seed_row = row;
+    const auto is_good_seed = [&] {
+        return is_within_image(seed_row, left) && is_within_image(seed_row, right) && right - left < width_cap &&
+               left > 1 && right < width() - 1 && is_same_side_of_axis(left, right) && right > left;
+    };
+    while (misses <= miss_budget && !is_good_seed()) {
+        seed_row -= misses;
+        deepness = std::max(deepness - 1, 0);
+        left = next_frame_col(deepness, seed_row, column, -1);
+        right = next_frame_col(deepness, seed_row, column, 1);
+        ++misses;
+    }
+    if (misses <= miss_budget) {
+        paint_row(new_lens, seed_row, left, right);
+        misses = 0;
+    }
+    deepness = standard_deepness_;
+    int outer_left = left;
+    int outer_right = right;
+    int sl = 1;
+    int sr = 1;
+    int pl = left;
+    int pr = right;
+
+    for (int d : {-1, 1}) {
+        int y = seed_row + d;
+        pl = left;
+        pr = right;
+        if (pl >= pr || !is_within_height(y) || misses > miss_budget) continue;
+        for (;;) {
+            const auto [nl, nr] = row_bounds(deepness, y, pl, pr, sl, sr);
+            const int ml = std::min(outer_left, nl);
+            const int mr = std::max(outer_right, nr);
+            const bool overlapping = nl < pr && pl < nr && 3 * std::abs(pr - pl) > 2 * std::abs(nr - nl) &&
+                                     is_same_side_of_axis(nl, nr);
+            const bool closed = nl >= pr && nr <= pl;
+            const bool accepted = is_within_image(y, nl) && is_within_image(y, nr) && mr - ml < width_cap &&
+                                  nl > 1 && nr < width() - 1 && (overlapping || closed);
+            if (accepted) {
+                misses = 0;
+                deepness = standard_deepness_;
+                sl = 1;
+                sr = 1;
+                pl = nl;
+                pr = nr;
+                outer_left = ml;
+                outer_right = mr;
+                paint_row(new_lens, y, pl, pr);
+                y += d;
+            } else if (deepness > 1) {
+                // Retry the row: once with a reversed search direction where
+                // that finds a nearer rim, otherwise with less deepness.
+                if (sl == 1 && sr == 1) {
+                    const auto [nl2, nr2] = row_bounds(deepness, y, pl, pr, -1, -1);
+                    if (nl2 <= pr && ((pr - nl2 < pr - nl && 10 * (pr - nl2) >= pr - pl) || nl > pr)) sl = -1;
+                    if (nr2 >= pl && ((nr2 - pl < nr - pl && 10 * (nr2 - pl) >= pr - pl) || nr < pl)) sr = -1;
+                    if (sl == 1 && sr == 1) deepness /= 2;
+                } else {
+                    deepness /= 2;
+                    sl = 1;
+                    sr = 1;
+                }
+            } else if (pr - pl < 10) {
+                y += d;
+                deepness = standard_deepness_;
+            } else {
+                // No acceptable bounds: keep the previous ones, snapped to
+                // the rim's inner edge in this row.
+                pl = colpos_of_min_intdiff(y, pl, 5);
+                pr = colpos_of_min_intdiff(y, pr, 5);
+                if ((pr - pl > 50 || misses < 2) && is_same_side_of_axis(pl, pr)) paint_row(new_lens, y, pl, pr);
+                ++misses;
+                sl = 1;
+                sr = 1;
+                deepness = standard_deepness_;
+                y += d;
+            }
+            if (misses > miss_budget && pr - pl < 50) {
+                misses = 0;
+                break;
+            }
+            if (pl >= pr || !is_within_height(y) || misses > miss_budget) break;
+        }
+    }
+    set_error(misses > miss_budget && pr - pl > 20);
+    if constexpr (debug_switch::any_on("newlens"))
+        std::cerr << "*** new lens from (" << row << ',' << column << "): seed row " << seed_row << " columns " << left
+                  << ".." << right << ", error " << has_error_occurred() << '\n';
+}

@@ -1,0 +1,122 @@
+// The lens fill on synthetic frame pictures: every row of both lens
+// openings is painted in the new colour from rim pixel to rim pixel, and
+// nothing else is; a lens that runs
+// out of its rim is reported and the right lens then left alone; the column
+// searches and the snapping to the rim's inner edge.
+#include <gtest/gtest.h>
+
+#include "frame_test_support.h"
+#include "settings/contract.h"
+
+using namespace frame_test;
+
+
+namespace {
+
+const auto* const fox_environment = ::testing::AddGlobalTestEnvironment(
+    new image_test::FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
+
+const PIXEL tint(60, 90, 200);
+
+struct FILLED {
+    std::shared_ptr<TEST_FRAME_RECORD> record;
+    std::shared_ptr<PROC_GLASSES> glasses;
+};
+
+FILLED filled(const FRAME_PICTURE& picture, int stored_width) {
+    FILLED f;
+    f.record = frame_record(picture, FRAME_PICTURE::width, FRAME_PICTURE::height);
+    f.record->stored.bg_mingray = 128;
+    f.record->stored.symmetry_axis = 100;
+    f.record->stored.scheibenbreite_in_pixel = stored_width;
+    f.glasses = std::dynamic_pointer_cast<PROC_GLASSES>(f.record->proc_image());
+    f.glasses->locate_and_color_lens(tint);
+    return f;
+}
+
+}  // namespace
+
+TEST(LensFill, PaintsBothLensOpeningsFromRimToRim) {
+    const FRAME_PICTURE picture;
+    // Stored lens box widths: the real one, none (half the width is the cap).
+    for (int stored_width : {74, 0}) {
+        const FILLED f = filled(picture, stored_width);
+        EXPECT_FALSE(f.glasses->has_error_occurred());
+        EXPECT_EQ(f.glasses->lens_pixel(), tint);
+        EXPECT_EQ(f.glasses->standard_deepness(), 4);
+        int wrong = 0;
+        for (int r = 0; r < FRAME_PICTURE::height; ++r) {
+            for (int c = 0; c < FRAME_PICTURE::width; ++c) {
+                // The rows of the openings, bounds included: each row runs
+                // from the rim pixel on its left to the one on its right.
+                const bool lens = picture.is_left_opening(r, c - 1) || picture.is_left_opening(r, c + 1) ||
+                                  picture.is_right_opening(r, c - 1) || picture.is_right_opening(r, c + 1);
+                const PIXEL expected = lens ? tint : picture(r, c);
+                if (!(f.glasses->item(r, c) == expected)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "stored width " << stored_width;
+    }
+}
+
+TEST(LensFill, ALensNarrowerThanTheCapIsRefusedAsSeed) {
+    // A stored lens box of 40 columns caps the lens at 44: the 74-column
+    // openings are never accepted, so nothing is painted.
+    const FRAME_PICTURE picture;
+    const FILLED f = filled(picture, 40);
+    EXPECT_EQ(f.glasses->item(60, 50), paper);
+    EXPECT_EQ(f.glasses->item(60, 150), paper);
+    EXPECT_EQ(f.glasses->lens_pixel(), tint);
+}
+
+TEST(LensFill, ARunawayLeftLensIsReportedAndTheRightLensLeftAlone) {
+    FRAME_PICTURE picture;
+    picture.open_below = true;
+    const FILLED f = filled(picture, 74);
+    EXPECT_TRUE(f.glasses->has_error_occurred());
+    EXPECT_EQ(f.glasses->item(60, 50), tint) << "rows painted before the error stay painted";
+    EXPECT_EQ(f.glasses->item(60, 150), paper);
+    EXPECT_EQ(f.glasses->lens_pixel(), tint);
+}
+
+TEST(LensFill, ColumnSearches) {
+    const FRAME_PICTURE picture;
+    auto record = frame_record(picture, FRAME_PICTURE::width, FRAME_PICTURE::height);
+    record->stored.bg_mingray = 128;
+    auto glasses = std::dynamic_pointer_cast<PROC_GLASSES>(record->proc_image());
+    EXPECT_EQ(glasses->next_frame_col(4, 60, 50, -1), 17) << "inner side of the left rim";
+    EXPECT_EQ(glasses->next_frame_col(4, 60, 50, 1), 92);
+    EXPECT_EQ(glasses->next_glass_col(4, 60, 16, 1), 18);
+    EXPECT_EQ(glasses->next_frame_col(0, 5, 50, 1), FRAME_PICTURE::width - 1) << "none: the last column visited";
+    EXPECT_EQ(glasses->next_frame_col(0, -1, 50, 1), 49) << "outside the picture: one step back";
+    EXPECT_EQ(glasses->n8_count_maybe_glass(60, 17), 3);
+    EXPECT_EQ(glasses->n8_count_maybe_glass(0, 0), 8);
+    EXPECT_THROW(glasses->next_frame_col(1, 60, 50, 2), CONTRACT_VIOLATION);
+    EXPECT_THROW(glasses->next_glass_col(-1, 60, 50, 1), CONTRACT_VIOLATION);
+    EXPECT_THROW(glasses->n8_count_maybe_glass(60, FRAME_PICTURE::width), CONTRACT_VIOLATION);
+}
+
+TEST(LensFill, SnapToTheGreyClosestToTheThreshold) {
+    // Row 0 greys by column; threshold 100.
+    struct CASE {
+        std::vector<int> greys;
+        int column, distance, expected;
+    };
+    for (const CASE& c : {
+             CASE{{0, 90, 0, 90, 0, 0, 0, 0}, 2, 5, 3},       // a tie goes to the right
+             CASE{{0, 95, 0, 90, 0, 0, 0, 0}, 2, 5, 1},       // the left one strictly closer
+             CASE{{0, 0, 0, 0, 0, 0, 0, 99}, 2, 5, 7},        // as far as the distance reaches
+             CASE{{0, 0, 0, 0, 0, 0, 0, 99}, 2, 4, 2},        // not beyond it
+             CASE{{100, 0, 0, 0, 0, 0, 0, 100}, 2, 5, 0},     // the nearer one of two equal ones
+         }) {
+        auto record = frame_record(
+            [&](int, int col) {
+                const int g = c.greys[static_cast<std::size_t>(col)];
+                return PIXEL(g, g, g);
+            },
+            static_cast<int>(c.greys.size()), 1);
+        record->stored.bg_mingray = 100;
+        auto glasses = std::dynamic_pointer_cast<PROC_GLASSES>(record->proc_image());
+        EXPECT_EQ(glasses->colpos_of_min_intdiff(0, c.column, c.distance), c.expected) << c.expected;
+    }
+}
