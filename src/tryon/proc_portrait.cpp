@@ -54,6 +54,16 @@ EXT_PORTRAIT* PROC_PORTRAIT::ext_portrait() const { return dynamic_cast<EXT_PORT
 
 void PROC_PORTRAIT::set_ext_portrait(EXT_PORTRAIT* record) { set_ext_image(record); }
 
+HOTSPOT_ARRAY& PROC_PORTRAIT::eye_x() const {
+    require(has_two_items(hotspots_x()), "PROC_PORTRAIT.eye_x: two_eyes");
+    return *hotspots_x();
+}
+
+HOTSPOT_ARRAY& PROC_PORTRAIT::eye_y() const {
+    require(has_two_items(hotspots_y()), "PROC_PORTRAIT.eye_y: two_eyes");
+    return *hotspots_y();
+}
+
 void PROC_PORTRAIT::set_eyes(std::shared_ptr<HOTSPOT_ARRAY> xs, std::shared_ptr<HOTSPOT_ARRAY> ys) {
     require(has_two_items(xs) && has_two_items(ys), "PROC_PORTRAIT.set_eyes: two_eyes");
     set_hotspots(std::move(xs), std::move(ys));

@@ -49,8 +49,10 @@ public:
 
     // ---- the eyes: columns (eye_x) and rows (eye_y) indexed 1..2, written
     // by the portrait page straight into these arrays.
-    HOTSPOT_ARRAY& eye_x() const { return *hotspots_x(); }
-    HOTSPOT_ARRAY& eye_y() const { return *hotspots_y(); }
+    // Contract "two_eyes": the analysis was made (make_special,
+    // make_with_ext_info) and its eyes not taken away.
+    HOTSPOT_ARRAY& eye_x() const;
+    HOTSPOT_ARRAY& eye_y() const;
     // Invariant "two_eyes": both arrays with exactly two items.
     void set_eyes(std::shared_ptr<HOTSPOT_ARRAY> xs, std::shared_ptr<HOTSPOT_ARRAY> ys);
 

@@ -18,9 +18,6 @@ using namespace portrait_test;
 
 namespace {
 
-const auto* const fox_environment =
-    ::testing::AddGlobalTestEnvironment(new FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
-
 std::shared_ptr<IMAGE_PROCESSABLE> proto() { return std::make_shared<IMAGE_IN_FOX>(); }
 
 }  // namespace

@@ -19,9 +19,6 @@ using namespace portrait_test;
 
 namespace {
 
-const auto* const fox_environment =
-    ::testing::AddGlobalTestEnvironment(new FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
-
 // The packed bitmap inside a BMP file: the file without its 14-byte header.
 std::vector<std::uint8_t> packed_dib(int w, int h) {
     const std::string bmp = bmp_of(w, h, pattern);

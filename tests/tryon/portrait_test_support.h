@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the portrait tests: portrait analyses made from synthetic
-// pictures, with the eyes placed by hand.
+// Shared by the portrait tests: the toolkit environment, and portrait
+// analyses made from synthetic pictures with the eyes placed by hand.
 #include <memory>
 #include <string>
 
@@ -8,6 +8,10 @@
 #include "tryon/proc_portrait.h"
 
 namespace portrait_test {
+
+// The toolkit application object of the test program, without a display.
+inline const auto* const fox_environment = ::testing::AddGlobalTestEnvironment(
+    new image_test::FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
 
 inline std::string bmp_of(int w, int h, const image_test::COLOUR_AT& colour) {
     return image_test::fox_image(w, h, colour)->to_string(IMAGE_HELP::bmp);

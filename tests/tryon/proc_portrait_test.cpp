@@ -11,13 +11,6 @@
 using namespace image_test;
 using namespace portrait_test;
 
-namespace {
-
-const auto* const fox_environment =
-    ::testing::AddGlobalTestEnvironment(new FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
-
-}  // namespace
-
 TEST(ProcPortrait, ANewAnalysisHasTwoUnsetEyesAndNoScale) {
     auto p = portrait(40, 30);
     EXPECT_EQ(p->width(), 40);
@@ -29,6 +22,8 @@ TEST(ProcPortrait, ANewAnalysisHasTwoUnsetEyesAndNoScale) {
     EXPECT_FALSE(p->eye_positions_ok());
     EXPECT_EQ(p->scale_in_pixels_per_mm(), 0.0);
     EXPECT_FALSE(p->iris_points_i().has_value());
+    PROC_PORTRAIT unmade;
+    EXPECT_THROW(unmade.eye_x(), CONTRACT_VIOLATION) << "no eyes before the second creation step";
     EXPECT_THROW(p->set_eyes(std::make_shared<HOTSPOT_ARRAY>(1, std::vector<int>{1, 2, 3}),
                              std::make_shared<HOTSPOT_ARRAY>(1, std::vector<int>{1, 2})),
                  CONTRACT_VIOLATION);

@@ -12,9 +12,6 @@ using namespace portrait_test;
 
 namespace {
 
-const auto* const fox_environment =
-    ::testing::AddGlobalTestEnvironment(new FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
-
 // Eyes 130 pixels apart give an expected iris diameter of 24.
 constexpr int row = 150;
 constexpr int left_column = 140;
