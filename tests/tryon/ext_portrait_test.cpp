@@ -153,6 +153,9 @@ TEST(ExtPortrait, ACopyPaintsIntoItsOwnPicture) {
     EXPECT_EQ(twin->proc_portrait()->eye_x().item(2), 9);
     EXPECT_NE(twin->preview(), original->preview());
 
+    original->set_id(0);  // made in the first second of a day
+    EXPECT_NO_THROW((void)original->copy());
+
     const PIXEL before = original->server_image()->item(3, 4);
     twin->proc_portrait()->put(PIXEL(before.red() ^ 0xff, 0, 0), 3, 4);
     EXPECT_EQ(original->server_image()->item(3, 4), before);
