@@ -86,6 +86,9 @@ protected:
     // Field by field: the heirs' copies give themselves their own images.
     EXT_IMAGE(const EXT_IMAGE&) = default;
 
+    // For heirs that take or forget their source outside prepare_for_data.
+    void set_image_source(DATA_SOURCE* source) { image_source_ = source; }
+
     // The heir's full image; none in the record base.
     virtual std::shared_ptr<IMAGE_PROCESSABLE> held_server_image() { return nullptr; }
     // A new processed image of the record's class, without an image yet.
