@@ -1,10 +1,11 @@
 # studio_library(<name> [DEPS <targets>...])
 # One static library per folder of src/, made of every .cpp file in that
-# folder. A folder with no sources yet becomes an interface library so that
-# the libraries depending on it link all the same.
+# folder and its sub-folders (a large folder groups its units in
+# sub-folders, still one library). A folder with no sources yet becomes an
+# interface library so that the libraries depending on it link all the same.
 function(studio_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

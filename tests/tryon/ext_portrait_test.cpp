@@ -11,7 +11,7 @@
 #include "records/kunde.h"
 #include "settings/contract.h"
 #include "support/temp_dir.h"
-#include "tryon/ext_portrait.h"
+#include "tryon/records/ext_portrait.h"
 
 using namespace image_test;
 using namespace portrait_test;

@@ -9,8 +9,8 @@
 
 #include "../imaging/image_test_support.h"
 #include "imaging/ext_image.h"
-#include "tryon/frame_analysis_store.h"
-#include "tryon/proc_glasses_with_lens.h"
+#include "tryon/records/frame_analysis_store.h"
+#include "tryon/analysis/proc_glasses_with_lens.h"
 
 namespace frame_test {
 

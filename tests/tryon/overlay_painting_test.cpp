@@ -10,7 +10,7 @@
 #include "cover_test_support.h"
 #include "imaging/image_test_support.h"
 #include "support/broken_contract.h"
-#include "tryon/partial_cover.h"
+#include "tryon/overlay/partial_cover.h"
 
 using namespace image_test;
 using cover_test::source_of;

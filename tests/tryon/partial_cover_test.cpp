@@ -11,7 +11,7 @@
 #include "imaging/image_test_support.h"
 #include "support/broken_contract.h"
 #include "imaging/proc_image.h"
-#include "tryon/partial_cover.h"
+#include "tryon/overlay/partial_cover.h"
 
 using namespace image_test;
 

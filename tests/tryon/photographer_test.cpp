@@ -11,8 +11,8 @@
 #include "portrait_test_support.h"
 #include "settings/contract.h"
 #include "support/temp_dir.h"
-#include "tryon/photographer.h"
-#include "tryon/twain_camera.h"
+#include "tryon/camera/photographer.h"
+#include "tryon/camera/twain_camera.h"
 
 using namespace image_test;
 using namespace portrait_test;

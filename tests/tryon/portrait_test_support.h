@@ -5,7 +5,7 @@
 #include <string>
 
 #include "imaging/image_test_support.h"
-#include "tryon/proc_portrait.h"
+#include "tryon/analysis/proc_portrait.h"
 
 namespace portrait_test {
 

@@ -17,7 +17,7 @@
 
 #include "imaging/camera.h"
 #include "imaging/dist_sensor.h"
-#include "tryon/ext_portrait.h"
+#include "tryon/records/ext_portrait.h"
 
 class PHOTOGRAPHER {
 public:

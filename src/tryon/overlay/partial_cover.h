@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "imaging/image_processable.h"
-#include "tryon/cover.h"
-#include "tryon/minimal_standard_random.h"
+#include "tryon/overlay/cover.h"
+#include "tryon/overlay/minimal_standard_random.h"
 
 class PARTIAL_COVER : public COVER {
 public:

@@ -8,7 +8,7 @@
 
 #include "imaging/camera.h"
 #include "imaging/twain.h"
-#include "tryon/ext_portrait.h"
+#include "tryon/records/ext_portrait.h"
 
 class TWAIN_CAMERA : public TWAIN, public CAMERA {
 public:

@@ -1,4 +1,4 @@
-#include "tryon/proc_portrait.h"
+#include "tryon/analysis/proc_portrait.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "imaging/file_system.h"
 #include "settings/contract.h"
-#include "tryon/ext_portrait.h"
+#include "tryon/records/ext_portrait.h"
 
 namespace {
 

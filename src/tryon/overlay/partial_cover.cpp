@@ -1,4 +1,4 @@
-#include "tryon/partial_cover.h"
+#include "tryon/overlay/partial_cover.h"
 
 #include <algorithm>
 

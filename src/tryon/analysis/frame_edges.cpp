@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "settings/contract.h"
-#include "tryon/proc_glasses.h"
+#include "tryon/analysis/proc_glasses.h"
 
 // ---------------------------------------------------------------- setters
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "settings/contract.h"
-#include "tryon/partial_cover.h"
+#include "tryon/overlay/partial_cover.h"
 
 namespace {
 

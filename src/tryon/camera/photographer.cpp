@@ -1,4 +1,4 @@
-#include "tryon/photographer.h"
+#include "tryon/camera/photographer.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "tryon/twain_camera.h"
+#include "tryon/camera/twain_camera.h"
 
 #include "imaging/image_help.h"
 #include "settings/contract.h"

@@ -12,7 +12,7 @@
 
 #include "settings/contract.h"
 #include "settings/debug_line.h"
-#include "tryon/proc_portrait.h"
+#include "tryon/analysis/proc_portrait.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // colour, the more of the portrait shows through it.
 //
 // Invariant "lens_is_visible": the lens colour is never white.
-#include "tryon/proc_glasses.h"
+#include "tryon/analysis/proc_glasses.h"
 
 class PROC_GLASSES_WITH_LENS : public PROC_GLASSES {
 public:

@@ -1,4 +1,4 @@
-#include "tryon/proc_glasses_with_lens.h"
+#include "tryon/analysis/proc_glasses_with_lens.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "imaging/proc_image.h"
-#include "tryon/frame_analysis_store.h"
+#include "tryon/records/frame_analysis_store.h"
 
 class PROC_GLASSES : public PROC_IMAGE {
 public:

@@ -10,7 +10,7 @@
 
 #include "settings/contract.h"
 #include "settings/debug_line.h"
-#include "tryon/proc_glasses.h"
+#include "tryon/analysis/proc_glasses.h"
 
 void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
     set_error(false);

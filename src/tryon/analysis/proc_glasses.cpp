@@ -1,4 +1,4 @@
-#include "tryon/proc_glasses.h"
+#include "tryon/analysis/proc_glasses.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tryon/ext_portrait.h"
+#include "tryon/records/ext_portrait.h"
 
 #include <unistd.h>
 

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "imaging/ext_image.h"
-#include "tryon/proc_portrait.h"
+#include "tryon/analysis/proc_portrait.h"
 
 class KUNDE;
 

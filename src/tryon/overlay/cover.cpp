@@ -1,4 +1,4 @@
-#include "tryon/cover.h"
+#include "tryon/overlay/cover.h"
 
 #include <algorithm>
 

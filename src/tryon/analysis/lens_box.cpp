@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "settings/contract.h"
-#include "tryon/proc_glasses.h"
+#include "tryon/analysis/proc_glasses.h"
 
 namespace {
 
