@@ -12,6 +12,7 @@
 #include "platform/acquisition_fixture.h"
 #include "platform/acquisition_sane.h"
 #include "settings/contract.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,23 +20,6 @@ namespace {
 std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
     return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
-
-// Sets an environment variable for one scope and restores it afterwards.
-class SCOPED_ENV {
-public:
-    SCOPED_ENV(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~SCOPED_ENV() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 }  // namespace
 
