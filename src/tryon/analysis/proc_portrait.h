@@ -89,7 +89,10 @@ public:
     // ---- pupil localisation (pupil_localisation.cpp)
 
     // Moves eye k (1 or 2) to the centre of the iris around it when a
-    // convincing one is found; otherwise the eye stays.
+    // convincing one is found: rims that pass the consistency check (also
+    // after a repeated search), both with the iris's polarity (bright
+    // outside, dark inside), and a centre darker than the clicked spot.
+    // Otherwise the eye stays.
     void localise_pupil(int k);
     // Three points of the iris boundary crossing row i near columns b..c
     // (profile over min(a, b)..max(c, e)); into slots 1..3 when slot 1 holds
@@ -119,6 +122,21 @@ private:
     // columns wide, held inside the picture.
     void search_window(int i, int lo, int w);
     void set_iris_point(int slot, int row, int column);
+    // The rims in the six slots are about as long as each other and their
+    // middle points about one iris diameter apart.
+    bool are_rims_consistent() const;
+    // The left rim's middle point has a bright left side, the right one's a
+    // bright right side.
+    bool do_rims_have_iris_polarity() const;
+    // Mean grey of a small window around the point.
+    int grey_around(int row, int column) const;
+    // The centre of the circle of the expected iris radius that fits the
+    // six points best, searched around column jc; none when no candidate
+    // fits better than six times D squared.
+    std::optional<reference_points::POINT> best_fit_to_iris_points(int jc) const;
+    // Moves eye k to the centre when it lies in the picture and less than
+    // the iris diameter (city-block) from the eye.
+    void move_eye_when_near(reference_points::POINT centre, int k);
 
     std::optional<HOTSPOT_ARRAY> iris_points_i_;
     std::optional<HOTSPOT_ARRAY> iris_points_j_;

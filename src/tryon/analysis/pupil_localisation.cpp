@@ -5,9 +5,18 @@
 // against the iris size the eye distance implies (one search is repeated
 // beside the better rim when they disagree), and the eye goes to the centre
 // of the circle of the expected radius that fits the six points best.
+//
+// The contrast has no sign, so the end of the white of the eye, an eye
+// corner, a lid or a spectacle rim can pair with one iris rim, and a closed
+// eye has no rims at all. The eye therefore moves only when the evidence
+// holds: the rims pass the check (again, after a repeated search), both have
+// the iris's polarity (bright outside, dark inside), and the centre found is
+// darker than the clicked spot. Otherwise the click stands: a click is never
+// made worse by a doubtful search.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "settings/contract.h"
@@ -46,6 +55,39 @@ void PROC_PORTRAIT::search_window(int i, int lo, int w) {
     if (lo <= hi) determine_3points_on_iris_boundary(i, lo, lo, hi, hi);
 }
 
+bool PROC_PORTRAIT::are_rims_consistent() const {
+    const HOTSPOT_ARRAY& is = *iris_points_i_;
+    const HOTSPOT_ARRAY& js = *iris_points_j_;
+    const int d = iris_diameter_in_pixel();
+    // The two rims should be about as long as each other, and their middle
+    // points about one iris diameter apart.
+    const int hl = is.item(3) - is.item(1);
+    const int hr = is.item(6) - is.item(4);
+    const int m = std::max(std::max(hl, hr), 1);
+    if (static_cast<double>(std::abs(hl - hr)) / m > 0.5) return false;
+    const int dev = std::abs(std::abs(js.item(2) - js.item(5)) - d);
+    return static_cast<double>(dev) / std::max(d, 1) <= 0.1;
+}
+
+bool PROC_PORTRAIT::do_rims_have_iris_polarity() const {
+    const HOTSPOT_ARRAY& is = *iris_points_i_;
+    const HOTSPOT_ARRAY& js = *iris_points_j_;
+    if (js.item(2) == js.item(5)) return false;
+    const int left = js.item(2) < js.item(5) ? 2 : 5;
+    const int right = left == 2 ? 5 : 2;
+    // prewitt_row is the left side minus the right side: positive where the
+    // iris begins on the left, negative where it ends on the right.
+    return prewitt_row(is.item(left), js.item(left)) > 0 && prewitt_row(is.item(right), js.item(right)) < 0;
+}
+
+int PROC_PORTRAIT::grey_around(int row, int column) const {
+    // About the square inscribed in an iris around the point: at the iris's
+    // centre it holds the pupil and the iris only, beside it also the white
+    // of the eye, a lid or skin. A catch-light does not decide it.
+    const int side = 2 * std::max(iris_diameter_in_pixel() / 3, 1) + 1;
+    return color_mean_nx(side, side, 0, row, column).gray();
+}
+
 void PROC_PORTRAIT::localise_pupil(int k) {
     require(k == 1 || k == 2, "PROC_PORTRAIT.localise_pupil: is_left_or_right");
     require(is_within_image(eye_y().item(k), eye_x().item(k)), "PROC_PORTRAIT.localise_pupil: eye_within_image");
@@ -64,24 +106,13 @@ void PROC_PORTRAIT::localise_pupil(int k) {
     const auto ii = [this](int n) { return iris_points_i_->item(n); };
     const auto jj = [this](int n) { return iris_points_j_->item(n); };
 
-    // The two rims should be about as long as each other, and their middle
-    // points about one iris diameter apart.
-    const int hl = ii(3) - ii(1);
-    const int hr = ii(6) - ii(4);
-    const int m = std::max(std::max(hl, hr), 1);
-    bool consistent = static_cast<double>(std::abs(hl - hr)) / m <= 0.5;
-    if (consistent) {
-        const int dev = std::abs(std::abs(jj(2) - jj(5)) - d);
-        const int dd = std::max(d, 1);
-        consistent = static_cast<double>(dev) / dd <= 0.1;
-    }
-
+    bool consistent = are_rims_consistent();
     if (!consistent) {
         if constexpr (debug_switch::is_on("pupillen")) std::cerr << '*';
         // Search again beside the longer rim, then one diameter across from it.
         int r = 0;
         int mirror_centre = 0;
-        if (hl < hr) {
+        if (ii(3) - ii(1) < ii(6) - ii(4)) {
             r = ii(5);
             iris_points_i_->put(0, 4);
             search_window(r, jj(5) - w, w);
@@ -99,8 +130,17 @@ void PROC_PORTRAIT::localise_pupil(int k) {
             std::cerr << '\n';
             trace_points(*iris_points_i_, *iris_points_j_);
         }
+        // The repeated search is believed only when it passes the same check.
+        consistent = are_rims_consistent();
     }
-    put_eye_at_best_fit_to_iris_points((jj(2) + jj(5)) / 2, k);
+    if (consistent && do_rims_have_iris_polarity()) {
+        const std::optional<reference_points::POINT> centre = best_fit_to_iris_points((jj(2) + jj(5)) / 2);
+        // The pupil is the darkest part of the eye: a centre no darker than
+        // the click lies on skin, a lid or the white of the eye.
+        if (centre && grey_around(centre->y, centre->x) < grey_around(y, x)) {
+            move_eye_when_near(*centre, k);
+        }
+    }
     if constexpr (debug_switch::is_on("pupillen")) std::cerr << '\n';
 }
 
@@ -205,6 +245,11 @@ void PROC_PORTRAIT::put_eye_at_best_fit_to_iris_points(int jc, int k) {
     require(iris_points_i_ && iris_points_j_, "PROC_PORTRAIT.put_eye_at_best_fit_to_iris_points: iris_points_exist");
     require(k == 1 || k == 2, "PROC_PORTRAIT.put_eye_at_best_fit_to_iris_points: is_left_or_right");
     require(jc >= 0 && jc < width(), "PROC_PORTRAIT.put_eye_at_best_fit_to_iris_points: is_start_col");
+    const std::optional<reference_points::POINT> centre = best_fit_to_iris_points(jc);
+    if (centre) move_eye_when_near(*centre, k);
+}
+
+std::optional<reference_points::POINT> PROC_PORTRAIT::best_fit_to_iris_points(int jc) const {
     const int d = iris_diameter_in_pixel();
     const HOTSPOT_ARRAY& is = *iris_points_i_;
     const HOTSPOT_ARRAY& js = *iris_points_j_;
@@ -215,8 +260,7 @@ void PROC_PORTRAIT::put_eye_at_best_fit_to_iris_points(int jc, int k) {
 
     const long long r2 = static_cast<long long>(d / 2) * (d / 2);
     long long best = static_cast<long long>(slot_count) * d * d;
-    int best_row = 0;
-    int best_column = 0;
+    std::optional<reference_points::POINT> centre;
     for (int c = column_from; c <= column_to; ++c) {
         for (int r = row_from; r <= row_to; ++r) {
             long long s = 0;
@@ -227,15 +271,18 @@ void PROC_PORTRAIT::put_eye_at_best_fit_to_iris_points(int jc, int k) {
             }
             if (s < best) {
                 best = s;
-                best_row = r;
-                best_column = c;
+                centre = reference_points::POINT{c, r};
             }
         }
     }
+    return centre;
+}
+
+void PROC_PORTRAIT::move_eye_when_near(reference_points::POINT centre, int k) {
     // A centre far from the click is not believed: the user's click stands.
-    const int moved = std::abs(best_column - eye_x().item(k)) + std::abs(best_row - eye_y().item(k));
-    if (is_within_image(best_row, best_column) && moved < d) {
-        eye_x().put(best_column, k);
-        eye_y().put(best_row, k);
+    const int moved = std::abs(centre.x - eye_x().item(k)) + std::abs(centre.y - eye_y().item(k));
+    if (is_within_image(centre.y, centre.x) && moved < iris_diameter_in_pixel()) {
+        eye_x().put(centre.x, k);
+        eye_y().put(centre.y, k);
     }
 }
