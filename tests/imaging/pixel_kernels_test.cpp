@@ -165,12 +165,12 @@ reference::PICTURE graded_picture(int width, int height, int channels) {
 }
 
 RGB_TRIPLE rgb_at(const KERNEL_RESULT& result, int r, int c) {
-    const char* p = &result.rgb[3 * (std::size_t(r) * result.width + c)];
-    return {std::uint8_t(p[0]), std::uint8_t(p[1]), std::uint8_t(p[2])};
+    const std::size_t at = 3 * (std::size_t(r) * result.width + c);
+    return {result.rgb[at], result.rgb[at + 1], result.rgb[at + 2]};
 }
 
 int alpha_at(const KERNEL_RESULT& result, int r, int c) {
-    return static_cast<std::uint8_t>(result.alpha[std::size_t(r) * result.width + c]);
+    return result.alpha[std::size_t(r) * result.width + c];
 }
 
 constexpr RGB_TRIPLE white{255, 255, 255};
