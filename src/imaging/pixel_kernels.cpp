@@ -300,6 +300,7 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
     const __m256i stride8 = _mm256_set1_epi32(stride);
     const __m256i width8 = _mm256_set1_epi32(source_width);
     const __m256i white = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i square_values = _mm256_set1_epi32(static_cast<std::int32_t>(0xFFFF0000u));  // see alpha_rows
     // Red, green, blue of eight four-byte pixels packed into 24 bytes: each
     // half packs its four pixels into its first 12 bytes, then the two
     // halves' words are joined.
@@ -362,8 +363,13 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
             if constexpr (WITH_ALPHA) {
                 const __m256i alpha_offset = _mm256_add_epi32(_mm256_mullo_epi32(yi, width8), xi);
                 const ALPHA_ROWS rows = alpha_rows(r.alpha, source_width, alpha_offset, valid);
-                const __m256i a = interpolate8(gx, fx, gy, fy, byte_channel<2>(rows.upper), byte_channel<3>(rows.upper),
-                                               byte_channel<2>(rows.lower), byte_channel<3>(rows.lower));
+                // Where all four values are 0 (the transparent background of
+                // a frame picture) the formula gives exactly 0: each product
+                // of 0 with a finite weight is 0.
+                __m256i a = zero;
+                if (!_mm256_testz_si256(_mm256_or_si256(rows.upper, rows.lower), square_values))
+                    a = interpolate8(gx, fx, gy, fy, byte_channel<2>(rows.upper), byte_channel<3>(rows.upper),
+                                     byte_channel<2>(rows.lower), byte_channel<3>(rows.lower));
                 _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1),
                                      _mm256_cvtepi32_epi8(_mm256_maskz_mov_epi32(valid, a)));
             }
