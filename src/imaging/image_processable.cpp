@@ -70,7 +70,9 @@ void IMAGE_PROCESSABLE::copy_image(const IMAGE_PROCESSABLE& other) {
 
 std::string IMAGE_PROCESSABLE::save_name(int format, const std::string& file_name) const {
     const std::string extension = IMAGE_HELP::file_extension(format);
-    const std::string wanted = "." + text::ascii_lower(extension);
+    // Appended rather than "." + text: GCC 12 warns falsely (-Wrestrict)
+    // about the insert at the front that the operator makes.
+    const std::string wanted = std::string(".").append(text::ascii_lower(extension));
     // A name shorter than the extension simply cannot end with it.
     if (file_name.size() >= wanted.size() &&
         text::ascii_lower(file_name.substr(file_name.size() - wanted.size())) == wanted) {

@@ -148,8 +148,8 @@ PIXEL_VIEW IMAGE_PROCESSABLE::kernel_view(std::string& keep) const {
 void IMAGE_PROCESSABLE::take_kernel_result(pixel_kernels::KERNEL_RESULT result) {
     require(result.width >= 1 && result.height >= 1, "IMAGE_PROCESSABLE: size_pos");
     // The plane is installed first: the rebuild keeps it.
-    set_alpha(std::move(result.alpha));
-    rebuild(result.rgb, result.width, result.height);
+    set_alpha(result.alpha.to_string());
+    rebuild(result.rgb.to_string(), result.width, result.height);
 }
 
 void IMAGE_PROCESSABLE::rotate(double angle) {
@@ -185,7 +185,7 @@ void IMAGE_PROCESSABLE::reduce_with_alpha(double s) {
     if (s >= least_reduction) {
         // The picture stays as it is, but the coverage plane is still
         // computed: the kernel at factor 1 gives exactly that plane.
-        set_alpha(pixel_kernels::reduce_with_coverage(view, bg_threshold(), 1.0).alpha);
+        set_alpha(pixel_kernels::reduce_with_coverage(view, bg_threshold(), 1.0).alpha.to_string());
     } else {
         take_kernel_result(pixel_kernels::reduce_with_coverage(view, bg_threshold(), s));
     }
@@ -204,7 +204,7 @@ void IMAGE_PROCESSABLE::reduce_with_alpha_and_ex_pix(double s, PIXEL p) {
                                   static_cast<std::uint8_t>(p.blue())},
         p.alpha());
     if (s >= least_reduction) {
-        set_alpha(std::move(result.alpha));
+        set_alpha(result.alpha.to_string());
     } else {
         take_kernel_result(std::move(result));
     }

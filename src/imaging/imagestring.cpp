@@ -34,7 +34,8 @@ IMAGESTRING_BMP IMAGESTRING::bmpform() const { return bmiform().bmpform(); }
 
 bool IMAGESTRING::save(const std::filesystem::path& fn) const {
     std::string name = fn.string();
-    std::string ending = "." + std::string(format_extension());
+    // Appended rather than "." + text: GCC 12 warns falsely (-Wrestrict).
+    const std::string ending = std::string(".").append(format_extension());
     if (name.size() < ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0) name += ending;
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     if (!out) return false;

@@ -17,12 +17,13 @@
 namespace pixel_kernels {
 namespace {
 
-// A string of count bytes, each the given value.
-std::string filled_bytes(std::int64_t count, std::uint8_t value) {
-    return std::string(static_cast<std::size_t>(count), static_cast<char>(value));
-}
-
 std::uint8_t* bytes_of(std::string& s) { return reinterpret_cast<std::uint8_t*>(s.data()); }
+
+// Result pixels whose source lies outside the picture: white, transparent.
+void set_white(std::uint8_t* rgb, std::uint8_t* alpha, std::ptrdiff_t count) {
+    std::memset(rgb, 255, static_cast<std::size_t>(3 * count));
+    if (alpha) std::memset(alpha, 0, static_cast<std::size_t>(count));
+}
 
 void require_valid_view(const PIXEL_VIEW& view, const char* where_and_tag) {
     require(view.is_valid(), where_and_tag);
@@ -93,7 +94,10 @@ void rotate_block_portable(const ROTATION& r, int i0, int i1, int j0, int j1) {
             const double y = (-dj * r.sin + row_y) + r.centre_y;
             const int xi = static_cast<int>(x);
             const int yi = static_cast<int>(y);
-            if (yi <= 0 || yi >= source_height - 1 || xi <= 0 || xi >= source_width - 1) continue;
+            if (yi <= 0 || yi >= source_height - 1 || xi <= 0 || xi >= source_width - 1) {
+                set_white(out + 3 * j, WITH_ALPHA ? out_alpha + j : nullptr, 1);
+                continue;
+            }
             const double fx = x - xi;
             const double fy = y - yi;
             const double gx = 1.0 - fx;
@@ -174,7 +178,10 @@ __attribute__((target("avx2"))) void rotate_block_avx2(const ROTATION& r, int i0
             for (int l = 0; l < lanes_here; ++l) {
                 const int sx = xis[l];
                 const int sy = yis[l];
-                if (sy <= 0 || sy >= source_height - 1 || sx <= 0 || sx >= source_width - 1) continue;
+                if (sy <= 0 || sy >= source_height - 1 || sx <= 0 || sx >= source_width - 1) {
+                    set_white(out + 3 * (j + l), WITH_ALPHA ? out_alpha + j + l : nullptr, 1);
+                    continue;
+                }
                 const std::uint8_t* p0 = r.source.data + sy * stride + static_cast<std::ptrdiff_t>(sx) * CHANNELS;
                 const std::uint8_t* p1 = p0 + stride;
                 std::uint32_t a00 = 0, a01 = 0, a10 = 0, a11 = 0;
@@ -212,7 +219,7 @@ bool has_avx2() {
 // double operations as the scalar formula. Four-byte pixels only, and
 // buffers whose byte offsets fit 31 bits (offsets are computed in 32-bit
 // lanes).
-#define STUDIO_KERNELS_AVX512 "avx2,avx512f,avx512dq,avx512bw,avx512vl,avx512vbmi"
+#define STUDIO_KERNELS_AVX512 "avx2,avx512f,avx512dq,avx512bw,avx512vl"
 // GCC 12's AVX-512 headers start some results from an undefined vector and
 // then warn about it.
 #pragma GCC diagnostic push
@@ -227,16 +234,24 @@ __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i int
     return _mm512_cvttpd_epi32(_mm512_add_pd(_mm512_mul_pd(gy, top), _mm512_mul_pd(fy, bottom)));
 }
 
-// The byte at bit shift of each of eight 64-bit lanes, as doubles.
-__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d pair_channel(__m512i pairs, int shift,
-                                                                                         __m512i byte) {
-    return _mm512_cvtepi64_pd(_mm512_and_si512(_mm512_srli_epi64(pairs, shift), byte));
+// The byte at position k (0..7) of each of eight 64-bit lanes, as doubles:
+// one byte shuffle moves it to the bottom of its lane and clears the rest.
+template <int K>
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d pair_channel(__m512i pairs) {
+    constexpr char z = -1;  // a cleared byte
+    const __m512i pick = _mm512_set_epi8(z, z, z, z, z, z, z, 8 + K, z, z, z, z, z, z, z, K, z, z, z, z, z, z, z, 8 + K,
+                                         z, z, z, z, z, z, z, K, z, z, z, z, z, z, z, 8 + K, z, z, z, z, z, z, z, K, z,
+                                         z, z, z, z, z, z, 8 + K, z, z, z, z, z, z, z, K);
+    return _mm512_cvtepi64_pd(_mm512_shuffle_epi8(pairs, pick));
 }
 
-// The byte at bit shift of each of eight 32-bit lanes, as doubles.
-__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d byte_channel(__m256i fours, int shift,
-                                                                                         __m256i byte) {
-    return _mm512_cvtepi32_pd(_mm256_and_si256(_mm256_srli_epi32(fours, shift), byte));
+// The byte at position k (0..3) of each of eight 32-bit lanes, as doubles.
+template <int K>
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d byte_channel(__m256i fours) {
+    constexpr char z = -1;  // a cleared byte
+    const __m256i pick = _mm256_setr_epi8(K, z, z, z, 4 + K, z, z, z, 8 + K, z, z, z, 12 + K, z, z, z, K, z, z, z, 4 + K,
+                                          z, z, z, 8 + K, z, z, z, 12 + K, z, z, z);
+    return _mm512_cvtepi32_pd(_mm256_shuffle_epi8(fours, pick));
 }
 
 // The eight bytes at each of eight offsets (two neighbouring four-byte
@@ -248,20 +263,23 @@ __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512i pix
     return _mm512_loadu_si512(pairs);
 }
 
-// The alpha values of each of eight 2 × 2 squares whose upper left lies at
-// the offsets, one square per 32-bit lane: upper left, upper right, lower
-// left, lower right from the low byte up.
-__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i alpha_quads(const std::uint8_t* alpha,
-                                                                                        int width,
-                                                                                        const std::int32_t* offsets) {
-    std::uint32_t quads[8];
-    for (int l = 0; l < 8; ++l) {
-        std::uint16_t upper, lower;
-        std::memcpy(&upper, alpha + offsets[l], 2);
-        std::memcpy(&lower, alpha + offsets[l] + width, 2);
-        quads[l] = upper | static_cast<std::uint32_t>(lower) << 16;
-    }
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quads));
+// The alpha values of the row at the offsets of the plane (2 and 3 of each
+// 32-bit lane: the value at the offset and its right neighbour) and of the
+// row below (the same in a second vector); 0 in the lanes left out. Each
+// lane holds the four bytes that end with the two values: the squares never
+// lie in the plane's first row or column, so these bytes lie inside the
+// plane, and never beyond its last byte.
+struct ALPHA_ROWS {
+    __m256i upper, lower;
+};
+
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline ALPHA_ROWS alpha_rows(const std::uint8_t* alpha,
+                                                                                          int width, __m256i offsets,
+                                                                                          __mmask8 valid) {
+    const __m256i ends = _mm256_sub_epi32(offsets, _mm256_set1_epi32(2));
+    const __m256i none = _mm256_setzero_si256();
+    return {_mm256_mmask_i32gather_epi32(none, valid, ends, alpha, 1),
+            _mm256_mmask_i32gather_epi32(none, valid, _mm256_add_epi32(ends, _mm256_set1_epi32(width)), alpha, 1)};
 }
 
 template <bool WITH_ALPHA>
@@ -282,11 +300,13 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
     const __m256i stride8 = _mm256_set1_epi32(stride);
     const __m256i width8 = _mm256_set1_epi32(source_width);
     const __m256i white = _mm256_set1_epi32(0x00FFFFFF);
-    const __m512i byte = _mm512_set1_epi64(0xFF);
-    const __m256i byte32 = _mm256_set1_epi32(0xFF);
-    // Red, green, blue of eight four-byte pixels packed into 24 bytes.
-    const __m256i pack_rgb = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26,
-                                              28, 29, 30, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i square_values = _mm256_set1_epi32(static_cast<std::int32_t>(0xFFFF0000u));  // see alpha_rows
+    // Red, green, blue of eight four-byte pixels packed into 24 bytes: each
+    // half packs its four pixels into its first 12 bytes, then the two
+    // halves' words are joined.
+    const __m256i pack_halves = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5,
+                                                 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i join_halves = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
 
     for (int i = i0; i < i1; ++i) {
         const double di = static_cast<double>(i) - r.result_centre_y;
@@ -309,7 +329,10 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
             const __mmask8 valid = static_cast<__mmask8>(
                 _mm256_cmpgt_epi32_mask(xi, zero) & _mm256_cmpgt_epi32_mask(last_column, xi) &
                 _mm256_cmpgt_epi32_mask(yi, zero) & _mm256_cmpgt_epi32_mask(last_row, yi) & ((1u << n) - 1));
-            if (valid == 0) continue;  // all eight stay white and transparent
+            if (valid == 0) {  // all eight stay white and transparent
+                set_white(out + 3 * j, WITH_ALPHA ? out_alpha + j : nullptr, n);
+                continue;
+            }
             const __m512d fx = _mm512_sub_pd(x, _mm512_cvtepi32_pd(xi));
             const __m512d fy = _mm512_sub_pd(y, _mm512_cvtepi32_pd(yi));
             const __m512d gx = _mm512_sub_pd(one, fx);
@@ -324,25 +347,29 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
             const __m512i upper = pixel_pairs(r.source.data, offsets);
             const __m512i lower = pixel_pairs(r.source.data + stride, offsets);
 
-            __m256i colour = zero;
-            for (int ch = 0; ch < 3; ++ch) {
-                const __m256i value =
-                    interpolate8(gx, fx, gy, fy, pair_channel(upper, 8 * ch, byte), pair_channel(upper, 8 * ch + 32, byte),
-                                 pair_channel(lower, 8 * ch, byte), pair_channel(lower, 8 * ch + 32, byte));
-                colour = _mm256_or_si256(colour, _mm256_slli_epi32(value, 8 * ch));
-            }
+            const __m256i red = interpolate8(gx, fx, gy, fy, pair_channel<0>(upper), pair_channel<4>(upper),
+                                             pair_channel<0>(lower), pair_channel<4>(lower));
+            const __m256i green = interpolate8(gx, fx, gy, fy, pair_channel<1>(upper), pair_channel<5>(upper),
+                                               pair_channel<1>(lower), pair_channel<5>(lower));
+            const __m256i blue = interpolate8(gx, fx, gy, fy, pair_channel<2>(upper), pair_channel<6>(upper),
+                                              pair_channel<2>(lower), pair_channel<6>(lower));
+            __m256i colour = _mm256_or_si256(
+                red, _mm256_or_si256(_mm256_slli_epi32(green, 8), _mm256_slli_epi32(blue, 16)));
             colour = _mm256_mask_blend_epi32(valid, white, colour);
             const __mmask32 rgb_bytes = static_cast<__mmask32>((1ull << (3 * n)) - 1);
-            _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes, _mm256_permutexvar_epi8(pack_rgb, colour));
+            _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes,
+                                    _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(colour, pack_halves), join_halves));
 
             if constexpr (WITH_ALPHA) {
-                alignas(32) std::int32_t alpha_offsets[8];
                 const __m256i alpha_offset = _mm256_add_epi32(_mm256_mullo_epi32(yi, width8), xi);
-                _mm256_store_si256(reinterpret_cast<__m256i*>(alpha_offsets), _mm256_maskz_mov_epi32(valid, alpha_offset));
-                const __m256i four = alpha_quads(r.alpha, source_width, alpha_offsets);
-                const __m256i a =
-                    interpolate8(gx, fx, gy, fy, byte_channel(four, 0, byte32), byte_channel(four, 8, byte32),
-                                 byte_channel(four, 16, byte32), byte_channel(four, 24, byte32));
+                const ALPHA_ROWS rows = alpha_rows(r.alpha, source_width, alpha_offset, valid);
+                // Where all four values are 0 (the transparent background of
+                // a frame picture) the formula gives exactly 0: each product
+                // of 0 with a finite weight is 0.
+                __m256i a = zero;
+                if (!_mm256_testz_si256(_mm256_or_si256(rows.upper, rows.lower), square_values))
+                    a = interpolate8(gx, fx, gy, fy, byte_channel<2>(rows.upper), byte_channel<3>(rows.upper),
+                                     byte_channel<2>(rows.lower), byte_channel<3>(rows.lower));
                 _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1),
                                      _mm256_cvtepi32_epi8(_mm256_maskz_mov_epi32(valid, a)));
             }
@@ -354,8 +381,7 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
 
 bool has_avx512() {
     static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-                            __builtin_cpu_supports("avx512vbmi");
+                            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
     return yes;
 }
 #endif
@@ -395,10 +421,11 @@ KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double
     result.width = r.width;
     result.height = r.height;
     const std::int64_t pixels = static_cast<std::int64_t>(r.width) * r.height;
-    result.rgb = filled_bytes(3 * pixels, 255);
-    if (alpha) result.alpha = filled_bytes(pixels, 0);
-    r.rgb = bytes_of(result.rgb);
-    r.result_alpha = alpha ? bytes_of(result.alpha) : nullptr;
+    // Every result pixel is written by the block that computes it.
+    result.rgb = RESULT_BYTES(static_cast<std::size_t>(3 * pixels));
+    if (alpha) result.alpha = RESULT_BYTES(static_cast<std::size_t>(pixels));
+    r.rgb = result.rgb.data();
+    r.result_alpha = alpha ? result.alpha.data() : nullptr;
 
     ROTATE_BLOCK block;
     if (source.channels == 4)
@@ -499,8 +526,13 @@ void reduce_fine_rows(const REDUCTION& red, const std::uint8_t* marks, const std
     std::vector<std::int64_t> colour_sums(3 * static_cast<std::size_t>(red.width));
     std::vector<std::int64_t> counts(red.width);
     for (int i = first; i < last; ++i) {
+        std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * red.width * 3;
+        std::uint8_t* out_alpha = alpha + static_cast<std::ptrdiff_t>(i) * red.width;
         const int ys = red.source_rows[i];
-        if (ys == 0) continue;
+        if (ys == 0) {
+            set_white(out, out_alpha, red.width);
+            continue;
+        }
         std::fill(estimate_sums.begin(), estimate_sums.end(), 0);
         std::fill(colour_sums.begin(), colour_sums.end(), 0);
         std::fill(counts.begin(), counts.end(), 0);
@@ -533,10 +565,11 @@ void reduce_fine_rows(const REDUCTION& red, const std::uint8_t* marks, const std
                 }
             }
         }
-        std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * red.width * 3;
-        std::uint8_t* out_alpha = alpha + static_cast<std::ptrdiff_t>(i) * red.width;
         for (int j = 0; j < red.width; ++j) {
-            if (red.source_columns[j] == 0) continue;
+            if (red.source_columns[j] == 0) {
+                set_white(out + 3 * j, out_alpha + j, 1);
+                continue;
+            }
             store_colour(out + 3 * j, &colour_sums[3 * j], counts[j], red.threshold);
             out_alpha[j] = static_cast<std::uint8_t>(estimate_sums[j] / area);
         }
@@ -556,8 +589,13 @@ void reduce_coarse_rows(const REDUCTION& red, int first, int last, std::uint8_t*
     // 255 × k, and k² never exceeds the pixel count, so 32 bits hold it.
     std::vector<std::uint32_t> sum_red(w), sum_green(w), sum_blue(w), dark(w), excluded(w);
     for (int i = first; i < last; ++i) {
+        std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * red.width * 3;
+        std::uint8_t* out_alpha = alpha + static_cast<std::ptrdiff_t>(i) * red.width;
         const int ys = red.source_rows[i];
-        if (ys == 0) continue;
+        if (ys == 0) {
+            set_white(out, out_alpha, red.width);
+            continue;
+        }
         std::fill(sum_red.begin(), sum_red.end(), 0);
         std::fill(sum_green.begin(), sum_green.end(), 0);
         std::fill(sum_blue.begin(), sum_blue.end(), 0);
@@ -579,11 +617,12 @@ void reduce_coarse_rows(const REDUCTION& red, int first, int last, std::uint8_t*
                                    (p[2] == red.excluded.blue);
             }
         }
-        std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * red.width * 3;
-        std::uint8_t* out_alpha = alpha + static_cast<std::ptrdiff_t>(i) * red.width;
         for (int j = 0; j < red.width; ++j) {
             const int xs = red.source_columns[j];
-            if (xs == 0) continue;
+            if (xs == 0) {
+                set_white(out + 3 * j, out_alpha + j, 1);
+                continue;
+            }
             const int c0 = std::max(xs - k / 2, 0);
             const int c1 = std::min(xs + (k - 1) / 2, w - 1);
             std::int64_t sums[3] = {0, 0, 0};
@@ -628,10 +667,11 @@ KERNEL_RESULT reduce(REDUCTION red, double s, unsigned threads) {
     }
 
     const std::int64_t pixels = static_cast<std::int64_t>(red.width) * red.height;
-    result.rgb = filled_bytes(3 * pixels, 255);
-    result.alpha = filled_bytes(pixels, 0);
-    std::uint8_t* rgb = bytes_of(result.rgb);
-    std::uint8_t* alpha = bytes_of(result.alpha);
+    // Every result pixel is written by the rows that compute it.
+    result.rgb = RESULT_BYTES(static_cast<std::size_t>(3 * pixels));
+    result.alpha = RESULT_BYTES(static_cast<std::size_t>(pixels));
+    std::uint8_t* rgb = result.rgb.data();
+    std::uint8_t* alpha = result.alpha.data();
 
     if (!red.fine) {
         for_row_chunks(red.height, source.pixel_count(), threads,
@@ -687,6 +727,14 @@ void for_each_pixel(const MUTABLE_PIXEL_VIEW& view, VISIT visit) {
 }
 
 }  // namespace
+
+RESULT_BYTES::RESULT_BYTES(std::size_t count)
+    : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(count)), size_(count) {}
+
+void RESULT_BYTES::clear() {
+    bytes_.reset();
+    size_ = 0;
+}
 
 void copy_pixel_rectangle(const PIXEL_VIEW& source, int first_row, int first_column, int rows,
                           int columns, const MUTABLE_PIXEL_VIEW& target, int target_row,

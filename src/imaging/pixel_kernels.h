@@ -17,6 +17,7 @@
 // 0 means one per core (small pictures run on the calling thread).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,16 +32,43 @@ struct RGB_TRIPLE {
     friend bool operator==(const RGB_TRIPLE&, const RGB_TRIPLE&) = default;
 };
 
+// A block of bytes that is allocated but not filled. The kernels write every
+// byte of their results themselves, each worker thread the rows it computes:
+// no thread clears a whole result first, and the memory of each row is first
+// touched by the thread that computes it.
+class RESULT_BYTES {
+public:
+    RESULT_BYTES() = default;
+    // count bytes whose values are not set.
+    explicit RESULT_BYTES(std::size_t count);
+
+    std::uint8_t* data() { return bytes_.get(); }
+    const std::uint8_t* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint8_t operator[](std::size_t i) const { return bytes_[i]; }
+    void clear();
+
+    std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.get()), size_}; }
+    std::string to_string() const { return std::string(view()); }
+    friend bool operator==(const RESULT_BYTES& a, const RESULT_BYTES& b) { return a.view() == b.view(); }
+    friend bool operator==(const RESULT_BYTES& a, std::string_view b) { return a.view() == b; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
+};
+
 // The result of a rotation or reduction: its size, its colours as red, green,
 // blue bytes (3 × width × height, rows from the top, no gap) and, for the
 // kernels that compute one, its alpha plane (width × height bytes, 255
 // opaque); the alpha plane is empty for `rotate_bilinear`. A reduction whose
-// factor truncates a side to 0 gives that size and empty strings.
+// factor truncates a side to 0 gives that size and empty planes.
 struct KERNEL_RESULT {
     int width = 0;
     int height = 0;
-    std::string rgb;
-    std::string alpha;
+    RESULT_BYTES rgb;
+    RESULT_BYTES alpha;
 };
 
 // --- pixel access and copies --------------------------------------------

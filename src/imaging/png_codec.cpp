@@ -45,6 +45,27 @@ void read_bytes(png_structp png, png_bytep out, png_size_t count) {
     source->left -= count;
 }
 
+// libpng reads every chunk before the picture data whole, into a buffer of
+// the length the chunk's header claims, cleared first; a length beyond its
+// chunk-size limit is only a warning. So a text chunk of a tiny file could
+// claim a gigabyte and be allocated before the file is found cut short. The
+// chunks up to the first picture data chunk must lie inside the file: their
+// lengths are checked here before libpng sees them. (libpng reads the
+// picture data itself in small pieces.)
+bool chunks_before_picture_data_fit(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t signature = 8;
+    constexpr std::size_t frame = 12;  // length, type and checksum
+    std::size_t at = signature;
+    while (at + 8 <= size) {
+        const std::size_t length = static_cast<std::size_t>(data[at]) << 24 | static_cast<std::size_t>(data[at + 1]) << 16 |
+                                   static_cast<std::size_t>(data[at + 2]) << 8 | data[at + 3];
+        if (length > size - at || size - at - length < frame) return false;
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;
+        at += frame + length;
+    }
+    return true;  // a file cut inside a chunk header: libpng reports it
+}
+
 // How the decoded picture is laid out in the bitmap.
 struct SHAPE {
     int width, height, bits, colours;
@@ -72,6 +93,10 @@ bool prepare_bitmap(BITMAPINTERN* bitmap, const SHAPE& shape, const png_color* p
 
 // 1 on success; otherwise 0 and a reason in `failure`.
 int decode_core(const unsigned char* data, std::size_t size, BITMAPINTERN* bitmap, FAILURE* failure) {
+    if (!chunks_before_picture_data_fit(data, size)) {
+        std::snprintf(failure->message, sizeof failure->message, "PNG: chunk longer than the file");
+        return 0;
+    }
     SOURCE source{data, size};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, failure, on_error, on_warning);
     if (!png) {

@@ -167,7 +167,9 @@ void GUI_INI::set_assistant_names(const std::string& value) {
     if (!names.empty()) {
         std::replace(names.begin(), names.end(), blank, encaps_sep.front());
         std::replace(names.begin(), names.end(), ',', encaps_sep.front());
-        if (names.front() != encaps_sep.front()) names.insert(0, encaps_sep);
+        // Built from the front rather than inserted there: GCC 12 warns
+        // falsely (-Wrestrict) about an insert at position 0.
+        if (names.front() != encaps_sep.front()) names = std::string(encaps_sep).append(names);
         if (names.back() != encaps_sep.front()) names += encaps_sep;
     }
     assistant_names_ = names;

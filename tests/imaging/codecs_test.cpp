@@ -1,6 +1,7 @@
 // JPEG and PNG image strings, the decoded bitmap, and the refusal of damaged
 // and hostile files of every format.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include "image_fixtures.h"
@@ -53,6 +54,23 @@ std::string png_with_size(std::string png, std::uint32_t w, std::uint32_t h) {
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
     put_be(png, 29, static_cast<std::uint32_t>(crc));
     return png;
+}
+
+// A chunk with its length and checksum.
+std::string png_chunk(const std::string& type, const std::string& data) {
+    std::string chunk(4, '\0');
+    put_be(chunk, 0, static_cast<std::uint32_t>(data.size()));
+    chunk += type + data + std::string(4, '\0');
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), static_cast<uInt>(4 + data.size()));
+    put_be(chunk, chunk.size() - 4, static_cast<std::uint32_t>(crc));
+    return chunk;
+}
+
+// The most memory this process has held so far, in kilobytes.
+long peak_kilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 }  // namespace
@@ -264,6 +282,38 @@ TEST(HostileFiles, PngRefused) {
         if (IMAGE_HELP::signature_test(bytes, IMAGE_HELP::png)) {
             EXPECT_THROW(IMAGESTRING_PNG::make_from_string(bytes), IMAGE_DATA_ERROR);
         }
+    }
+}
+
+// A 58-byte file whose text chunk claims 1.19 GB (kept in the fuzz corpus):
+// refused from its chunk lengths, before any buffer for the chunk is made.
+TEST(HostileFiles, PngChunkLongerThanTheFileRefusedAtOnce) {
+    const std::string file =
+        fixture::read_file(source_dir() / "fuzz" / "corpus" / "fuzz_png" / "text_chunk_1gb.png");
+    ASSERT_EQ(file.size(), 58u);
+    const long peak_before = peak_kilobytes();
+    BITMAPINTERN bitmap;
+    const codec::OUTCOME done = codec::decode_png_string(file, bitmap);
+    EXPECT_EQ(done.failure, "PNG: chunk longer than the file");
+    EXPECT_TRUE(bitmap.is_empty());
+    EXPECT_THROW(IMAGESTRING_PNG::make_from_string(file), IMAGE_DATA_ERROR);
+    EXPECT_LT(peak_kilobytes() - peak_before, 64 * 1024) << "no gigabyte was asked for";
+}
+
+// Chunks that do lie inside the file are no reason to refuse it, nor is a
+// file whose chunks after the picture data are missing.
+TEST(Png, TextChunksAndAMissingEndAreAccepted) {
+    const std::string good = BITMAPINTERN::make_canvas(20, 10).pngform().content();
+    constexpr std::size_t after_header = 8 + 25;
+    const std::string with_text =
+        good.substr(0, after_header) + png_chunk("tEXt", std::string("Comment\0", 8) + std::string(3000, 'a')) +
+        good.substr(after_header);
+    const std::string without_end = good.substr(0, good.size() - 12);
+    for (const std::string& bytes : {with_text, without_end}) {
+        BITMAPINTERN bitmap;
+        EXPECT_TRUE(codec::decode_png_string(bytes, bitmap).ok());
+        EXPECT_EQ(bitmap.width(), 20);
+        EXPECT_EQ(bitmap.height(), 10);
     }
 }
 

@@ -35,10 +35,14 @@ reference::PICTURE random_picture(int width, int height, int channels, unsigned 
     return p;
 }
 
+// Random values, but 0 in a third of the 6 × 6 blocks: like the transparent
+// background of a frame picture, where squares of four zeros are common.
 std::string random_alpha(const reference::PICTURE& p, unsigned seed) {
     std::mt19937 random(seed);
     std::string alpha(std::size_t(p.width) * p.height, '\0');
-    for (char& a : alpha) a = static_cast<char>(random() % 256);
+    for (int r = 0; r < p.height; ++r)
+        for (int c = 0; c < p.width; ++c)
+            if ((r / 6 + c / 6) % 3 != 0) alpha[std::size_t(r) * p.width + c] = static_cast<char>(random() % 256);
     return alpha;
 }
 
@@ -165,12 +169,12 @@ reference::PICTURE graded_picture(int width, int height, int channels) {
 }
 
 RGB_TRIPLE rgb_at(const KERNEL_RESULT& result, int r, int c) {
-    const char* p = &result.rgb[3 * (std::size_t(r) * result.width + c)];
-    return {std::uint8_t(p[0]), std::uint8_t(p[1]), std::uint8_t(p[2])};
+    const std::size_t at = 3 * (std::size_t(r) * result.width + c);
+    return {result.rgb[at], result.rgb[at + 1], result.rgb[at + 2]};
 }
 
 int alpha_at(const KERNEL_RESULT& result, int r, int c) {
-    return static_cast<std::uint8_t>(result.alpha[std::size_t(r) * result.width + c]);
+    return result.alpha[std::size_t(r) * result.width + c];
 }
 
 constexpr RGB_TRIPLE white{255, 255, 255};

@@ -38,8 +38,7 @@ TEST(ExtPortrait, FromBytesWithTheCameraAsSource) {
     EXPECT_EQ(analysis->width(), 40);
     EXPECT_EQ(analysis->eye_x().item(1), 0);
     EXPECT_EQ(analysis->scale_in_pixels_per_mm(), 0.0);
-    EXPECT_LE(record->id(), 0);
-    EXPECT_GE(record->id(), -86399);
+    EXPECT_LT(record->id(), 0);
     EXPECT_FALSE(analysis->has_error_occurred());
 
     record->delete_source();
@@ -171,8 +170,24 @@ TEST(ExtPortrait, DeleteReleasesPictureAndPreview) {
     EXPECT_EQ(small->width(), 0);
 }
 
-TEST(ExtPortrait, TimestampCountsSecondsOfTheDay) {
-    const int t = EXT_PORTRAIT::timestamp();
-    EXPECT_GE(t, 0);
-    EXPECT_LE(t, 86399);
+TEST(ExtPortrait, RecordsMadeInTheSameSecondHaveDistinctIdentifiers) {
+    // A portrait and its comparison photo are made within a moment; each
+    // record made anew gets an identifier below all earlier ones.
+    TEMP_DIR dir;
+    const std::filesystem::path file = dir.write("p.bmp", bmp_of(8, 6, pattern));
+    auto first = EXT_PORTRAIT::make_from_string(bmp_of(8, 6, pattern), nullptr, proto());
+    auto second = EXT_PORTRAIT::make_from_string(bmp_of(8, 6, pattern), nullptr, proto());
+    auto from_file = EXT_PORTRAIT::make_from_file(file, proto());
+    auto rebuilt = EXT_PORTRAIT::make_from_source(*from_file);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_LT(first->id(), 0);
+    EXPECT_LT(second->id(), first->id());
+    EXPECT_LT(from_file->id(), second->id());
+    EXPECT_LT(rebuilt->id(), from_file->id());
+    EXPECT_FALSE(second->is_equal(*first)) << "the same picture, yet two photos";
+    EXPECT_FALSE(rebuilt->is_equal(*from_file)) << "an independent record";
+    auto twin = first->copy();
+    EXPECT_EQ(twin->id(), first->id());
+    EXPECT_TRUE(twin->is_equal(*first));
+    EXPECT_LT(EXT_PORTRAIT::next_id(), rebuilt->id());
 }

@@ -103,7 +103,8 @@ TEST_F(Photographer, NewestPictureOfTheFolderAndTidying) {
     const auto old_text = file_at("c_old.txt", "text", 50);
     const auto new_text = file_at("d_new.txt", "text", 10);
     std::filesystem::create_directory(dir_.path() / "sub");
-    // A link in the folder to a picture outside it is neither read nor deleted.
+    // A link in the folder to a newer picture outside it is neither read nor
+    // deleted.
     TEMP_DIR outside;
     const auto target = outside.write("keep.bmp", bmp_of(8, 8, pattern));
     std::filesystem::last_write_time(target, now_);
@@ -120,10 +121,8 @@ TEST_F(Photographer, NewestPictureOfTheFolderAndTidying) {
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "sub"));
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_TRUE(std::filesystem::is_symlink(dir_.path() / "link.bmp"));
-    // In either order of the listing the older picture goes: as the newest
-    // so far it is replaced, or it is visited when not later than the newest.
-    EXPECT_FALSE(std::filesystem::exists(older));
-    (void)old_text;  // stays or goes with the listing order: only a later file is sure to stay
+    EXPECT_FALSE(std::filesystem::exists(older)) << "an older picture goes";
+    EXPECT_TRUE(std::filesystem::exists(old_text)) << "only pictures are tidied away";
 
     // Asked again: the newest picture is the one in use.
     PHOTOGRAPHER again = make();
@@ -131,6 +130,33 @@ TEST_F(Photographer, NewestPictureOfTheFolderAndTidying) {
     again.set_old_portrait_fn(newest.string());
     EXPECT_NE(again.newest_portrait_in_dir(), nullptr);
     EXPECT_TRUE(again.no_new_portrait());
+}
+
+TEST_F(Photographer, CameraStillWritingItsNewestFile) {
+    const std::string jpeg = fox_image(40, 600, pattern)->to_string(IMAGE_HELP::jpg);
+    const auto complete = file_at("p1.jpg", jpeg, 20);
+    const auto half_written = file_at("p2.jpg", jpeg.substr(0, jpeg.size() / 2), 0);
+    const auto damaged_old = file_at("p0.jpg", jpeg.substr(0, 400), 60);
+
+    PHOTOGRAPHER p = make();
+    p.set_camera_directory(dir_.path());
+    auto portrait = p.newest_portrait_in_dir();
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->file_source_name(), complete.string()) << "the newest picture that decodes";
+    EXPECT_EQ(portrait->server_image()->height(), 600);
+    EXPECT_FALSE(portrait->proc_portrait()->has_error_occurred());
+    EXPECT_FALSE(p.no_new_portrait());
+    EXPECT_TRUE(std::filesystem::exists(complete)) << "the portrait's own file stays";
+    EXPECT_TRUE(std::filesystem::exists(half_written)) << "the camera is still writing it";
+    EXPECT_FALSE(std::filesystem::exists(damaged_old)) << "an older picture goes";
+
+    // Only the unfinished file: no new portrait, and the file stays.
+    std::filesystem::remove(complete);
+    PHOTOGRAPHER again = make();
+    again.set_camera_directory(dir_.path());
+    EXPECT_EQ(again.newest_portrait_in_dir(), nullptr);
+    EXPECT_TRUE(again.no_new_portrait());
+    EXPECT_TRUE(std::filesystem::exists(half_written));
 }
 
 TEST_F(Photographer, EmptyFolderAndKeptFiles) {
@@ -162,6 +188,12 @@ TEST_F(Photographer, PortraitFromAGivenFile) {
 
     const auto text = dir_.write("notes.jpg", "no picture");
     EXPECT_EQ(p.portrait_in_file(text), nullptr);
+    EXPECT_TRUE(p.no_new_portrait());
+
+    // A picture file cut short gives no empty portrait.
+    const std::string bmp = bmp_of(10, 640, pattern);
+    const auto cut = dir_.write("cut.bmp", bmp.substr(0, bmp.size() / 2));
+    EXPECT_EQ(p.portrait_in_file(cut), nullptr);
     EXPECT_TRUE(p.no_new_portrait());
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "imaging/image_help.h"
 #include "settings/contract.h"
@@ -14,6 +15,27 @@ namespace {
 bool is_plain_file(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error));
+}
+
+struct DATED_FILE {
+    std::filesystem::path file;
+    std::filesystem::file_time_type date;
+};
+
+// The regular files directly in the folder whose bytes start with a
+// supported image signature, with their modification times, in the order
+// the folder lists them.
+std::vector<DATED_FILE> pictures_in(const std::filesystem::path& folder) {
+    std::vector<DATED_FILE> pictures;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::filesystem::path f = folder / entry.path().filename();
+        if (!is_plain_file(f) || !IMAGE_HELP::is_file_type_supported(f)) continue;
+        std::error_code time_error;
+        const auto date = std::filesystem::last_write_time(f, time_error);
+        if (!time_error) pictures.push_back({f, date});
+    }
+    return pictures;
 }
 
 }  // namespace
@@ -83,31 +105,23 @@ std::shared_ptr<EXT_PORTRAIT> PHOTOGRAPHER::newest_portrait_in_dir() {
     std::error_code error;
     require(camera_directory_ && std::filesystem::is_directory(*camera_directory_, error),
             "PHOTOGRAPHER.newest_portrait_in_dir: dir_is_set");
-    std::optional<std::filesystem::path> newest;
-    std::filesystem::file_time_type newest_date = std::filesystem::file_time_type::min();
-    for (const auto& entry : std::filesystem::directory_iterator(*camera_directory_, error)) {
-        const std::filesystem::path f = *camera_directory_ / entry.path().filename();
-        // Links, sub-folders and special files are neither read nor deleted.
-        if (!is_plain_file(f)) continue;
-        std::error_code time_error;
-        const auto date = std::filesystem::last_write_time(f, time_error);
-        if (time_error) continue;
-        if (!newest || date > newest_date) {
-            // A later file that holds no image is left alone.
-            if (IMAGE_HELP::is_file_type_supported(f)) {
-                delete_if_required(newest);
-                newest = f;
-                newest_date = date;
-            }
-        } else {
-            delete_if_required(f);
-        }
-    }
-    if (!newest) {
+    // The pictures of the folder, newest first; among pictures of the same
+    // time the one listed first comes first.
+    std::vector<DATED_FILE> pictures = pictures_in(*camera_directory_);
+    std::stable_sort(pictures.begin(), pictures.end(),
+                     [](const DATED_FILE& a, const DATED_FILE& b) { return a.date > b.date; });
+    // The camera may still be writing its newest file: the newest picture
+    // that decodes is taken, and newer ones that do not are left alone.
+    std::shared_ptr<EXT_PORTRAIT> result;
+    std::size_t taken = 0;
+    while (taken < pictures.size() && !result) result = portrait_in_file(pictures[taken++].file);
+    if (!result) {
         no_new_portrait_ = true;
         return nullptr;
     }
-    return portrait_in_file(newest);
+    // Only once the portrait is in hand do the older pictures go.
+    for (std::size_t k = taken; k < pictures.size(); ++k) delete_if_required(pictures[k].file);
+    return result;
 }
 
 std::shared_ptr<EXT_PORTRAIT> PHOTOGRAPHER::portrait_in_file(const std::optional<std::filesystem::path>& file) {
@@ -121,6 +135,13 @@ std::shared_ptr<EXT_PORTRAIT> PHOTOGRAPHER::portrait_in_file(const std::optional
         return nullptr;
     }
     std::shared_ptr<EXT_PORTRAIT> result = EXT_PORTRAIT::make_from_file(*file, bild_prototype_);
+    // Nor does a file that cannot be decoded (cut short, damaged): an empty
+    // picture is no portrait.
+    if (result->proc_portrait()->has_error_occurred()) {
+        result->delete_images();
+        no_new_portrait_ = true;
+        return nullptr;
+    }
     if (portrait_height_req_ > 0) scale(*result->proc_portrait());
     return result;
 }

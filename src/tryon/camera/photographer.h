@@ -8,8 +8,11 @@
 // request of a page.
 //
 // The camera folder is tidied with care: only regular files directly in it
-// are read or deleted; links, sub-folders and anything else are left alone,
-// so nothing outside the folder is ever touched.
+// that carry an image signature are read or deleted; links, sub-folders and
+// other files are left alone, so nothing outside the folder is ever touched.
+// The camera may still be writing its newest file, so the newest picture
+// that decodes is taken, pictures newer than it stay, and older ones are
+// deleted only after it was taken.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,12 +40,12 @@ public:
     // Takes a picture with the camera: the result is in photo and
     // no_new_portrait.
     void take();
-    // The portrait of the newest image file in the camera folder
-    // ("dir_is_set"); older files are deleted when so wished. None when the
-    // folder holds no image.
+    // The portrait of the newest image file in the camera folder that
+    // decodes ("dir_is_set"); older image files are then deleted when so
+    // wished. None when no image of the folder decodes.
     std::shared_ptr<EXT_PORTRAIT> newest_portrait_in_dir();
     // The portrait of the file ("exists_if_not_void"); none without a file
-    // or when the file holds no supported image.
+    // or when the file holds no supported image or cannot be decoded.
     std::shared_ptr<EXT_PORTRAIT> portrait_in_file(const std::optional<std::filesystem::path>& file);
 
     // Scales the picture to the wanted height unless it is within 5 % of it;

@@ -3,7 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
+#include <atomic>
+#include <limits>
 
 #include "imaging/file_system.h"
 #include "imaging/image_help.h"
@@ -12,9 +13,6 @@
 #include "settings/string_helper.h"
 
 namespace {
-
-constexpr int seconds_per_hour = 3600;
-constexpr int seconds_per_minute = 60;
 
 // The whole content of a readable file, or nothing.
 std::optional<std::string> file_bytes(FILE_SYSTEM& source) {
@@ -37,7 +35,7 @@ void EXT_PORTRAIT::build(const std::string& image_file_bytes) {
     set_cached_image(analysis);
     make_data_fields();
     kunde_->set_bild(analysis->image());
-    set_id(-timestamp());
+    set_id(next_id());
 }
 
 std::shared_ptr<EXT_PORTRAIT> EXT_PORTRAIT::make_from_string(const std::string& image_file_bytes, DATA_SOURCE* source,
@@ -100,8 +98,8 @@ std::shared_ptr<EXT_PORTRAIT> EXT_PORTRAIT::copy() const {
         twin->set_cached_image(std::move(own));
     }
     if (cached_preview_) twin->cached_preview_ = cached_preview_->clone_image();
-    // Equal by identifier; a record of the day's first second (identifier 0)
-    // is compared field by field, and its copy has an analysis of its own.
+    // Equal by identifier; a record whose identifier was set to 0 is compared
+    // field by field, and its copy has an analysis of its own.
     require(id_ == 0 || twin->is_equal(*this), "EXT_PORTRAIT.copy: is_equal");
     return twin;
 }
@@ -196,11 +194,13 @@ void EXT_PORTRAIT::set_id(int value) {
     id_ = value;
 }
 
-int EXT_PORTRAIT::timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_hour * seconds_per_hour + local.tm_min * seconds_per_minute + std::min(local.tm_sec, 59);
+int EXT_PORTRAIT::next_id() {
+    static std::atomic<int> last{0};
+    const int id = last.fetch_sub(1) - 1;
+    // Two thousand million portraits in one run do not happen; should they,
+    // a repeated identifier must not go unnoticed.
+    require(id < 0 && id > std::numeric_limits<int>::min(), "EXT_PORTRAIT.next_id: is_neg");
+    return id;
 }
 
 // ---------------------------------------------------------------- release

@@ -6,8 +6,11 @@
 // eyes), the customer model whose picture it is, a small preview and an
 // identifier.
 //
-// The identifier is minus the seconds since local midnight at creation
-// (−86399..0), so portrait identifiers never meet the positive frame ones.
+// The identifier is negative, so portrait identifiers never meet the
+// positive frame ones, and distinct: every record made anew takes the next
+// value of a counter that only goes down (−1, −2, …), so two portraits made
+// in the same second (a portrait and its comparison photo) never count as
+// the same picture. A copy keeps the identifier of its original.
 //
 // Ownership: the record owns its analysis, its preview and its customer
 // model. The picture is one image object shared three ways: the analysis's
@@ -92,8 +95,8 @@ public:
     int id() const override { return id_; }
     // Contract "is_neg".
     void set_id(int value);
-    // Seconds since local midnight now (0..86399).
-    static int timestamp();
+    // The identifier for the next record made: below every one given before.
+    static int next_id();
 
     // The analysis takes its header from the picture, and the customer's
     // pupil distance once the customer's age is known.
