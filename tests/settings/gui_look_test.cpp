@@ -108,7 +108,8 @@ TEST(GuiLook, FontSizes) {
         ini.set_fontsize(c.fontsize);
         ini.set_fontsize_widget(c.fontsize_controls ? c.fontsize_controls : "0");
         EXPECT_EQ(GUI_CONST_REPOS::default_font_size(ini.text_fontsize()), c.default_size) << c.fontsize;
-        EXPECT_EQ(ini.widget_fontsize(), c.widget_size) << c.fontsize << "/" << (c.fontsize_controls ? c.fontsize_controls : "-");
+        EXPECT_EQ(ini.widget_fontsize(), c.widget_size)
+            << c.fontsize << "/" << (c.fontsize_controls ? c.fontsize_controls : "-");
     }
 }
 
@@ -196,7 +197,8 @@ TEST(GuiLook, ShopsOwnTestPortraitWins) {
     const TEMP_DIR folder;
     EXPECT_EQ(GUI_CONST_REPOS::test_portrait_in(folder.path().string()), std::nullopt) << "neither file: none";
     folder.write("default_portrait.jpg", "supplied");
-    EXPECT_EQ(GUI_CONST_REPOS::test_portrait_in(folder.path().string()), (folder.path() / "default_portrait.jpg").string());
+    EXPECT_EQ(GUI_CONST_REPOS::test_portrait_in(folder.path().string()),
+              (folder.path() / "default_portrait.jpg").string());
     folder.write("my_photo.jpg", "shop");
     EXPECT_EQ(GUI_CONST_REPOS::test_portrait_in(folder.path().string()), (folder.path() / "my_photo.jpg").string());
 }
