@@ -10,8 +10,13 @@
 
 #include "records/visit_db_fixture.h"
 #include "support/broken_contract.h"
+#include "support/settings_installation.h"
 
 namespace {
+
+// The installation's business, looked for by a profile made without a name.
+testing::Environment* const installation = testing::AddGlobalTestEnvironment(new SETTINGS_INSTALLATION(
+    SETTINGS_INSTALLATION::FILES{{"bin/vexa.ini", "licensee = O'Hara Optik\n"}}));
 
 class DB_OWNER_DB : public VISIT_DB {
 protected:
@@ -151,6 +156,15 @@ TEST_F(DB_OWNER_DB, MemberTakesItsRowAndKeepsTheGroupsTextsWhereItHasNone) {
     EXPECT_EQ(owner.verkauf(), "Eigener Rabatt");
     EXPECT_EQ(owner.waehrung(), "CHF") << "always from the entries";
     EXPECT_EQ(owner.fax().value_or(""), "") << "the row's fax, not the group's";
+}
+
+TEST_F(DB_OWNER_DB, TheSettingsLicenseeIsTheBusinessLookedFor) {
+    entries({{"Gruppe", "Ja", ""}, {"Name", "Optik Gruppe", ""}});
+    run("INSERT INTO signatur_gruppe (id, name, telefon) VALUES (1, 'O''Hara Optik', '0221 1')");
+    DB_OWNER owner(db);
+    EXPECT_EQ(owner.wanted_name(), "O'Hara Optik");
+    EXPECT_EQ(owner.name(), "O'Hara Optik");
+    EXPECT_EQ(owner.telefon(), "0221 1");
 }
 
 TEST_F(DB_OWNER_DB, MemberWithoutRowKeepsTheGroupsNameAndNoContactData) {
