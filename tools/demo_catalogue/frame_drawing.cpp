@@ -159,13 +159,12 @@ private:
         double u = (fx - cx_) / ha;
         double v = (y - cy_) / hb;
         if (s_.corner_lift > 0) {
-            // Cat-eye: the outer upper corner swept up, the outer lower side
-            // drawn in.
-            const double outward = std::max(0.0, -u);  // towards the temple
+            // Cat-eye: the upper side rising from the bridge to the outer
+            // corner, the outer lower side drawn in.
             if (v < 0) {
-                v /= 1.0 + s_.corner_lift * outward * outward;
+                v /= 1.0 + s_.corner_lift * std::clamp((1.0 - u) / 2.0, 0.0, 1.0);
             } else {
-                v *= 1.0 + 0.3 * outward;
+                v *= 1.0 + 0.3 * std::max(0.0, -u);
             }
         }
         const double au = std::abs(u), av = std::abs(v);
@@ -392,7 +391,7 @@ FRAME_STYLE random_style(std::uint32_t seed, int index) {
     case SHAPE::cat_eye:
         ratio = dice.real(0.58, 0.66);
         s.roundness = 4;
-        s.corner_lift = dice.real(0.50, 0.70);
+        s.corner_lift = dice.real(0.30, 0.45);
         break;
     case SHAPE::rimless:
         ratio = dice.real(0.58, 0.70);
