@@ -129,7 +129,9 @@ public:
 
     static double rimless_edge() { return 2.5; }
 
-    SPOT spot(double x, double y) const {
+    // The class of the point; with_shadow also looks whether the frame's
+    // shadow falls on it.
+    SPOT spot(double x, double y, bool with_shadow) const {
         SPOT result;
         const double fx = x > half_ ? w_ - x : x;  // mirrored into the left half
         if (is_frame(fx, y, result)) {
@@ -143,11 +145,9 @@ public:
         } else if (s_.rim != RIM::plastic && !s_.dark_background && is_pad(fx, y)) {
             result.kind = KIND::pad;
         }
-        if (!s_.dark_background) {
+        if (with_shadow && !s_.dark_background) {
             SPOT ignored;
-            const double sy = y - shadow_offset_;
-            const double sx = x > half_ ? w_ - x : x;
-            result.in_shadow = is_frame(sx, sy, ignored);
+            result.in_shadow = is_frame(fx, y - shadow_offset_, ignored);
         }
         return result;
     }
@@ -431,10 +431,12 @@ FRAME_PHOTO draw(const FRAME_STYLE& style) {
         for (int c = 0; c < w; ++c) {
             RGB sum;
             bool pure = true;
-            const SPOT middle = geometry.spot(c + 0.5, r + 0.5);
+            // The soft shadow is looked up once a pixel.
+            const SPOT middle = geometry.spot(c + 0.5, r + 0.5, true);
             for (double dy : offsets) {
                 for (double dx : offsets) {
-                    const SPOT sample = geometry.spot(c + dx, r + dy);
+                    SPOT sample = geometry.spot(c + dx, r + dy, false);
+                    sample.in_shadow = middle.in_shadow;
                     if (sample.kind != middle.kind) pure = false;
                     const RGB colour = painter.colour(sample, c + dx, r + dy);
                     sum.r += colour.r;
