@@ -176,6 +176,9 @@ public:
             const frame_drawing::FRAME_TRUTH& truth = photo.truth;
             height_per_width = static_cast<double>(truth.opening_bottom - truth.opening_top + 1) /
                                (truth.opening_right - truth.opening_left + 1);
+            // The analysis works on the stored photograph; the pixels drawn
+            // are not kept for it.
+            model.photo.rgb = std::string();
         }
 
         // Two or three sizes of most models, one of some.
