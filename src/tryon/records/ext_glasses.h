@@ -252,6 +252,8 @@ protected:
 
 private:
     void build_tree();
+    // Forgets the analysis image and detaches it from the record and the photograph.
+    void detach_glasses();
     // The guard of the writers: overwriting is on or the stored value is 0.
     bool may_write(double stored) const { return is_overwrite_on_ || is_trivial(stored); }
     void put_zusatzinfo(int column_id, const std::string& text);
@@ -267,8 +269,8 @@ private:
     std::shared_ptr<B_ZUSATZINFO> zusatzinfo_;
     std::shared_ptr<B_PRODUKT> produkt_;
     std::shared_ptr<B_BILDARCHIV> bildarchiv_;
-    // The prototype of the placeholder photograph.
-    IMAGE bild_prototype_;
+    // Kept for rows made afresh; the photograph's also makes the placeholder.
+    IMAGE bild_prototype_, bildchen_prototype_;
     bool is_overwrite_on_ = false;
     bool is_image_ok_ = true;
     float sim_dist_ = 0.0F;
