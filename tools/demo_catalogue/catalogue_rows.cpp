@@ -80,8 +80,8 @@ const char* gestalt_of(const frame_drawing::FRAME_STYLE& style) {
 
 std::string description_of(const frame_drawing::FRAME_STYLE& style, int index) {
     if (index == odd_description) return "Modell \"Größe\" mit 'Zitat' und \\ Schrägstrich";
-    const char* kind = style.rim == frame_drawing::RIM::none ? "Randlos" : "Vollrand";
-    return std::string(kind) + " " + material_of(style, index) + ", " + style.colour_word;
+    if (style.rim == frame_drawing::RIM::none) return "Randlos, " + style.colour_word;
+    return std::string("Vollrand ") + material_of(style, index) + ", " + style.colour_word;
 }
 
 class WRITER {
