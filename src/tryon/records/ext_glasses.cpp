@@ -475,6 +475,7 @@ bool EXT_GLASSES::is_scale_preprocessing_done() const {
 // ---------------------------------------------------------------- into the database and files
 
 bool EXT_GLASSES::store_zusatzinfo() {
+    require(modell_->is_known(), "EXT_GLASSES.store_zusatzinfo: modell_is_known");
     RDBMS& db = brillen();
     B_ZUSATZINFO& row = *zusatzinfo_;
     if (row.modell_id == 0) row.modell_id = modell_->id();

@@ -192,8 +192,8 @@ public:
     // One more hit in the row object.
     void inc_history();
     // Raises the database's count by the hits counted in the row object
-    // (the row writes it relatively). Nothing is written for a model without
-    // extra information; false then, or when the statement failed.
+    // since the last store (hits = hits + n). Nothing is written for a model
+    // without extra information; false then, or when the statement failed.
     bool store_history();
 
     // ---- stored analysis values: writers
@@ -235,7 +235,8 @@ public:
     // ---- into the database and into files
     // Writes the extra-info row: an update of the model's row when the
     // database holds one (also when the record did not know it), else an
-    // insert. False when nothing was stored.
+    // insert. False when nothing was stored. The hit count is not part of
+    // it (store_history). Contract "modell_is_known".
     bool store_zusatzinfo();
     // Contracts "table_exists", "image_exists". Whether both statements worked.
     bool store_image(IMAGE image);
