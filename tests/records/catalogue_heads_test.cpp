@@ -63,16 +63,17 @@ struct HEAD_CASE {
     std::string name;
     int no, id_id, id_parent_id, id_zeitstempel;
     std::vector<int> blobs;
+    std::vector<int> counters;  // kept by the database, changed relatively
 };
 
 TEST(CatalogueHeads, EveryHeadNamesItsColumnsBothWays) {
     const HEAD_CASE cases[] = {
-        {&A::h_hersteller(), "hersteller", 17, 1, 0, 17, {}},
-        {&A::h_kollektion(), "kollektion", 10, 1, 4, 2, {}},
-        {&A::h_modell(), "modell", 23, 11, 14, 23, {2, 4}},
-        {&A::h_produkt(), "produkt", 12, 1, 12, 11, {}},
-        {&A::h_zusatzinfo(), "zusatzinfo", 20, 1, 20, 19, {}},
-        {&A::h_bildarchiv(), "bildarchiv", 8, 6, 7, 8, {1}},
+        {&A::h_hersteller(), "hersteller", 17, 1, 0, 17, {}, {}},
+        {&A::h_kollektion(), "kollektion", 10, 1, 4, 2, {}, {}},
+        {&A::h_modell(), "modell", 23, 11, 14, 23, {2, 4}, {}},
+        {&A::h_produkt(), "produkt", 12, 1, 12, 11, {}, {8, 9}},
+        {&A::h_zusatzinfo(), "zusatzinfo", 20, 1, 20, 19, {}, {2}},
+        {&A::h_bildarchiv(), "bildarchiv", 8, 6, 7, 8, {1}, {}},
     };
     for (const HEAD_CASE& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +89,10 @@ TEST(CatalogueHeads, EveryHeadNamesItsColumnsBothWays) {
             EXPECT_EQ(h.fi(*h.fn(n)), n);
             const bool blob = std::find(c.blobs.begin(), c.blobs.end(), n) != c.blobs.end();
             EXPECT_EQ(h.is_blob_id(n), blob) << n;
-            EXPECT_EQ(h.include_in_store(n), !blob && n != c.id_id && n != c.id_zeitstempel) << n;
+            const bool counter = std::find(c.counters.begin(), c.counters.end(), n) != c.counters.end();
+            EXPECT_EQ(h.is_counter_id(n), counter) << n;
+            EXPECT_FALSE(h.is_secret_id(n)) << n;
+            EXPECT_EQ(h.include_in_store(n), !blob && !counter && n != c.id_id && n != c.id_zeitstempel) << n;
         }
         EXPECT_FALSE(h.fn(0).has_value());
         EXPECT_FALSE(h.fn(c.no + 1).has_value());

@@ -25,7 +25,9 @@ TEST(KundeHead, ColumnsKeysAndWrites) {
     EXPECT_EQ(base.id_parent_id(), 0);
     EXPECT_EQ(head.fi("briefanrede"), K::id_briefanrede);
     EXPECT_EQ(head.fi("angelegt_am"), K::id_zeitstempel);
-    for (int id : head.column_ids()) EXPECT_EQ(head.include_in_store(id), id <= 22) << id;
+    // The password is never written back.
+    for (int id : head.column_ids()) EXPECT_EQ(head.include_in_store(id), id <= 22 && id != K::id_passwort) << id;
+    EXPECT_TRUE(head.is_secret_id(K::id_passwort));
 }
 
 TEST(KundeRow, EmptyRow) {
