@@ -49,6 +49,7 @@ void CHECKED_SLIDER::set_range(int a, int b) {
     min_ = a;
     max_ = b;
     sl_->setRange(a, b, FALSE);
+    check_invariant();
 }
 
 void CHECKED_SLIDER::set_increment(int n) {
