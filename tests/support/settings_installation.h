@@ -11,6 +11,9 @@
 // settings file:
 //
 //     testing::AddGlobalTestEnvironment(new SETTINGS_INSTALLATION({{"bin/vexa.ini", "fontsize = 14\n"}}));
+//
+// Window tests (run under Xvfb) pass DISPLAY::open, so that the application
+// object is initialised on the display and widgets can be realised.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -29,14 +32,16 @@ class SETTINGS_INSTALLATION : public testing::Environment {
 public:
     using FILES = std::map<std::string, std::string>;
 
-    explicit SETTINGS_INSTALLATION(FILES files) : files_(std::move(files)) {}
+    explicit SETTINGS_INSTALLATION(FILES files,
+                                   FOX_APPLICATION_SCOPE::DISPLAY display = FOX_APPLICATION_SCOPE::DISPLAY::none)
+        : files_(std::move(files)), display_(display) {}
 
     void SetUp() override {
         unsetenv("Vexa");
         const std::filesystem::path work = root().path() / "inst" / "work";
         std::filesystem::create_directories(work);
         for (const auto& [name, bytes] : files_) root().write("inst/" + name, bytes);
-        application_.emplace(FOX_APPLICATION_SCOPE::DISPLAY::none);
+        application_.emplace(display_);
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(work);
         settings_.emplace(GUI_DICTIONARY::dir_name_language());
@@ -57,6 +62,7 @@ public:
 
 private:
     FILES files_;
+    FOX_APPLICATION_SCOPE::DISPLAY display_;
     std::optional<FOX_APPLICATION_SCOPE> application_;
     std::optional<SETTINGS_SCOPE> settings_;
 };
