@@ -14,7 +14,12 @@
 
 namespace search_setups {
 
-using SETUP = std::pair<const char*, std::function<void(GLASSES_QUERY&)>>;
+struct SETUP {
+    const char* name;
+    std::function<void(GLASSES_QUERY&)> wishes;
+    // The wishes name values that only the small seeded catalogue is sure to hold.
+    bool may_find_nothing = false;
+};
 
 inline const std::vector<SETUP>& all() {
     static const std::vector<SETUP> setups = {
@@ -27,6 +32,11 @@ inline const std::vector<SETUP>& all() {
              q.set_kgruppe("Herren", true);
              q.set_wichtig_lager(true);
          }},
+        {"collection and product number", [](GLASSES_QUERY& q) {
+             q.set_unwichtig_kgruppe();
+             q.set_kollektion_id(2);
+             q.set_produktnr("P1");
+         }, true},
         {"similarity with every term", [](GLASSES_QUERY& q) {
              q.set_unwichtig_kgruppe();
              q.set_scheibenbreite_abs(50.0f);
@@ -49,11 +59,11 @@ inline const std::vector<SETUP>& all() {
 // For every set-up: the whole answer and every page of `size` rows alike in
 // both forms.
 inline void expect_equal_forms(CATALOGUE_DB_TEST& fixture, int size) {
-    for (const auto& [name, setup] : search_setups::all()) {
+    for (const auto& [name, wishes, may_find_nothing] : search_setups::all()) {
         GLASSES_QUERY query(fixture.connection());
-        setup(query);
+        wishes(query);
         const std::vector<int> whole = fixture.produkt_ids(query.statement_as_specified(0, 0));
-        EXPECT_FALSE(whole.empty()) << name;
+        EXPECT_TRUE(may_find_nothing || !whole.empty()) << name;
         EXPECT_EQ(fixture.produkt_ids(query.statement_by_pages(0, 0)), whole) << name;
         for (int offset = 0; offset <= static_cast<int>(whole.size()) + size; offset += size) {
             EXPECT_EQ(fixture.produkt_ids(query.statement_by_pages(offset, size)),
