@@ -80,8 +80,8 @@ const char* gestalt_of(const frame_drawing::FRAME_STYLE& style) {
 
 std::string description_of(const frame_drawing::FRAME_STYLE& style, int index) {
     if (index == odd_description) return "Modell \"Größe\" mit 'Zitat' und \\ Schrägstrich";
-    const char* kind = style.rim == frame_drawing::RIM::none ? "Randlos" : "Vollrand";
-    return std::string(kind) + " " + material_of(style, index) + ", " + style.colour_word;
+    if (style.rim == frame_drawing::RIM::none) return "Randlos, " + style.colour_word;
+    return std::string("Vollrand ") + material_of(style, index) + ", " + style.colour_word;
 }
 
 class WRITER {
@@ -176,6 +176,9 @@ public:
             const frame_drawing::FRAME_TRUTH& truth = photo.truth;
             height_per_width = static_cast<double>(truth.opening_bottom - truth.opening_top + 1) /
                                (truth.opening_right - truth.opening_left + 1);
+            // The analysis works on the stored photograph; the pixels drawn
+            // are not kept for it.
+            model.photo.rgb = std::string();
         }
 
         // Two or three sizes of most models, one of some.

@@ -33,6 +33,7 @@ struct DEMO_MODEL {
     bool to_analyse = false;
     // The model's colour name is left unset (NULL) on purpose.
     bool without_colour_name = false;
+    // What was drawn, without its pixels (those are in the database).
     frame_drawing::FRAME_PHOTO photo;
 };
 
