@@ -15,7 +15,7 @@ PACKAGES=(
   # database server for the demo and the tests
   mariadb-server mariadb-client
   # camera test device, display for GUI tests, tools for the demo and tests
-  sane-utils libsane1 xvfb xauth xdotool imagemagick espeak-ng
+  sane-utils libsane1 xvfb xauth xdotool imagemagick espeak-ng fonts-dejavu-core
 )
 
 missing=()

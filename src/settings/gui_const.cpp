@@ -8,3 +8,8 @@ std::string GUI_CONST::fn_audio(maybe_text language, std::string_view file_name)
     require(non_empty(language), "GUI_CONST.fn_audio: language_set");
     return full_fn(full_fn(full_fn(installation, *language), GUI_CONST_REPOS::dir_name_audios), file_name);
 }
+
+std::optional<std::string> GUI_CONST::fn_audio_or_none(maybe_text language, maybe_text file_name) {
+    if (!file_name) return std::nullopt;
+    return fn_audio(language, *file_name);
+}

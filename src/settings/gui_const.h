@@ -36,4 +36,19 @@ struct GUI_CONST : STRING_HELPER, SINGLETON_ACCESSOR<GUI_CONST> {
     // name of at least one character). Classes with a language of their own
     // offer the form without it.
     static std::string fn_audio(maybe_text language, std::string_view file_name);
+    // The same for a prompt name that may be none: none gives none.
+    static std::optional<std::string> fn_audio_or_none(maybe_text language, maybe_text file_name);
+
+    // ---- the installation's picture folders (see GUI_CONST_REPOS)
+    // installation folder/images/portraits.
+    static const std::string& default_dir_portraits() { return const_().default_dir_portraits(); }
+    // default_dir_portraits/<file name>.
+    static std::string fn_portrait(std::string_view file_name) { return const_().fn_portrait(file_name); }
+    // my_photo.jpg, else default_portrait.jpg, else none; chosen once.
+    static const std::optional<std::string>& default_portrait_file() { return const_().default_portrait_file(); }
+    // installation folder/prints.
+    static std::string dir_prints() { return const_().dir_prints(); }
+    // The configured portrait folder when it exists, else default_dir_portraits.
+    static std::string dir_portrait_start() { return const_().dir_portrait_start(); }
+    static bool does_dir_exist(std::string_view folder) { return GUI_CONST_REPOS::does_dir_exist(folder); }
 };

@@ -31,4 +31,8 @@ struct GUI_DICTIONARY : GUI_CONST {
     // folder (GUI_CONST::fn_audio with this class's language).
     using GUI_CONST::fn_audio;
     static std::string fn_audio(std::string_view file_name) { return fn_audio(dir_name_language(), file_name); }
+    using GUI_CONST::fn_audio_or_none;
+    static std::optional<std::string> fn_audio_or_none(maybe_text file_name) {
+        return fn_audio_or_none(dir_name_language(), file_name);
+    }
 };
