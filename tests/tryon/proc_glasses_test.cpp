@@ -62,12 +62,47 @@ TEST(ProcGlassesSetUp, SharesTheRecordsImageAndLoadsMeasuresAndLensColour) {
     EXPECT_EQ(record->server_image()->item(4, 5), PIXEL(1, 2, 3)) << "one picture for record and analysis";
 }
 
-TEST(ProcGlassesSetUp, RefusesARecordWithoutStoredValuesOrWithMeasuresOutsideThePicture) {
-    auto bare = image_test::fox_image(10, 10, [](int, int) { return paper; });
-    auto other = TEST_FRAME_RECORD::make(bare);
-    other->stored.symmetry_axis = 10;  // one beyond the last column
-    EXPECT_THROW(other->proc_image(), CONTRACT_VIOLATION);
+TEST(ProcGlassesSetUp, StoredValuesOutsideThePictureOrTheGreyRangeCountAsUnsetAndAreReported) {
+    struct CASE {
+        const char* what;
+        void (*damage)(B_ZUSATZINFO&);
+    };
+    const CASE cases[] = {
+        {"axis one beyond the last column", [](B_ZUSATZINFO& z) { z.symmetry_axis = 10; }},
+        {"negative axis", [](B_ZUSATZINFO& z) { z.symmetry_axis = -1; }},
+        {"upper edge below the picture", [](B_ZUSATZINFO& z) { z.upper_edge = 12; }},
+        {"lens width wider than the picture", [](B_ZUSATZINFO& z) { z.scheibenbreite_in_pixel = 11; }},
+        {"lens height taller than the picture", [](B_ZUSATZINFO& z) { z.scheibenhoehe_in_pixel = 400; }},
+        {"lower grey above 255", [](B_ZUSATZINFO& z) { z.bg_mingray = 300; }},
+        {"negative upper grey", [](B_ZUSATZINFO& z) { z.bg_maxgray = -4; }},
+    };
+    for (const CASE& c : cases) {
+        auto record = TEST_FRAME_RECORD::make(image_test::fox_image(10, 10, [](int, int) { return paper; }));
+        record->stored.symmetry_axis = 5;
+        record->stored.upper_edge = 3;
+        record->stored.scheibenbreite_in_pixel = 4;
+        record->stored.scheibenhoehe_in_pixel = 2;
+        record->stored.bg_mingray = 100;
+        record->stored.bg_maxgray = 200;
+        c.damage(record->stored);
+        std::shared_ptr<PROC_GLASSES> glasses;
+        ASSERT_NO_THROW(glasses = glasses_of(*record)) << c.what;
+        EXPECT_TRUE(glasses->has_error_occurred()) << c.what;
+        const B_ZUSATZINFO& z = record->stored;
+        EXPECT_EQ(glasses->symmetry_axis(), z.symmetry_axis == 5 ? 5 : 0) << c.what;
+        EXPECT_EQ(glasses->upper_edge(), z.upper_edge == 3 ? 3 : 0) << c.what;
+        EXPECT_EQ(glasses->scheibenbreite_in_pixel(), z.scheibenbreite_in_pixel == 4 ? 4 : 0) << c.what;
+        EXPECT_EQ(glasses->scheibenhoehe_in_pixel(), z.scheibenhoehe_in_pixel == 2 ? 2 : 0) << c.what;
+        EXPECT_EQ(glasses->background_lower_threshold(), z.bg_mingray == 100 ? 100 : 255) << c.what;
+        EXPECT_EQ(glasses->background_upper_threshold(), z.bg_maxgray == 200 ? 200 : 255) << c.what;
+    }
+    auto sound = TEST_FRAME_RECORD::make(image_test::fox_image(10, 10, [](int, int) { return paper; }));
+    sound->stored.symmetry_axis = 9;  // the last column
+    sound->stored.scheibenbreite_in_pixel = 10;
+    EXPECT_FALSE(glasses_of(*sound)->has_error_occurred());
+}
 
+TEST(ProcGlassesSetUp, RefusesARecordWithoutStoredValues) {
     class IMAGE_ONLY : public EXT_IMAGE {
     public:
         std::shared_ptr<IMAGE_PROCESSABLE> image = image_test::fox_image(4, 4, [](int, int) { return paper; });

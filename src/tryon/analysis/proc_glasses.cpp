@@ -15,6 +15,15 @@ int nearest(double x) { return static_cast<int>(std::lround(x)); }
 
 int clamped(int v, int upper) { return std::max(0, std::min(v, upper)); }
 
+// A stored value is catalogue data (a photograph replaced by a smaller one,
+// a row edited by hand): one outside 0..last counts as unset (0), and the
+// image reports the failure instead of ending the program.
+int stored_within(IMAGE_PROCESSABLE& image, int value, int last) {
+    if (value >= 0 && value <= last) return value;
+    image.set_error(true);
+    return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- creation
@@ -28,10 +37,11 @@ void PROC_GLASSES::make_with_ext_info(EXT_IMAGE& record) {
     set_image(record.server_image());
     set_header_info();
     const B_ZUSATZINFO& stored = store->zusatzinfo();
-    set_background_upper_threshold(max_byte);
-    if (stored.bg_maxgray > 0) set_background_upper_threshold(stored.bg_maxgray);
+    const int upper = stored_within(*this, stored.bg_maxgray, max_byte);
+    set_background_upper_threshold(upper > 0 ? upper : max_byte);
     // A stored 0 means "not set": every pixel that is not pure white is frame.
-    set_background_lower_threshold(stored.bg_mingray < 1 ? max_byte : stored.bg_mingray);
+    const int lower = stored_within(*this, stored.bg_mingray, max_byte);
+    set_background_lower_threshold(lower > 0 ? lower : max_byte);
     set_bg_darker_than_fg(stored.bg_dark);
     reset_pixel_measures();
     reset_lens_pixel();
@@ -98,8 +108,8 @@ void PROC_GLASSES::update_background_lower_threshold(int t) {
 }
 
 void PROC_GLASSES::store_gray() const {
-    // The record refuses a lower threshold above the upper one and keeps
-    // what it holds; this image keeps its new thresholds in any case.
+    // A lower threshold above the upper one raises the record's upper one;
+    // this image keeps its own thresholds as they are.
     if (auto* store = ext_glasses())
         store->set_gray(background_lower_threshold(), background_med_threshold_, background_upper_threshold_);
 }
@@ -191,10 +201,10 @@ void PROC_GLASSES::reset_pixel_measures() {
     auto* store = ext_glasses();
     require(store != nullptr, "PROC_GLASSES.reset_pixel_measures: ext_info_exist");
     const B_ZUSATZINFO& stored = store->zusatzinfo();
-    set_symmetry(stored.symmetry_axis);
-    set_upper_edge(stored.upper_edge);
-    set_scheibenhoehe_in_pixel(stored.scheibenhoehe_in_pixel);
-    set_scheibenbreite_in_pixel(stored.scheibenbreite_in_pixel);
+    set_symmetry(stored_within(*this, stored.symmetry_axis, width() - 1));
+    set_upper_edge(stored_within(*this, stored.upper_edge, height() - 1));
+    set_scheibenhoehe_in_pixel(stored_within(*this, stored.scheibenhoehe_in_pixel, height()));
+    set_scheibenbreite_in_pixel(stored_within(*this, stored.scheibenbreite_in_pixel, width()));
 }
 
 void PROC_GLASSES::reset_lens_pixel() {

@@ -28,7 +28,9 @@ public:
     // ---- creation
     // Wraps the record's full image and loads the stored thresholds,
     // polarity, measures and lens colour. Contracts "ext_info_exist" (the
-    // record offers the stored values) and "pairing_ok".
+    // record offers the stored values) and "pairing_ok". A stored grey level
+    // outside 0..255 or a measure outside the picture is outside data: it
+    // counts as unset and sets has_error_occurred.
     void make_with_ext_info(EXT_IMAGE& record) override;
     // An analysis image of its own picture made from image-file bytes, with
     // no record and no lens colour; false when the bytes cannot be decoded.
@@ -111,7 +113,8 @@ public:
     void set_scheibenbreite_in_pixel(int w);
     void set_scheibenhoehe_in_pixel(int h);
 
-    // Load the stored values again.
+    // Load the stored values again; one outside the picture counts as unset
+    // (0) and sets has_error_occurred.
     void reset_pixel_measures();
     // Contract "synchronized_with_eg".
     void reset_lens_pixel();
