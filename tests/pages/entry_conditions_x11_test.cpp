@@ -20,18 +20,8 @@ namespace {
 
 const auto* const installation = testing::AddGlobalTestEnvironment(new SHELL_INSTALLATION);
 
-class EntryConditionTest : public SHELL_TEST {
+class EntryConditionTest : public SESSION_DATA_TEST {
 protected:
-    EntryConditionTest()
-        : scope([this] {
-              auto list = std::make_unique<LISTED_PRE_SELECTION>();
-              listed = list.get();
-              return list;
-          }) {}
-
-    LISTED_PRE_SELECTION* listed = nullptr;
-    PAGE_DATA_SCOPE scope;
-    PAGE_DATA& data = PAGE_DATA::current();
     FX::FXMainWindow top{&SINGLE_FOX_APPLICATION::app(), "pages"};
 };
 

@@ -33,19 +33,7 @@ public:
     int frees = 0;
 };
 
-class PageDataTest : public SHELL_TEST {
-protected:
-    PageDataTest()
-        : scope([this] {
-              auto list = std::make_unique<LISTED_PRE_SELECTION>();
-              listed = list.get();
-              return list;
-          }) {}
-
-    LISTED_PRE_SELECTION* listed = nullptr;
-    PAGE_DATA_SCOPE scope;
-    PAGE_DATA& data = PAGE_DATA::current();
-};
+using PageDataTest = SESSION_DATA_TEST;
 
 }  // namespace
 
