@@ -4,7 +4,7 @@ CREATE TABLE bildarchiv (
   bild LONGBLOB,
   bild_format VARCHAR(4),
   bildtyp VARCHAR(20),
-  farbkode VARCHAR(40),
+  farbkode VARCHAR(80),
   ist_kopie TINYINT(1) NOT NULL DEFAULT 0,
   id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   modell_id INT NOT NULL DEFAULT 0,

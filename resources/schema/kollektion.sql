@@ -10,7 +10,7 @@ CREATE TABLE kollektion (
   laengenmass_in_mm FLOAT,
   kundengruppe VARCHAR(40),
   name VARCHAR(100),
-  kurzname VARCHAR(40),
+  kurzname VARCHAR(255),
   KEY kollektion_hersteller (hersteller_id),
   KEY kollektion_kurzname (kurzname)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -33,6 +33,22 @@ const char* c_str_or_null(const std::string& text) {
     return text.empty() ? nullptr : text.c_str();
 }
 
+// Errors of the link rather than of the statement: the client library's own
+// (2000 … 2999: no server, server gone, answer lost, …) and the server's
+// "session ended" and "shutting down". Everything else is the server's
+// verdict on the statement, which a resend would only repeat.
+constexpr int connection_killed = 1927;  // the server ended the session during the statement
+constexpr int server_shutdown = 1053;
+
+bool is_link_error(int error) {
+    return (error >= 2000 && error < 3000) || error == connection_killed || error == server_shutdown;
+}
+
+// The link broke after the statement went out: the server may have run it.
+bool is_answer_lost(int error) {
+    return error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED || error == connection_killed;
+}
+
 // Whether a statement only reads, so that sending it again cannot change
 // anything. Leading blanks and comments are not expected: the builders and
 // the callers write the keyword first.
@@ -104,18 +120,23 @@ void MYSQL_DB::wait_secs(int n) {
 bool MYSQL_DB::attempt_connect() {
     if (mysql_conn_ == nullptr) open_handle();  // after a disconnect
     if (mysql_conn_ == nullptr) return false;
+    // Found rows, not changed rows: an UPDATE of a row whose values are
+    // already stored counts as done, one that matched no row does not.
     MYSQL* answer = mysql_real_connect(mysql_conn_, c_str_or_null(host()), c_str_or_null(user()),
                                        c_str_or_null(password()), c_str_or_null(database()),
-                                       static_cast<unsigned>(port_no()), c_str_or_null(socket()), flags());
+                                       static_cast<unsigned>(port_no()), c_str_or_null(socket()),
+                                       flags() | CLIENT_FOUND_ROWS);
     set_is_connected(answer == mysql_conn_);
     return is_connected();
 }
 
 void MYSQL_DB::connect() {
     require(!is_connected(), "MYSQL_DB.connect: not_connected");
+    failure_.reset();
+    set_outcome_unknown(false);
     please_wait_msg();
     attempt_connect();
-    int error = is_connected() ? 0 : error_no();
+    int error = is_connected() ? 0 : library_error_no();
     // A local server that does not answer shows as a refused port (2003) or,
     // over the socket, as a missing socket (2002).
     bool no_local_server = (error == no_server_errno || error == no_local_server_errno) &&
@@ -203,23 +224,25 @@ bool MYSQL_DB::send_query() {
     return true;
 }
 
-bool MYSQL_DB::may_resend_after_failure() const {
-    // The link broke after the statement went out: the server may have run
-    // it. A read is sent again; a write is not, lest it be stored twice.
-    constexpr int connection_killed = 1927;  // the server ended the session during the statement
-    int error = error_no();
-    bool answer_lost = error == CR_SERVER_LOST || error == CR_SERVER_LOST_EXTENDED || error == connection_killed;
-    return !answer_lost || is_read_only(query());
+void MYSQL_DB::keep_failure() {
+    failure_ = FAILURE{library_error_no(), mysql_conn_ ? mysql_error(mysql_conn_) : ""};
 }
 
 void MYSQL_DB::execute() {
     require(is_connected(), "MYSQL_DB.execute: connected");
+    failure_.reset();
+    set_outcome_unknown(false);
     int i = 0;
     bool sent = false;
     while (i <= max_retries) {
         sent = send_query();
         if (sent) break;
-        if (!may_resend_after_failure()) {
+        keep_failure();
+        const bool read_only = is_read_only(query());
+        if (!is_link_error(failure_->number)) break;  // the server's verdict on the statement
+        if (is_answer_lost(failure_->number) && !read_only) {
+            // Sent again, the write might be stored twice.
+            set_outcome_unknown(true);
             ping();  // let the next statement find the link re-established
             break;
         }
@@ -249,11 +272,16 @@ void MYSQL_DB::simulate_connection_loss() {
 
 // ---------------------------------------------------------- status and escaping
 
-int MYSQL_DB::error_no() const {
+int MYSQL_DB::library_error_no() const {
     return mysql_conn_ ? static_cast<int>(mysql_errno(mysql_conn_)) : 0;
 }
 
+int MYSQL_DB::error_no() const {
+    return failure_ ? failure_->number : library_error_no();
+}
+
 std::string MYSQL_DB::error_msg() const {
+    if (failure_) return std::to_string(failure_->number) + " (" + failure_->text + ")";
     const char* message = mysql_conn_ ? mysql_error(mysql_conn_) : "";
     return std::to_string(error_no()) + " (" + (message ? message : "") + ")";
 }

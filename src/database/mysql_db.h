@@ -10,11 +10,22 @@
 //
 // connect and execute retry on the calling thread. Before each wait they call
 // the please-wait procedure; the waiting itself goes through a waiter that
-// tests replace so that they do not sleep.
+// tests replace so that they do not sleep. execute retries only where a
+// retry can help: after a failure of the link. A statement the server
+// refused for its content (syntax, unknown column or table, duplicate key,
+// data too long, a trigger's refusal) fails at once; a write whose answer
+// was lost is not sent again and leaves its outcome unknown. The error of a
+// failed statement stays readable after the link is checked again.
+//
+// The connection counts found rows: an UPDATE that matched a row reports it
+// even when the values were already stored, so that 0 affected rows means
+// that no row matched.
 #include "database/rdbms.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <sys/types.h>
 
 typedef struct st_mysql MYSQL;
@@ -67,12 +78,20 @@ private:
     MYSQL_RES* stored_result_ = nullptr;
     unsigned last_field_count_ = 0;
     pid_t server_start_pid_ = 0;
+    // The error of the last failed connect or execute, kept across the
+    // liveness check that follows it; cleared by the next connect or execute.
+    struct FAILURE {
+        int number = 0;
+        std::string text;
+    };
+    std::optional<FAILURE> failure_;
 
     void open_handle();
     bool attempt_connect();
     void start_server();
     bool send_query();
-    bool may_resend_after_failure() const;
+    int library_error_no() const;
+    void keep_failure();
     void release_stored_result();
     void close_handle();
 };

@@ -91,9 +91,26 @@ void RDB_OBJECT::reestablish_invariant() {
     }
 }
 
+bool RDB_OBJECT::refuse_unfit_rows(RDBMS& db) {
+    bool refused = false;
+    for (RDB_TABLE_TREE::NODE node : table_tree_.breadth_first()) {
+        RDB_TABLE_ROW& row = table_tree_.row(node);
+        if (row.first_unfit_column() == 0) continue;
+        row.store(db);  // refuses before sending anything
+        refused = true;
+    }
+    return refused;
+}
+
 void RDB_OBJECT::store() {
     RDBMS& db = brillen();
     has_error_occurred_ = false;
+    outcome_unknown_ = false;
+    // Nothing is written when one row could not be written whole.
+    if (refuse_unfit_rows(db)) {
+        has_error_occurred_ = true;
+        return;
+    }
     for (RDB_TABLE_TREE::NODE node : table_tree_.breadth_first()) {
         RDB_TABLE_ROW& row = table_tree_.row(node);
         if (std::optional<RDB_TABLE_TREE::NODE> parent = table_tree_.parent(node)) {
@@ -108,6 +125,7 @@ void RDB_OBJECT::store() {
         }
         row.store(db);
         if (row.has_error_occurred()) has_error_occurred_ = true;
+        if (row.outcome_unknown()) outcome_unknown_ = true;
     }
     require(has_error_occurred_ || all_known(), "RDB_OBJECT.store: all_rows_known_in_db");
 }

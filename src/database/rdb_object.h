@@ -82,11 +82,17 @@ public:
 
     // Writes every row, parents first (UPDATE for known rows, INSERT for new
     // ones, each new row given its parent's id first). A row whose parent
-    // stayed new is not written, nor is anything below it.
+    // stayed new is not written, nor is anything below it. When a text of
+    // any row does not fit its column, no row is written: that row records
+    // the refusal (its refused_column).
     void store();
     // The last `store` left a row unwritten: a statement failed, an insert
-    // stored nothing, or a parent stayed new.
+    // stored nothing, an update matched nothing, a text did not fit, or a
+    // parent stayed new.
     bool has_error_occurred() const { return has_error_occurred_; }
+    // The last `store` lost the answer of a write: a row may have been
+    // written without the object knowing it (see RDB_TABLE_ROW).
+    bool outcome_unknown() const { return outcome_unknown_; }
 
     // Every row of the tree is known to the database.
     bool all_known() const;
@@ -103,4 +109,9 @@ protected:
 
 private:
     bool has_error_occurred_ = false;
+    bool outcome_unknown_ = false;
+
+    // Lets every row with a text that does not fit record its refusal;
+    // whether there was one.
+    bool refuse_unfit_rows(RDBMS& db);
 };

@@ -3,6 +3,7 @@
 #include "database/rdbms.h"
 #include "settings/contract.h"
 #include "settings/string_helper.h"
+#include "settings/text_encoding.h"
 
 RDB_TABLE_HEAD::RDB_TABLE_HEAD(std::string_view table_literal, const RDB_TABLE_HEAD* parent,
                                std::initializer_list<COLUMN> columns, KEYS keys)
@@ -14,6 +15,11 @@ RDB_TABLE_HEAD::RDB_TABLE_HEAD(std::string_view table_literal, const RDB_TABLE_H
         require(field_name_ids_.put(column.name, column.id), "RDB_TABLE_HEAD.make: column_names_unique");
     }
     make_field_names_table();
+    widths_.assign(field_names_.size(), WIDTH{});
+    for (const COLUMN& column : columns) {
+        require(column.width.chars >= 0 && column.width.bytes >= 0, "RDB_TABLE_HEAD.make: widths_not_negative");
+        widths_[static_cast<std::size_t>(column.id - 1)] = column.width;
+    }
     for (int key : {keys_.id_id, keys_.id_parent_id, keys_.id_zeitstempel}) {
         require(key == 0 || is_column_id(key), "RDB_TABLE_HEAD.make: keys_are_columns");
     }
@@ -45,8 +51,30 @@ bool RDB_TABLE_HEAD::is_blob_id(int) const {
     return false;
 }
 
+bool RDB_TABLE_HEAD::is_counter_id(int) const {
+    return false;
+}
+
+bool RDB_TABLE_HEAD::is_secret_id(int) const {
+    return false;
+}
+
 bool RDB_TABLE_HEAD::include_in_store(int column_id) const {
-    return column_id != id_id() && column_id != id_zeitstempel() && !is_blob_id(column_id);
+    return column_id != id_id() && column_id != id_zeitstempel() && !is_blob_id(column_id) &&
+           !is_counter_id(column_id) && !is_secret_id(column_id);
+}
+
+RDB_TABLE_HEAD::WIDTH RDB_TABLE_HEAD::width(int column_id) const {
+    if (!is_column_id(column_id)) return WIDTH{};
+    return widths_[static_cast<std::size_t>(column_id - 1)];
+}
+
+bool RDB_TABLE_HEAD::fits(int column_id, std::string_view text) const {
+    if (!text::is_valid_utf8(text)) return false;
+    const WIDTH w = width(column_id);
+    if (w.chars > 0 && text::char_count(text) > static_cast<std::size_t>(w.chars)) return false;
+    if (w.bytes > 0 && text.size() > static_cast<std::size_t>(w.bytes)) return false;
+    return true;
 }
 
 std::string RDB_TABLE_HEAD::out() const {

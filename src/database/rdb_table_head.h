@@ -9,6 +9,11 @@
 // Passes over the columns run in id order (`column_ids`), so composed
 // statements come out the same on every run, and they keep no cursor in the
 // head: passes over one head may nest, and several row objects may share it.
+//
+// A head also knows how much text each text column holds, as the table's
+// schema declares it, so that a row refuses a text that does not fit before
+// anything is sent: the server would otherwise cut it (INSERT IGNORE turns
+// "data too long" into a warning), and a cut name is no longer found.
 #include "settings/hash_table_for_stringkeys.h"
 #include "settings/singleton.h"
 
@@ -21,10 +26,26 @@
 
 class RDB_TABLE_HEAD : public SINGLETON_POLYMORPH {
 public:
-    // One column as a concrete head registers it: its lower-case name and id.
+    // How much a text column holds: at most `chars` characters (a VARCHAR
+    // column) or at most `bytes` bytes of UTF-8 (a TEXT column). Neither for
+    // a column that holds no text (numbers, times, image bytes) or whose
+    // width the head does not know.
+    struct WIDTH {
+        int chars = 0;
+        int bytes = 0;
+        bool is_known() const { return chars > 0 || bytes > 0; }
+        bool operator==(const WIDTH&) const = default;
+    };
+    // VARCHAR(n) and TEXT.
+    static constexpr WIDTH varchar(int chars) { return WIDTH{chars, 0}; }
+    static constexpr WIDTH text_type{0, 65535};
+
+    // One column as a concrete head registers it: its lower-case name, its
+    // id and, for a text column, its width.
     struct COLUMN {
         std::string_view name;
         int id;
+        WIDTH width{};
     };
     // The ids of the key columns; 0 where the table has no such column.
     struct KEYS {
@@ -58,9 +79,23 @@ public:
 
     // Whether the column holds image bytes; no column does unless a head says so.
     virtual bool is_blob_id(int column_id) const;
+    // Whether the column is a count that the database keeps (stock, sold,
+    // try-ons): it is changed only relatively, x = x + n, in the database
+    // itself, never written from a count held in memory.
+    virtual bool is_counter_id(int column_id) const;
+    // Whether the column holds a secret that the program never writes (nor
+    // puts into a statement that a trace could show).
+    virtual bool is_secret_id(int column_id) const;
     // Whether a whole-row write includes the column: every column except the
-    // primary key, the creation time and image columns (the foreign key is in).
+    // primary key, the creation time, image columns, counters and secrets
+    // (the foreign key is in).
     bool include_in_store(int column_id) const;
+
+    // The column's width; unknown for an id outside 1 … no.
+    WIDTH width(int column_id) const;
+    // Whether the text may be written into the column: well-formed UTF-8
+    // (the tables hold utf8mb4) and, where the width is known, within it.
+    bool fits(int column_id, std::string_view text) const;
 
     // "(" + the column names in id order, separated by ", " + ")".
     std::string out() const;
@@ -76,6 +111,7 @@ private:
     const RDB_TABLE_HEAD* parent_;
     HASH_TABLE_FOR_STRINGKEYS<int> field_name_ids_;
     std::vector<std::string> field_names_;  // the name of id i at index i - 1
+    std::vector<WIDTH> widths_;             // the width of id i at index i - 1
     KEYS keys_;
 
     void make_field_names_table();

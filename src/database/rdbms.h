@@ -100,14 +100,27 @@ public:
     const std::string& server_programm();
     bool is_server_program_configured() const { return !admin_program_.empty(); }
 
+    // The last execute sent a statement that may change data and lost its
+    // answer (the link broke or the session was ended while it ran): the
+    // server may or may not have carried it out. has_error_occurred holds as
+    // well; the statement is not sent again, and a caller that wants to write
+    // again first looks whether the data arrived.
+    bool outcome_unknown() const { return outcome_unknown_; }
+
     const std::string& last_exception() const { return last_exception_; }
     void set_last_exception(std::string text) { last_exception_ = std::move(text); }
     int no_of_reconnection_attempts() const { return no_of_reconnection_attempts_; }
 
     // --- operations of the client library ---
     virtual void ping() = 0;
+    // The error of the last connect or execute that failed (it stays
+    // readable after the link was checked again), else the library's last
+    // error; 0 and "0 ()" after success.
     virtual int error_no() const = 0;
     virtual std::string error_msg() const = 0;
+    // Rows the last statement changed; for an UPDATE the rows it matched,
+    // changed or not (the connection counts found rows), so that 0 means
+    // that no row satisfied the condition.
     virtual long affected_rows() const = 0;
     virtual long last_insert_id() const = 0;
     // The text escaped for use between two `qmarks`; requires a non-empty text.
@@ -171,6 +184,7 @@ protected:
     RDBMS();
     void set_reply(std::shared_ptr<RDB_RESULT> reply) { reply_ = std::move(reply); }
     void count_failed_ping() { ++no_of_reconnection_attempts_; }
+    void set_outcome_unknown(bool unknown) { outcome_unknown_ = unknown; }
     const std::string& password() const { return password_; }
 
 private:
@@ -181,6 +195,7 @@ private:
     std::optional<std::string> server_programm_;
     std::string last_exception_;
     int no_of_reconnection_attempts_ = 0;
+    bool outcome_unknown_ = false;
     std::shared_ptr<RDB_RESULT> reply_;
 
     std::string active_table_name_, active_field_name_;

@@ -8,7 +8,7 @@ H_BESUCHE::H_BESUCHE(const RDB_TABLE_HEAD* parent)
                      {{"dauer_min", id_dauer_min},
                       {"brillen_aufgesetzt", id_brillen_aufgesetzt},
                       {"angelegt_am", id_zeitstempel},
-                      {"besucher_id", id_instid},
+                      {"besucher_id", id_instid, varchar(255)},
                       {"id", id_id}},
                      {id_id, id_parent_id, id_zeitstempel}) {}
 

@@ -5,6 +5,7 @@
 #include "database/sql_literal.h"
 #include "imaging/image_help.h"
 #include "records/catalogue_heads.h"
+#include "records/field_widths.h"
 #include "database/row_values.h"
 #include "settings/contract.h"
 #include "settings/string_helper.h"
@@ -14,9 +15,9 @@
 H_BILDARCHIV::H_BILDARCHIV(const RDB_TABLE_HEAD* parent)
     : RDB_TABLE_HEAD("bildarchiv", parent,
                      {{"bild", id_bild},
-                      {"bild_format", id_bild_format},
-                      {"bildtyp", id_bildtyp},
-                      {"farbkode", id_farbkode},
+                      {"bild_format", id_bild_format, varchar(field_width::bild_format)},
+                      {"bildtyp", id_bildtyp, varchar(20)},
+                      {"farbkode", id_farbkode, varchar(field_width::farbkode)},
                       {"ist_kopie", id_ist_kopie},
                       {"id", id_id},
                       {"modell_id", id_modell_id},

@@ -4,7 +4,9 @@
 #include "database/rdb_table_head.h"
 #include "database/rdb_table_row.h"
 #include "database/rdbms.h"
+#include "imaging/bitmap_intern.h"
 #include "imaging/image_help.h"
+#include "imaging/imagestring.h"
 #include "settings/contract.h"
 #include "settings/string_helper.h"
 
@@ -22,6 +24,17 @@ IMAGE make_image(const IMAGE_PROCESSABLE& prototype, const std::string& bytes) {
     IMAGE image = prototype.clone_image();
     if (!image->set_to_external(bytes)) return nullptr;
     return image;
+}
+
+bool is_usable_image(std::string_view bytes) {
+    const int format_id = IMAGE_HELP::auto_format_id(bytes);
+    if (format_id == 0) return false;  // the empty file included
+    try {
+        const BITMAPINTERN picture = codec::decoded(format_id, bytes);
+        return picture.width() > 0 && picture.height() > 0;
+    } catch (const IMAGE_DATA_ERROR&) {
+        return false;
+    }
 }
 
 bool has_picture(const IMAGE& image) {
@@ -50,7 +63,9 @@ bool store_file(RDB_TABLE_ROW& row, RDBMS& db, const std::filesystem::path& file
     require_at(row.is_known(), where, "is_known_in_db");
     std::ifstream in(file, std::ios::binary);
     require_at(in.is_open(), where, "file_accessible");
-    row.store_binary_file(db, in, column_id);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad() || !is_usable_image(bytes)) return false;
+    row.store_binary_string(db, bytes, column_id);
     return !row.has_error_occurred();
 }
 

@@ -41,9 +41,15 @@ bool has_picture(const IMAGE& image);
 // NULL), nothing when no row has the id. Requires a connected database.
 std::optional<std::string> read_by_id(RDBMS& db, const RDB_TABLE_HEAD& head, int column_id, int id);
 
+// Whether the bytes are an image the program can show: a supported
+// signature and a picture the codec decodes.
+bool is_usable_image(std::string_view bytes);
+
 // Writes the content of a readable file into a column of a stored row;
-// whether the statement worked. `where` names the calling routine for its
-// contract clauses "db_is_connected", "is_known_in_db", "file_accessible".
+// whether the statement worked. A file that is empty, cannot be read or
+// holds no usable image is refused and nothing is sent, so the stored
+// photo stays. `where` names the calling routine for its contract clauses
+// "db_is_connected", "is_known_in_db", "file_accessible".
 bool store_file(RDB_TABLE_ROW& row, RDBMS& db, const std::filesystem::path& file, int column_id, const char* where);
 
 // Writes the row's image column (its value is the image encoded in the

@@ -1,25 +1,26 @@
 #include "records/hersteller.h"
 
 #include "records/catalogue_heads.h"
+#include "records/field_widths.h"
 #include "database/row_values.h"
 
 H_HERSTELLER::H_HERSTELLER(const RDB_TABLE_HEAD* parent)
     : RDB_TABLE_HEAD("hersteller", parent,
                      {{"id", id_id},
-                      {"name", id_name},
-                      {"kurzname", id_kurzname},
-                      {"ansprechpartner", id_ansprechpartner},
-                      {"funktion", id_funktion},
-                      {"abteilung", id_abteilung},
+                      {"name", id_name, varchar(100)},
+                      {"kurzname", id_kurzname, varchar(field_width::kurzname)},
+                      {"ansprechpartner", id_ansprechpartner, varchar(field_width::name)},
+                      {"funktion", id_funktion, varchar(100)},
+                      {"abteilung", id_abteilung, varchar(100)},
                       {"lieferzeit_tage", id_lieferzeit_tage},
-                      {"ort", id_ort},
-                      {"plz", id_plz},
-                      {"str", id_str},
-                      {"hausnr", id_hausnr},
-                      {"url", id_url},
-                      {"email", id_email},
-                      {"tel", id_tel},
-                      {"fax", id_fax},
+                      {"ort", id_ort, varchar(field_width::ort)},
+                      {"plz", id_plz, varchar(field_width::plz)},
+                      {"str", id_str, varchar(field_width::str)},
+                      {"hausnr", id_hausnr, varchar(field_width::hausnr)},
+                      {"url", id_url, varchar(field_width::url)},
+                      {"email", id_email, varchar(field_width::email)},
+                      {"tel", id_tel, varchar(field_width::tel)},
+                      {"fax", id_fax, varchar(field_width::tel)},
                       {"erfasst_gestell_hoehe", id_erfasst_gestell_hoehe},
                       {"angelegt_am", id_zeitstempel}},
                      {id_id, id_parent_id, id_zeitstempel}) {}

@@ -1,20 +1,21 @@
 #include "records/kollektion.h"
 
 #include "records/catalogue_heads.h"
+#include "records/field_widths.h"
 #include "database/row_values.h"
 
 H_KOLLEKTION::H_KOLLEKTION(const RDB_TABLE_HEAD* parent)
     : RDB_TABLE_HEAD("kollektion", parent,
                      {{"id", id_id},
                       {"angelegt_am", id_zeitstempel},
-                      {"gueltig_ab", id_gueltig_ab},
+                      {"gueltig_ab", id_gueltig_ab, varchar(20)},
                       {"hersteller_id", id_hersteller_id},
-                      {"katalognr_extern", id_katalognr_extern},
-                      {"laengenmass", id_laengenmass},
+                      {"katalognr_extern", id_katalognr_extern, varchar(40)},
+                      {"laengenmass", id_laengenmass, varchar(20)},
                       {"laengenmass_in_mm", id_laengenmass_in_mm},
-                      {"kundengruppe", id_kundengruppe},
-                      {"name", id_name},
-                      {"kurzname", id_kurzname}},
+                      {"kundengruppe", id_kundengruppe, varchar(40)},
+                      {"name", id_name, varchar(100)},
+                      {"kurzname", id_kurzname, varchar(field_width::kurzname)}},
                      {id_id, id_parent_id, id_zeitstempel}) {}
 
 const RDB_TABLE_HEAD& B_KOLLEKTION::head() const {

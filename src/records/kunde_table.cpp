@@ -3,21 +3,22 @@
 #include "database/rdb_result.h"
 #include "database/rdb_value.h"
 #include "database/sql_literal.h"
+#include "records/field_widths.h"
 
 #include <utility>
 
 H_KUNDE::H_KUNDE()
     : RDB_TABLE_HEAD("Kunde", nullptr,
-                     {{"name", id_name},
-                      {"vorname", id_vorname},
-                      {"ort", id_ort},
-                      {"plz", id_plz},
-                      {"str", id_str},
-                      {"hausnr", id_hausnr},
-                      {"tel", id_tel},
-                      {"email", id_email},
-                      {"kundennr", id_kundennr},
-                      {"passwort", id_passwort},
+                     {{"name", id_name, varchar(field_width::name)},
+                      {"vorname", id_vorname, varchar(field_width::name)},
+                      {"ort", id_ort, varchar(field_width::ort)},
+                      {"plz", id_plz, varchar(field_width::plz)},
+                      {"str", id_str, varchar(field_width::str)},
+                      {"hausnr", id_hausnr, varchar(field_width::hausnr)},
+                      {"tel", id_tel, varchar(field_width::tel)},
+                      {"email", id_email, varchar(field_width::email)},
+                      {"kundennr", id_kundennr, varchar(field_width::kundennr)},
+                      {"passwort", id_passwort, varchar(255)},
                       {"l_sphere", id_l_sphere},
                       {"l_cyl", id_l_cyl},
                       {"l_a", id_l_a},
@@ -28,8 +29,8 @@ H_KUNDE::H_KUNDE()
                       {"r_a", id_r_a},
                       {"r_pd", id_r_pd},
                       {"r_add", id_r_add},
-                      {"anrede", id_anrede},
-                      {"briefanrede", id_briefanrede},
+                      {"anrede", id_anrede, varchar(field_width::anrede)},
+                      {"briefanrede", id_briefanrede, varchar(field_width::briefanrede)},
                       {"angelegt_am", id_zeitstempel},
                       {"id", id_id}},
                      {id_id, 0, id_zeitstempel}) {}

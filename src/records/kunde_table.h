@@ -30,6 +30,10 @@ public:
 
     // The head without a parent table (kunde has no foreign key).
     H_KUNDE();
+
+    // The password text: nothing in the program reads it, so a save never
+    // writes it back, nor puts it into a statement a trace could show.
+    bool is_secret_id(int column_id) const override { return column_id == id_passwort; }
 };
 
 class B_KUNDE final : public RDB_TABLE_ROW {

@@ -3,6 +3,7 @@
 #include "database/rdbms.h"
 #include "imaging/image_help.h"
 #include "records/catalogue_heads.h"
+#include "records/field_widths.h"
 #include "database/row_values.h"
 #include "settings/contract.h"
 #include "settings/string_helper.h"
@@ -12,28 +13,28 @@
 
 H_MODELL::H_MODELL(const RDB_TABLE_HEAD* parent)
     : RDB_TABLE_HEAD("modell", parent,
-                     {{"beschreibung", id_beschreibung},
+                     {{"beschreibung", id_beschreibung, text_type},
                       {"bild", id_bild},
-                      {"bild_format", id_bild_format},
+                      {"bild_format", id_bild_format, varchar(field_width::bild_format)},
                       {"bildchen", id_bildchen},
-                      {"bildchen_format", id_bildchen_format},
-                      {"brillengruppe", id_brillengruppe},
+                      {"bildchen_format", id_bildchen_format, varchar(field_width::bild_format)},
+                      {"brillengruppe", id_brillengruppe, varchar(20)},
                       {"maxdiop", id_maxdiop},
                       {"mindiop", id_mindiop},
-                      {"extras", id_extras},
-                      {"farbkode", id_farbkode},
+                      {"extras", id_extras, text_type},
+                      {"farbkode", id_farbkode, varchar(field_width::farbkode)},
                       {"id", id_id},
                       {"ist_neu_im_katalog", id_ist_neu_im_katalog},
-                      {"mark", id_marke},
+                      {"mark", id_marke, varchar(1)},
                       {"kollektion_id", id_kollektion_id},
                       {"herren", id_herren},
                       {"damen", id_damen},
                       {"kinder", id_kinder},
-                      {"material", id_material},
-                      {"gestalt", id_gestalt},
+                      {"material", id_material, varchar(20)},
+                      {"gestalt", id_gestalt, varchar(20)},
                       {"preis_euro", id_preis_euro},
-                      {"produktnr_extern", id_produktnr_extern},
-                      {"verfuegbarkeit", id_verfuegbarkeit},
+                      {"produktnr_extern", id_produktnr_extern, varchar(field_width::produktnr_extern)},
+                      {"verfuegbarkeit", id_verfuegbarkeit, varchar(field_width::verfuegbarkeit)},
                       {"angelegt_am", id_zeitstempel}},
                      {id_id, id_parent_id, id_zeitstempel}) {}
 

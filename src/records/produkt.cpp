@@ -3,6 +3,7 @@
 #include "database/rdbms.h"
 #include "database/sql_literal.h"
 #include "records/catalogue_heads.h"
+#include "records/field_widths.h"
 #include "database/row_values.h"
 #include "settings/contract.h"
 
@@ -16,10 +17,10 @@ H_PRODUKT::H_PRODUKT(const RDB_TABLE_HEAD* parent)
                       {"stegweite", id_stegweite},
                       {"buegellaenge", id_buegellaenge},
                       {"preis_euro", id_preis_euro},
-                      {"verfuegbarkeit", id_verfuegbarkeit},
+                      {"verfuegbarkeit", id_verfuegbarkeit, varchar(field_width::verfuegbarkeit)},
                       {"anzahl_lager", id_anzahl_lager},
                       {"anzahl_verkauft", id_anzahl_verkauft},
-                      {"filiale", id_filiale},
+                      {"filiale", id_filiale, varchar(40)},
                       {"angelegt_am", id_zeitstempel},
                       {"modell_id", id_modell_id}},
                      {id_id, id_parent_id, id_zeitstempel}) {}
@@ -39,10 +40,7 @@ std::optional<std::string> B_PRODUKT::out() const {
 void B_PRODUKT::commit_sale(RDBMS& db) {
     require(db.is_connected(), "B_PRODUKT.commit_sale: db_is_connected");
     require(is_known(), "B_PRODUKT.commit_sale: is_known_in_db");
-    ++anzahl_verkauft;
-    anzahl_lager = std::max(anzahl_lager - 1, 0);
-    store_field(db, H_PRODUKT::id_anzahl_verkauft);
-    store_field(db, H_PRODUKT::id_anzahl_lager);
+    change_counts(db, {{H_PRODUKT::id_anzahl_verkauft, 1}, {H_PRODUKT::id_anzahl_lager, -1}});
 }
 
 void B_PRODUKT::put_column(std::string_view value, int column_id) {

@@ -18,6 +18,11 @@ public:
 
     // The parent is the model head.
     explicit H_PRODUKT(const RDB_TABLE_HEAD* parent);
+
+    // Stock and sold count: changed by commit_sale alone, in the database.
+    bool is_counter_id(int column_id) const override {
+        return column_id == id_anzahl_lager || column_id == id_anzahl_verkauft;
+    }
 };
 
 class B_PRODUKT final : public RDB_TABLE_ROW {
@@ -36,11 +41,14 @@ public:
     // The id and the lens width: "17 52".
     std::optional<std::string> out() const override;
 
-    // Books the sale of one piece: one more sold, one less in stock (never
-    // below 0), each column written by its own UPDATE, the sold count first.
-    // Requires a connected database and a stored row. The second statement
-    // is sent whatever became of the first; has_error_occurred tells whether
-    // the last one failed.
+    // Books the sale of one piece in one UPDATE computed by the database from
+    // the stored counts: one more sold, one less in stock (never below 0), so
+    // that another row object, another workstation or a restock since the
+    // row was read is never overwritten. The row then holds the counts as
+    // stored. Requires a connected database and a stored row.
+    // has_error_occurred tells whether the sale failed (the statement was
+    // refused or lost, or the product row is gone); outcome_unknown whether
+    // it may have been booked all the same.
     void commit_sale(RDBMS& db);
 
 protected:

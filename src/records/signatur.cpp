@@ -1,28 +1,30 @@
 #include "records/signatur.h"
 
+#include "records/field_widths.h"
+
 H_SIGNATUR::H_SIGNATUR(const RDB_TABLE_HEAD* parent)
     : RDB_TABLE_HEAD("Signatur", parent,
-                     {{"keyword", id_keyword},
-                      {"keyval", id_keyval},
-                      {"language", id_language},
+                     {{"keyword", id_keyword, varchar(100)},
+                      {"keyval", id_keyval, text_type},
+                      {"language", id_language, varchar(10)},
                       {"angelegt_am", id_zeitstempel},
                       {"id", id_id}},
                      {id_id, id_parent_id, id_zeitstempel}) {}
 
 H_SIGNATUR_GRUPPE::H_SIGNATUR_GRUPPE(const RDB_TABLE_HEAD* parent)
     : RDB_TABLE_HEAD("Signatur_gruppe", parent,
-                     {{"ansprechpartner", id_ansprechpartner},
-                      {"name", id_name},
-                      {"telefon", id_telefon},
-                      {"fax", id_fax},
-                      {"email", id_email},
-                      {"url", id_url},
-                      {"ort", id_ort},
-                      {"plz", id_plz},
-                      {"strasse", id_strasse},
-                      {"pwd", id_pwd},
-                      {"neues", id_neues},
-                      {"verkauf", id_verkauf},
+                     {{"ansprechpartner", id_ansprechpartner, varchar(field_width::name)},
+                      {"name", id_name, varchar(255)},
+                      {"telefon", id_telefon, varchar(field_width::tel)},
+                      {"fax", id_fax, varchar(field_width::tel)},
+                      {"email", id_email, varchar(field_width::email)},
+                      {"url", id_url, varchar(field_width::url)},
+                      {"ort", id_ort, varchar(field_width::ort)},
+                      {"plz", id_plz, varchar(field_width::plz)},
+                      {"strasse", id_strasse, varchar(field_width::str)},
+                      {"pwd", id_pwd, varchar(255)},
+                      {"neues", id_neues, text_type},
+                      {"verkauf", id_verkauf, text_type},
                       {"angelegt_am", id_zeitstempel},
                       {"id", id_id}},
                      {id_id, id_parent_id, id_zeitstempel}) {}

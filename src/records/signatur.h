@@ -35,6 +35,9 @@ public:
     static constexpr int id_parent_id = 0;
 
     explicit H_SIGNATUR_GRUPPE(const RDB_TABLE_HEAD* parent = nullptr);
+
+    // pwd belongs to the group's own administration: never written here.
+    bool is_secret_id(int column_id) const override { return column_id == id_pwd; }
 };
 
 // One keyword entry. The attributes are void until a cell fills them.

@@ -14,7 +14,7 @@ H_ZUSATZINFO::H_ZUSATZINFO(const RDB_TABLE_HEAD* parent)
                       {"fg_gray90", id_fg_gray90},
                       {"fg_hue", id_fg_hue},
                       {"fg_saturation", id_fg_saturation},
-                      {"color", id_color},
+                      {"color", id_color, varchar(40)},
                       {"bg_maxgray", id_bg_maxgray},
                       {"bg_mingray", id_bg_mingray},
                       {"bg_medgray", id_bg_medgray},
@@ -81,8 +81,14 @@ void B_ZUSATZINFO::reset_scale() {
 bool B_ZUSATZINFO::store_hits(RDBMS& db) {
     require(db.is_connected(), "B_ZUSATZINFO.store_hits: db_is_connected");
     if (!is_known()) return false;
-    store_field(db, H_ZUSATZINFO::id_hits);
-    return !has_error_occurred();
+    if (pending_hits_ == 0) return true;
+    // The count in memory holds the pending try-ons already; change_counts
+    // adds the change to the stored count.
+    hits -= pending_hits_;
+    const bool stored = change_counts(db, {{H_ZUSATZINFO::id_hits, pending_hits_}});
+    if (!stored) hits += pending_hits_;
+    if (stored || outcome_unknown()) pending_hits_ = 0;
+    return stored;
 }
 
 template <class ROW>

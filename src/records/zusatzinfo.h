@@ -21,6 +21,10 @@ public:
 
     // The parent is the model head.
     explicit H_ZUSATZINFO(const RDB_TABLE_HEAD* parent);
+
+    // The try-on count: raised by store_hits alone, so that saving the
+    // analysis values never writes back a stale count.
+    bool is_counter_id(int column_id) const override { return column_id == id_hits; }
 };
 
 class B_ZUSATZINFO final : public RDB_TABLE_ROW {
@@ -67,12 +71,23 @@ public:
     void reset_scale();
     void set_bg_dark(bool dark) { bg_dark = dark; }
 
-    // --- try-on count
-    void inc_hits() { ++hits; }
-    // Writes column hits alone. Requires a connected database. A row the
-    // database does not hold (a model without extra information) has no
-    // count to raise: nothing is sent and false is answered; otherwise the
-    // answer is whether the statement worked.
+    // --- try-on count: `hits` is the count as read plus the try-ons counted
+    // here and not yet stored.
+    void inc_hits() {
+        ++hits;
+        ++pending_hits_;
+    }
+    // The try-ons counted since the last store_hits that reached the database.
+    int pending_hits() const { return pending_hits_; }
+    // Raises column hits by the pending try-ons in the database itself
+    // (hits = hits + n, one UPDATE), so that another row object or another
+    // workstation counting the same frame is never overwritten; then reads
+    // the count back. Requires a connected database. A row the database does
+    // not hold (a model without extra information) has no count to raise:
+    // nothing is sent and false is answered. Nothing pending: nothing sent,
+    // true. Otherwise the answer is whether the statement worked; the
+    // pending try-ons stay for a later call only when it surely did not (a
+    // lost answer may have counted them).
     bool store_hits(RDBMS& db);
 
 protected:
@@ -81,6 +96,7 @@ protected:
 
 private:
     int lens_r_ = 0, lens_g_ = 0, lens_b_ = 0;
+    int pending_hits_ = 0;
 
     template <class ROW>
     static auto integer_column(ROW& row, int column_id);

@@ -35,12 +35,17 @@ bool INI_TABLE::parse(const std::filesystem::path& file) {
 }
 
 void INI_TABLE::parse_text(std::string_view content) {
+    // A line ends at LF, at CR LF, or at a lone CR (files from old Mac editors).
     while (!content.empty()) {
-        const std::size_t line_end = content.find('\n');
+        const std::size_t line_end = content.find_first_of("\r\n");
         std::string_view line = content.substr(0, line_end);
-        content = line_end == std::string_view::npos ? std::string_view() : content.substr(line_end + 1);
+        if (line_end == std::string_view::npos) {
+            content = std::string_view();
+        } else {
+            const bool cr_lf = content[line_end] == carriage_return && content.substr(line_end + 1, 1) == "\n";
+            content = content.substr(line_end + (cr_lf ? 2 : 1));
+        }
 
-        if (!line.empty() && line.back() == carriage_return) line.remove_suffix(1);
         if (const std::size_t comment = comment_pos(line); comment > 0) line = line.substr(0, comment - 1);
         if (line.empty()) continue;
         const std::optional<std::string> key = key_in(line);

@@ -7,7 +7,7 @@
 // skipped; keys match in any letter case, values keep theirs; a blank is the
 // space character only, so a tab before "=" makes a key no entry has. Lines
 // apply in file order, so the last accepted value of a key stays in force; a
-// refused value changes nothing. Line ends may be CR LF; a UTF-8 byte-order
+// refused value changes nothing. Line ends may be LF, CR LF or a lone CR; a UTF-8 byte-order
 // mark is dropped, and a file that is not UTF-8 is read as Windows-1252.
 #include <cstddef>
 #include <filesystem>

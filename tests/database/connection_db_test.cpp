@@ -181,7 +181,7 @@ TEST_F(CONNECTION, killed_session_is_re_established_on_next_execute) {
 }
 
 // The link breaks while a statement runs: a read is sent again, a write is
-// not (it may have stored its rows already).
+// not (it may have stored its rows already) and its outcome is unknown.
 TEST_F(CONNECTION, statement_whose_answer_was_lost) {
     MYSQL_DB db;
     RETRY_LOG log;
@@ -201,44 +201,76 @@ TEST_F(CONNECTION, statement_whose_answer_was_lost) {
     db.execute();
     killer.join();
     EXPECT_TRUE(db.has_error_occurred());
+    EXPECT_TRUE(db.outcome_unknown());
+    // The error stays readable after the link was checked again.
+    EXPECT_TRUE(db.error_no() == 2013 || db.error_no() == 1927) << db.error_msg();
     EXPECT_TRUE(log.waits.empty());
     EXPECT_EQ(first_cell(db, "SELECT COUNT(*) FROM partly WHERE v=1"), "1");
+    EXPECT_FALSE(db.outcome_unknown());
 
     killer = kill_soon();
     db.set_query("SELECT SLEEP(1), 'answered'");
     auto result = db.get_result();
     killer.join();
     EXPECT_FALSE(db.has_error_occurred());
+    EXPECT_FALSE(db.outcome_unknown());
     EXPECT_EQ(log.waits, std::vector<int>{1});
     ASSERT_FALSE(result->is_off());
     EXPECT_EQ(result->item(2), "answered");
 }
 
-TEST_F(CONNECTION, failing_statement_is_sent_eleven_times) {
+// A statement the server refused for what it says fails at once: sent
+// once, no please-wait, no wait, and the server's error stays readable.
+TEST_F(CONNECTION, statement_refused_for_its_content_is_not_resent) {
     MYSQL_DB db;
     RETRY_LOG log;
     log.attach(db);
     db.login(test_db::socket_settings());
-    db.set_query("SELEC 1");
-    db.execute();
-    EXPECT_TRUE(db.has_error_occurred());
-    EXPECT_EQ(log.waits, std::vector<int>(11, 1));
-    EXPECT_EQ(log.please_wait_calls, 1 + 11);
+    run(db, "CREATE TABLE refusing (id INT PRIMARY KEY, v VARCHAR(3))");
+    run(db, "INSERT INTO refusing SET id=1, v='a'");
+    run(db, "CREATE TRIGGER refusing_check BEFORE UPDATE ON refusing FOR EACH ROW "
+            "IF NEW.v = 'no' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'not with no'; END IF");
+    struct CASE {
+        const char* statement;
+        int error;
+        const char* message_part;
+    };
+    const CASE cases[] = {
+        {"SELEC 1", 1064, "syntax"},
+        {"SELECT no_such_column FROM refusing", 1054, "no_such_column"},
+        {"INSERT INTO no_such_table SET v=1", 1146, "no_such_table"},
+        {"INSERT INTO refusing SET id=1, v='b'", 1062, "Duplicate"},
+        {"UPDATE refusing SET v='abcd' WHERE id=1", 1406, "too long"},
+        {"UPDATE refusing SET v='no' WHERE id=1", 1644, "not with no"},
+    };
+    const int please_waits_of_login = log.please_wait_calls;
+    for (const CASE& c : cases) {
+        db.set_query(c.statement);
+        db.execute();
+        EXPECT_TRUE(db.has_error_occurred()) << c.statement;
+        EXPECT_FALSE(db.outcome_unknown()) << c.statement;
+        EXPECT_EQ(db.error_no(), c.error) << c.statement;
+        EXPECT_NE(db.error_msg().find(c.message_part), std::string::npos) << db.error_msg();
+    }
+    EXPECT_TRUE(log.waits.empty());
+    EXPECT_EQ(log.please_wait_calls, please_waits_of_login);
+    EXPECT_EQ(first_cell(db, "SELECT v FROM refusing"), "a");
+    EXPECT_EQ(db.error_msg(), "0 ()");  // a success clears the kept error
     EXPECT_TRUE(db.is_connected());
     EXPECT_EQ(db.no_of_reconnection_attempts(), 0);
+}
 
-    // A statement that succeeds at its third sending: the table appears
-    // during the second wait.
-    log.waits.clear();
-    log.at_wait = [](std::size_t wait) {
-        if (wait == 2) {
-            test_db::admin_execute("CREATE TABLE `" + test_db::database_name() + "`.late (v INT)");
-        }
-    };
-    db.set_query("INSERT INTO late SET v=3");
-    db.execute();
-    EXPECT_FALSE(db.has_error_occurred());
-    EXPECT_EQ(log.waits, (std::vector<int>{1, 1}));
+// An UPDATE counts the rows it matched, changed or not: the same values
+// again are a success, a row that is gone is none.
+TEST_F(CONNECTION, update_counts_matched_rows) {
+    MYSQL_DB db;
+    db.login(test_db::socket_settings());
+    run(db, "CREATE TABLE matched (id INT PRIMARY KEY, v INT)");
+    run(db, "INSERT INTO matched SET id=1, v=5");
+    run(db, "UPDATE matched SET v=5 WHERE id=1");
+    EXPECT_EQ(db.affected_rows(), 1);
+    run(db, "UPDATE matched SET v=6 WHERE id=2");
+    EXPECT_EQ(db.affected_rows(), 0);
 }
 
 TEST_F(CONNECTION, statements_in_sequence_and_answers_replaced) {

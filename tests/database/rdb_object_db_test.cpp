@@ -52,6 +52,26 @@ TEST_F(ROW_TREE, known_root_with_new_child) {
     EXPECT_EQ(cell("SELECT marke_id FROM artikel"), std::to_string(object.marke->id()));
 }
 
+// One row's text does not fit: no row of the object is written, and the
+// row names the column.
+TEST_F(ROW_TREE, unfit_text_in_one_row_writes_no_row) {
+    MARKE_MIT_ARTIKEL object(db);
+    object.marke->name = "Acme";
+    object.artikel->bezeichnung = "Gl\xE4ser";  // Windows-1252
+    object.store();
+    EXPECT_TRUE(object.has_error_occurred());
+    EXPECT_FALSE(object.outcome_unknown());
+    EXPECT_FALSE(object.marke->is_known());
+    EXPECT_EQ(object.artikel->refused_column(), fixture::H_ARTIKEL::id_bezeichnung);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM marke"), "0");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM artikel"), "0");
+
+    object.artikel->bezeichnung = "Gläser";
+    object.store();
+    EXPECT_FALSE(object.has_error_occurred()) << db.error_msg();
+    EXPECT_TRUE(object.all_known());
+}
+
 // The root's INSERT IGNORE is skipped (duplicate name): the child must not be
 // stored pointing at no row, and the tree says so.
 TEST_F(ROW_TREE, ignored_parent_insert_keeps_the_child_back) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,6 +23,18 @@ public:
 class H_ONLY_ID final : public RDB_TABLE_HEAD {
 public:
     H_ONLY_ID() : RDB_TABLE_HEAD("t", nullptr, {{"id", 1}}, {1, 0, 0}) {}
+};
+
+// A head with a short and a long text column, a counter and a secret.
+class H_KONTO final : public RDB_TABLE_HEAD {
+public:
+    H_KONTO()
+        : RDB_TABLE_HEAD("konto", nullptr,
+                         {{"id", 1}, {"kurz", 2, varchar(3)}, {"notiz", 3, text_type}, {"stand", 4}, {"geheim", 5},
+                          {"angelegt_am", 6}},
+                         {1, 0, 6}) {}
+    bool is_counter_id(int column_id) const override { return column_id == 4; }
+    bool is_secret_id(int column_id) const override { return column_id == 5; }
 };
 
 class H_LAGER final : public RDB_HEAD {
@@ -126,6 +139,49 @@ TEST(RDB_OBJECT_FACTORY, interpolate) {
     EXPECT_DOUBLE_EQ(rdb::interpolate(2, 2, 4), 0.0);
     EXPECT_DOUBLE_EQ(rdb::interpolate(3, 3, 3), 0.0);
     EXPECT_THROW(rdb::interpolate(4, 5, 4), CONTRACT_VIOLATION);
+}
+
+}  // namespace
+
+namespace {
+
+// Characters are counted, not bytes; TEXT columns are limited in bytes; a
+// text that is not UTF-8 fits nowhere.
+TEST(RDB_TABLE_HEAD, texts_fit_their_columns_by_width_and_encoding) {
+    H_KONTO head;
+    EXPECT_EQ(head.width(2), RDB_TABLE_HEAD::varchar(3));
+    EXPECT_EQ(head.width(3), RDB_TABLE_HEAD::text_type);
+    EXPECT_FALSE(head.width(4).is_known());
+    EXPECT_FALSE(head.width(99).is_known());
+    struct CASE {
+        int column;
+        std::string text;
+        bool fits;
+    };
+    const CASE cases[] = {
+        {2, "", true},
+        {2, "abc", true},
+        {2, "abcd", false},
+        {2, "äöü", true},  // six bytes, three characters
+        {2, "äöüß", false},
+        {2, "M\xFC", false},  // Windows-1252 ü
+        {2, "\xC3", false},   // a cut UTF-8 sequence
+        {3, std::string(65535, 'x'), true},
+        {3, std::string(65536, 'x'), false},
+        {3, std::string(32768, 'x') + "ä" + std::string(32766, 'x'), false},  // 65536 bytes
+        {4, "M\xFCller", false},  // no width known: the encoding still counts
+        {4, std::string(1000, 'x'), true},
+    };
+    for (const CASE& c : cases) EXPECT_EQ(head.fits(c.column, c.text), c.fits) << c.column << " " << c.text.size();
+}
+
+TEST(RDB_TABLE_HEAD, counters_and_secrets_stay_out_of_the_whole_row_store) {
+    H_KONTO head;
+    std::vector<int> stored;
+    for (int id : head.column_ids()) {
+        if (head.include_in_store(id)) stored.push_back(id);
+    }
+    EXPECT_EQ(stored, (std::vector<int>{2, 3}));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "fixture_db.h"
 #include "settings/contract.h"
 
+#include <chrono>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -195,6 +198,82 @@ TEST_F(TABLE_ROW, text_forms) {
     EXPECT_EQ(marke.item_out(H_MARKE::id_name), "äöü");
     EXPECT_EQ(marke.item(99), RDB_VALUE::none());
     EXPECT_EQ(marke.item(H_MARKE::id_name).literal(db), "'äöü'");
+}
+
+// The connection counts matched rows: storing the same values again is a
+// success; a row deleted meanwhile makes the update fail, whole row and
+// one column alike.
+TEST_F(TABLE_ROW, update_of_a_deleted_row_fails) {
+    B_MARKE marke;
+    marke.name = "Acme";
+    marke.store(db);
+    ASSERT_TRUE(marke.is_known());
+    marke.store(db);
+    EXPECT_FALSE(marke.has_error_occurred()) << db.error_msg();
+    marke.store_field(db, H_MARKE::id_name);
+    EXPECT_FALSE(marke.has_error_occurred()) << db.error_msg();
+
+    run("DELETE FROM marke");
+    marke.notiz = "x";
+    marke.store(db);
+    EXPECT_TRUE(marke.has_error_occurred());
+    EXPECT_FALSE(marke.outcome_unknown());
+    marke.store_field(db, H_MARKE::id_notiz);
+    EXPECT_TRUE(marke.has_error_occurred());
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM marke"), "0");
+}
+
+// A text that is not UTF-8 would be changed by the server ("?" for each
+// bad byte): it is refused and nothing is sent, insert and update alike.
+TEST_F(TABLE_ROW, text_that_is_not_utf8_is_refused_before_sending) {
+    B_MARKE marke;
+    marke.name = "M\xFCller";  // Windows-1252
+    db.set_query("SELECT 1");
+    marke.store(db);
+    EXPECT_TRUE(marke.has_error_occurred());
+    EXPECT_EQ(marke.refused_column(), H_MARKE::id_name);
+    EXPECT_FALSE(marke.is_known());
+    EXPECT_EQ(db.query(), "SELECT 1");
+
+    marke.name = "Müller";
+    marke.store(db);
+    ASSERT_FALSE(marke.has_error_occurred()) << db.error_msg();
+    EXPECT_EQ(marke.refused_column(), 0);
+    marke.notiz = "Gr\xFC\xDF" "e";
+    db.set_query("SELECT 1");
+    marke.store(db);
+    EXPECT_TRUE(marke.has_error_occurred());
+    EXPECT_EQ(marke.refused_column(), H_MARKE::id_notiz);
+    marke.store_field(db, H_MARKE::id_notiz);
+    EXPECT_TRUE(marke.has_error_occurred());
+    EXPECT_EQ(db.query(), "SELECT 1");
+    EXPECT_EQ(cell("SELECT CONCAT(name, '/', IFNULL(notiz, '-')) FROM marke"), "Müller/-");
+    // Image bytes are no text: any byte goes.
+    marke.store_binary_string(db, all_byte_values(), H_MARKE::id_logo);
+    EXPECT_FALSE(marke.has_error_occurred()) << db.error_msg();
+}
+
+// The session ends while the INSERT runs: the row cannot know whether it
+// was stored, stays new and says so; the statement is not sent again.
+TEST_F(TABLE_ROW, write_whose_answer_was_lost_has_an_unknown_outcome) {
+    run("CREATE TRIGGER marke_slow BEFORE INSERT ON marke FOR EACH ROW SET NEW.notiz = CONCAT(SLEEP(3), 'slow')");
+    const unsigned long session = db.thread_id();
+    std::thread killer([session] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        test_db::admin_execute("KILL CONNECTION " + std::to_string(session));
+    });
+    std::vector<int> waits;
+    db.set_waiter([&waits](int seconds) { waits.push_back(seconds); });
+    B_MARKE marke;
+    marke.name = "Acme";
+    marke.store(db);
+    killer.join();
+    EXPECT_TRUE(marke.has_error_occurred());
+    EXPECT_TRUE(marke.outcome_unknown());
+    EXPECT_FALSE(marke.is_known());
+    EXPECT_TRUE(waits.empty());
+    const std::string stored = cell("SELECT COUNT(*) FROM marke");
+    EXPECT_TRUE(stored == "0" || stored == "1") << stored;
 }
 
 }  // namespace

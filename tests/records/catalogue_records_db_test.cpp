@@ -20,6 +20,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -54,6 +55,19 @@ protected:
             EXPECT_TRUE(row.store_bild_string(db, bild));
         }
         return row.id();
+    }
+
+    // A product row as the frame search reads it.
+    B_PRODUKT produkt_row(int id) {
+        B_PRODUKT row;
+        row.put_fields(*query("SELECT * FROM produkt WHERE id=" + std::to_string(id)));
+        return row;
+    }
+
+    B_ZUSATZINFO zusatzinfo_row() {
+        B_ZUSATZINFO row;
+        row.put_fields(*query("SELECT * FROM zusatzinfo"));
+        return row;
     }
 
     B_MODELL known_modell(int id) {
@@ -148,10 +162,11 @@ TEST_F(CatalogueDb, ProductSaleLowersStockNeverBelowZero) {
     for (const CASE& c : {CASE{5, 2, 4, 3}, CASE{1, 0, 0, 1}, CASE{0, 7, 0, 8}}) {
         B_PRODUKT row;
         row.modell_id = 1;
-        row.anzahl_lager = c.lager;
-        row.anzahl_verkauft = c.verkauft;
         row.store(db);
         ASSERT_TRUE(row.is_known()) << db.error_msg();
+        // The counts are the database's: the whole-row store leaves them out.
+        run("UPDATE produkt SET anzahl_lager=" + std::to_string(c.lager) +
+            ", anzahl_verkauft=" + std::to_string(c.verkauft) + " WHERE id=" + std::to_string(row.id()));
         row.commit_sale(db);
         EXPECT_FALSE(row.has_error_occurred());
         EXPECT_EQ(row.anzahl_lager, c.lager_after);
@@ -170,9 +185,12 @@ TEST_F(CatalogueDb, ExtraInformationRoundTripAndHits) {
     row.extract_rgb(8421504);
     row.thickness = 2.5f;
     row.color = "Havanna";
-    row.hits = 3;
+    row.hits = 3;  // a count in memory is never written by the whole-row store
     row.store(db);
     ASSERT_TRUE(row.is_known()) << db.error_msg();
+    EXPECT_EQ(db.query().find("hits"), std::string::npos) << db.query();
+    EXPECT_EQ(cell("SELECT hits FROM zusatzinfo"), "0");
+    run("UPDATE zusatzinfo SET hits=3");
     // A second row for the same model is refused; it stays new.
     B_ZUSATZINFO twin;
     twin.modell_id = 4;
@@ -203,6 +221,99 @@ TEST_F(CatalogueDb, ExtraInformationRoundTripAndHits) {
     none.inc_hits();
     EXPECT_FALSE(none.store_hits(db));
     EXPECT_EQ(cell("SELECT COUNT(*) FROM zusatzinfo"), "1");
+}
+
+// Two workstations (two row objects of one product) each sell one piece:
+// both sales count, whatever each object held in memory.
+TEST_F(CatalogueDb, SalesFromTwoRowObjectsBothCount) {
+    run("INSERT INTO produkt SET id=17, modell_id=1, anzahl_lager=5, anzahl_verkauft=2");
+    B_PRODUKT first = produkt_row(17);
+    B_PRODUKT second = produkt_row(17);
+    first.commit_sale(db);
+    second.commit_sale(db);
+    EXPECT_FALSE(first.has_error_occurred()) << db.error_msg();
+    EXPECT_FALSE(second.has_error_occurred()) << db.error_msg();
+    EXPECT_EQ(cell("SELECT CONCAT(anzahl_verkauft, '/', anzahl_lager) FROM produkt"), "4/3");
+    // Each object holds the counts as stored after its own sale.
+    EXPECT_EQ(first.anzahl_verkauft, 3);
+    EXPECT_EQ(first.anzahl_lager, 4);
+    EXPECT_EQ(second.anzahl_verkauft, 4);
+    EXPECT_EQ(second.anzahl_lager, 3);
+}
+
+// A restock between reading the product and selling it survives the sale.
+TEST_F(CatalogueDb, RestockBetweenSearchAndSaleSurvives) {
+    run("INSERT INTO produkt SET id=17, modell_id=1, anzahl_lager=0, anzahl_verkauft=9");
+    B_PRODUKT row = produkt_row(17);
+    run("UPDATE produkt SET anzahl_lager=20 WHERE id=17");
+    row.commit_sale(db);
+    EXPECT_FALSE(row.has_error_occurred()) << db.error_msg();
+    EXPECT_EQ(cell("SELECT CONCAT(anzahl_verkauft, '/', anzahl_lager) FROM produkt"), "10/19");
+    EXPECT_EQ(row.anzahl_lager, 19);
+    EXPECT_EQ(db.query().find("UPDATE"), std::string::npos);  // the last statement read the counts back
+}
+
+// The product row was deleted meanwhile: the sale fails and says so.
+TEST_F(CatalogueDb, SaleOfAProductThatIsGoneFails) {
+    run("INSERT INTO produkt SET id=17, modell_id=1, anzahl_lager=5, anzahl_verkauft=2");
+    B_PRODUKT row = produkt_row(17);
+    run("DELETE FROM produkt");
+    row.commit_sale(db);
+    EXPECT_TRUE(row.has_error_occurred());
+    EXPECT_FALSE(row.outcome_unknown());
+    EXPECT_EQ(row.anzahl_lager, 5);
+    EXPECT_EQ(row.anzahl_verkauft, 2);
+}
+
+// Two objects of one frame each count a try-on; saving the analysis values
+// of a row read earlier does not write its stale count back.
+TEST_F(CatalogueDb, TryOnsFromTwoRowObjectsBothCount) {
+    run("INSERT INTO zusatzinfo SET id=3, modell_id=4, hits=10");
+    B_ZUSATZINFO first = zusatzinfo_row();
+    B_ZUSATZINFO second = zusatzinfo_row();
+    first.inc_hits();
+    second.inc_hits();
+    EXPECT_TRUE(first.store_hits(db)) << db.error_msg();
+    EXPECT_TRUE(second.store_hits(db)) << db.error_msg();
+    EXPECT_EQ(cell("SELECT hits FROM zusatzinfo"), "12");
+    EXPECT_EQ(first.hits, 11);
+    EXPECT_EQ(second.hits, 12);
+    EXPECT_EQ(second.pending_hits(), 0);
+    EXPECT_TRUE(second.store_hits(db));  // nothing pending: nothing sent
+    EXPECT_EQ(cell("SELECT hits FROM zusatzinfo"), "12");
+
+    first.bg_mingray = 200;  // a changed threshold, saved with the whole row
+    first.store(db);
+    EXPECT_FALSE(first.has_error_occurred()) << db.error_msg();
+    EXPECT_EQ(cell("SELECT CONCAT(hits, '/', bg_mingray) FROM zusatzinfo"), "12/200");
+}
+
+// A file that is empty or holds no usable picture leaves the stored photo.
+TEST_F(CatalogueDb, ImageFileThatIsNoPictureLeavesTheStoredOne) {
+    const std::string stored = records_test::picture_bytes(IMAGE_HELP::png, 6, 4);
+    const int id = new_modell(stored);
+    B_MODELL row = known_modell(id);
+    run("UPDATE modell SET bildchen=" + hex(stored) + " WHERE id=" + std::to_string(id));
+    TEMP_DIR dir;
+    const std::string png = records_test::picture_bytes(IMAGE_HELP::png, 2, 2);
+    const std::pair<const char*, std::string> files[] = {
+        {"empty.png", ""},
+        {"note.png", "no picture at all"},
+        {"cut.png", png.substr(0, 20)},  // the signature, then nothing usable
+    };
+    const std::string where = " FROM modell WHERE id=" + std::to_string(id);
+    for (const auto& [name, bytes] : files) {
+        const std::filesystem::path file = dir.path() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        EXPECT_FALSE(row.store_bild_file(db, file)) << name;
+        EXPECT_FALSE(row.store_bildchen_file(db, file)) << name;
+        EXPECT_EQ(cell("SELECT bild" + where), stored) << name;
+        EXPECT_EQ(cell("SELECT bildchen" + where), stored) << name;
+    }
+    const std::filesystem::path good = dir.path() / "good.png";
+    std::ofstream(good, std::ios::binary) << png;
+    EXPECT_TRUE(row.store_bildchen_file(db, good));
+    EXPECT_EQ(cell("SELECT bildchen" + where), png);
 }
 
 TEST_F(CatalogueDb, ModelImageLoadsOnceAndIsRemadeFromKeptBytes) {

@@ -78,4 +78,82 @@ TEST_F(KUNDE_STORE, RowFromAResultRow) {
     EXPECT_FALSE(row.zeitstempel->empty());
 }
 
+// The password column is read with the customer but never written back,
+// so no statement (which a debug switch could print) carries it.
+TEST_F(KUNDE_STORE, SavedCustomerStatementHoldsNoPassword) {
+    run("INSERT INTO kunde SET id=5, name='Berg', passwort='Geheim-42'");
+    db.set_query("SELECT * FROM kunde WHERE id=5");
+    KUNDEN_RDBO record(db);
+    record.set_kunde(B_KUNDE(*db.get_result()));
+    ASSERT_EQ(record.kunde().passwort, "Geheim-42");
+    record.kunde().set_tel("0221 123");
+    record.store();
+    EXPECT_FALSE(record.has_error_occurred()) << db.error_msg();
+    EXPECT_EQ(db.query().find("Geheim"), std::string::npos) << db.query();
+    EXPECT_EQ(db.query().find("passwort"), std::string::npos) << db.query();
+    EXPECT_EQ(cell("SELECT CONCAT(tel, '/', passwort) FROM kunde WHERE id=5"), "0221 123/Geheim-42");
+
+    KUNDEN_RDBO fresh(db);
+    fresh.kunde().set_name("Anna", "Cramer");
+    fresh.kunde().passwort = "Neu-1";
+    fresh.store();
+    EXPECT_FALSE(fresh.has_error_occurred()) << db.error_msg();
+    EXPECT_EQ(db.query().find("Neu-1"), std::string::npos) << db.query();
+    EXPECT_EQ(cell("SELECT passwort FROM kunde WHERE name='Cramer'"), "<null>");
+}
+
+// A name the column cannot hold as it is (too long, or Windows-1252 bytes
+// that the server would turn into "?") is refused before anything is
+// stored: a new customer is not inserted, a known one keeps its name.
+TEST_F(KUNDE_STORE, NamesThatDoNotFitAreRefusedInsertAndUpdate) {
+    const std::string too_long(256, 'x');
+    const std::string windows_1252 = "M\xFCller";
+    const std::string too_long_umlauts = std::string(255, 'x') + "\xC3\xBC";
+    for (const std::string& name : {too_long, windows_1252, too_long_umlauts}) {
+        KUNDEN_RDBO record(db);
+        record.kunde().set_name("Anna", name);
+        record.store();
+        EXPECT_TRUE(record.has_error_occurred()) << name.size();
+        EXPECT_EQ(record.kunde().refused_column(), H_KUNDE::id_name);
+        EXPECT_FALSE(record.kunde().is_known());
+        EXPECT_EQ(cell("SELECT COUNT(*) FROM kunde"), "0");
+    }
+    const int id = new_kunde("Anna", "Berg");
+    for (const std::string& name : {too_long, windows_1252, too_long_umlauts}) {
+        KUNDEN_RDBO record(db);
+        record.kunde().set_id(id);
+        record.kunde().set_name("Anna", name);
+        record.kunde().set_tel("0221 123");
+        record.store();
+        EXPECT_TRUE(record.has_error_occurred()) << name.size();
+        EXPECT_EQ(record.kunde().refused_column(), H_KUNDE::id_name);
+        EXPECT_EQ(cell("SELECT CONCAT(name, '/', IFNULL(tel, '-')) FROM kunde"), "Berg/-");
+    }
+    // As wide as the column, in characters, an umlaut counting once.
+    std::string widest;
+    for (int i = 0; i < 255; ++i) widest += "\xC3\xBC";
+    KUNDEN_RDBO record(db);
+    record.kunde().set_name("Anna", widest);
+    record.store();
+    EXPECT_FALSE(record.has_error_occurred()) << db.error_msg();
+    EXPECT_EQ(cell("SELECT name FROM kunde WHERE id=" + std::to_string(record.kunde().id())), widest);
+}
+
+// The customer was deleted at another workstation: saving the changes
+// fails instead of reporting a success that stored nothing.
+TEST_F(KUNDE_STORE, UpdateOfADeletedCustomerFails) {
+    KUNDE k;
+    k.make_stammdaten(db);
+    k.stammdaten()->kunde().set_name("Anna", "Berg");
+    k.store();
+    ASSERT_TRUE(k.stammdaten()->kunde().is_known());
+    k.store();  // nothing changed: still a success
+    EXPECT_FALSE(k.stammdaten()->has_error_occurred()) << db.error_msg();
+    run("DELETE FROM kunde");
+    k.stammdaten()->kunde().set_tel("0221 123");
+    k.store();
+    EXPECT_TRUE(k.stammdaten()->has_error_occurred());
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM kunde"), "0");
+}
+
 }  // namespace

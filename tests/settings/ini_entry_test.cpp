@@ -1,6 +1,7 @@
 // Settings entries, their kinds and the table that reads the settings file.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,4 +162,21 @@ TEST(IniTable, WindowsTextIsReadAsUtf8) {
     TEMP_DIR dir;
     table.parse(dir.write("vexa.ini", "licensee = Optik M\xFCller\n"));
     EXPECT_EQ(licensee, "Optik M\xC3\xBCller");
+}
+
+// Old Mac editors end lines with a lone CR: each line is still a line, and
+// all three kinds of line end may meet in one file.
+TEST(IniTable, LoneCarriageReturnEndsALine) {
+    std::map<std::string, std::string> values;
+    INI_TABLE::entry_list entries;
+    for (const char* key : {"host", "uid", "licensee", "outlet"}) {
+        entries.push_back(INI_STRING::make<INI_STRING>(
+            [&values, key](const std::string& v) { values[key] = v; }, key, std::nullopt));
+    }
+    INI_TABLE table(std::move(entries));
+    TEMP_DIR dir;
+    table.parse(dir.write("vexa.ini", "; shop\rhost = db.laden.lan ; comment\ruid = mirt\r\rlicensee = Optik\r\n"
+                                      "outlet = Nord\n"));
+    EXPECT_EQ(values, (std::map<std::string, std::string>{
+                          {"host", "db.laden.lan"}, {"uid", "mirt"}, {"licensee", "Optik"}, {"outlet", "Nord"}}));
 }

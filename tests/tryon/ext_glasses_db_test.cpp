@@ -333,4 +333,10 @@ TEST_F(ExtGlassesDb, PicturesIntoTheDatabaseAndIntoFiles) {
     EXPECT_TRUE(fresh->save_preimage(dir.path()));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "A1-05s.JPG"));
     EXPECT_THROW(fresh->save_image(dir.path() / "missing"), CONTRACT_VIOLATION);
+
+    // Model 11 has no thumbnail: the white placeholder goes into the file.
+    auto without_thumbnail = frame(110);
+    EXPECT_TRUE(without_thumbnail->save_preimage(dir.path()));
+    EXPECT_FALSE(without_thumbnail->is_preview_ok());
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "B2-07s.JPG"));
 }

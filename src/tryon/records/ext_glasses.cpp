@@ -51,7 +51,9 @@ void EXT_GLASSES::prepare_for_data(RDBMS& db, IMAGE prototype) {
 void EXT_GLASSES::prepare_for_data(RDBMS& db) {
     set_image_source(&db);
     make_data_fields();
-    if (bild_prototype_) set_bild_prototype(bild_prototype_);
+    modell_->set_bild_prototype(bild_prototype_);
+    modell_->set_bildchen_prototype(bildchen_prototype_);
+    bildarchiv_->set_bild_prototype(bild_prototype_);
 }
 
 void EXT_GLASSES::make_data_fields() {
@@ -85,7 +87,10 @@ void EXT_GLASSES::set_bild_prototype(IMAGE prototype) {
     bildarchiv_->set_bild_prototype(std::move(prototype));
 }
 
-void EXT_GLASSES::set_bildchen_prototype(IMAGE prototype) { modell_->set_bildchen_prototype(std::move(prototype)); }
+void EXT_GLASSES::set_bildchen_prototype(IMAGE prototype) {
+    bildchen_prototype_ = prototype;
+    modell_->set_bildchen_prototype(std::move(prototype));
+}
 
 void EXT_GLASSES::put_item(std::string_view value, std::string_view table_name, std::string_view column_name) {
     switch (GLASSES_HEADS_ACCESSOR::h_glasses().ti(table_name)) {
@@ -140,6 +145,7 @@ EXT_GLASSES::EXT_GLASSES(const EXT_GLASSES& other)
       produkt_(other.produkt_),
       bildarchiv_(std::make_shared<B_BILDARCHIV>(*other.bildarchiv_)),
       bild_prototype_(other.bild_prototype_),
+      bildchen_prototype_(other.bildchen_prototype_),
       is_overwrite_on_(other.is_overwrite_on_),
       sim_dist_(other.sim_dist_) {
     // The copy paints into pictures of its own: no analysis image, and no
@@ -157,7 +163,7 @@ std::shared_ptr<EXT_GLASSES> EXT_GLASSES::copy() const {
 
 void EXT_GLASSES::put_share(const EXT_GLASSES& other) {
     // The analysis image belongs to the photograph of the model row given up.
-    reset_without_gc();
+    detach_glasses();
     hersteller_ = other.hersteller_;
     kollektion_ = other.kollektion_;
     modell_ = other.modell_;
@@ -223,10 +229,7 @@ void EXT_GLASSES::set_image(IMAGE image) {
     if (image == modell_->bild()) return;
     // The analysis image wraps the photograph replaced, and the kept bytes
     // are those of the photograph replaced: neither may come back for it.
-    if (cached_glasses()) {
-        cached_glasses()->set_ext_image(nullptr);
-        set_cached_image(nullptr);
-    }
+    detach_glasses();
     modell_->set_bild_string(nullptr);
     modell_->set_bild(std::move(image));
     is_image_ok_ = true;
@@ -238,12 +241,16 @@ void EXT_GLASSES::set_bild_string_like(const EXT_GLASSES& other) {
     modell_->set_bild_string(other.modell_->bild_string());
 }
 
-void EXT_GLASSES::empty_bild() {
+void EXT_GLASSES::detach_glasses() {
     if (std::shared_ptr<PROC_GLASSES> glasses = cached_glasses()) {
         glasses->set_ext_image(nullptr);
         glasses->set_image(nullptr);
         set_cached_image(nullptr);
     }
+}
+
+void EXT_GLASSES::empty_bild() {
+    detach_glasses();
     if (const IMAGE& photo = modell_->bild()) {
         photo->delete_content();
         modell_->set_bild(nullptr);
@@ -280,11 +287,7 @@ void EXT_GLASSES::delete_images() {
 }
 
 void EXT_GLASSES::reset_without_gc() {
-    if (std::shared_ptr<PROC_GLASSES> glasses = cached_glasses()) {
-        glasses->set_ext_image(nullptr);
-        glasses->set_image(nullptr);
-        set_cached_image(nullptr);
-    }
+    detach_glasses();
     modell_->set_bildchen(nullptr);
     modell_->set_bild(nullptr);
     bildarchiv_->set_bild(nullptr);
@@ -472,6 +475,7 @@ bool EXT_GLASSES::is_scale_preprocessing_done() const {
 // ---------------------------------------------------------------- into the database and files
 
 bool EXT_GLASSES::store_zusatzinfo() {
+    require(modell_->is_known(), "EXT_GLASSES.store_zusatzinfo: modell_is_known");
     RDBMS& db = brillen();
     B_ZUSATZINFO& row = *zusatzinfo_;
     if (row.modell_id == 0) row.modell_id = modell_->id();

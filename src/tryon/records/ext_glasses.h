@@ -192,8 +192,8 @@ public:
     // One more hit in the row object.
     void inc_history();
     // Raises the database's count by the hits counted in the row object
-    // (the row writes it relatively). Nothing is written for a model without
-    // extra information; false then, or when the statement failed.
+    // since the last store (hits = hits + n). Nothing is written for a model
+    // without extra information; false then, or when the statement failed.
     bool store_history();
 
     // ---- stored analysis values: writers
@@ -235,7 +235,8 @@ public:
     // ---- into the database and into files
     // Writes the extra-info row: an update of the model's row when the
     // database holds one (also when the record did not know it), else an
-    // insert. False when nothing was stored.
+    // insert. False when nothing was stored. The hit count is not part of
+    // it (store_history). Contract "modell_is_known".
     bool store_zusatzinfo();
     // Contracts "table_exists", "image_exists". Whether both statements worked.
     bool store_image(IMAGE image);
@@ -252,6 +253,8 @@ protected:
 
 private:
     void build_tree();
+    // Forgets the analysis image and detaches it from the record and the photograph.
+    void detach_glasses();
     // The guard of the writers: overwriting is on or the stored value is 0.
     bool may_write(double stored) const { return is_overwrite_on_ || is_trivial(stored); }
     void put_zusatzinfo(int column_id, const std::string& text);
@@ -267,8 +270,8 @@ private:
     std::shared_ptr<B_ZUSATZINFO> zusatzinfo_;
     std::shared_ptr<B_PRODUKT> produkt_;
     std::shared_ptr<B_BILDARCHIV> bildarchiv_;
-    // The prototype of the placeholder photograph.
-    IMAGE bild_prototype_;
+    // Kept for rows made afresh; the photograph's also makes the placeholder.
+    IMAGE bild_prototype_, bildchen_prototype_;
     bool is_overwrite_on_ = false;
     bool is_image_ok_ = true;
     float sim_dist_ = 0.0F;

@@ -1,0 +1,147 @@
+// The demo catalogue on the throwaway server: 40 frames on an empty
+// catalogue, whose stored analysis values the frame records read back
+// within 2 pixels of what the drawing put into the photographs, and the
+// awkward rows a search must survive.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "../records/records_test_support.h"
+#include "demo_catalogue.h"
+#include "analysed_values.h"
+#include "records/modell.h"
+#include "support/db_test.h"
+#include "tryon/records/ext_glasses.h"
+
+using namespace demo_catalogue;
+
+namespace {
+
+[[maybe_unused]] auto* const fox = ::testing::AddGlobalTestEnvironment(new records_test::FOX_ENVIRONMENT);
+
+constexpr int frames = 40;
+constexpr std::uint32_t seed = 1;
+
+// The catalogue is filled once for the whole program; every test reads it.
+class DemoCatalogueDb : public DB_TEST {
+protected:
+    static std::optional<DEMO_CATALOGUE>& catalogue() {
+        static std::optional<DEMO_CATALOGUE> filled;
+        return filled;
+    }
+
+    void SetUp() override {
+        DB_TEST::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (catalogue()) return;
+        test_db::create_tables(catalogue_tables());
+        ASSERT_TRUE(is_catalogue_empty(db));
+        catalogue() = fill_demo_catalogue(db, frames, seed);
+        ASSERT_FALSE(is_catalogue_empty(db));
+    }
+
+    const DEMO_CATALOGUE& filled() const { return *catalogue(); }
+
+    // The frame record of the model's first product, read from the database.
+    std::shared_ptr<EXT_GLASSES> record_of(const DEMO_MODEL& model) {
+        auto record = read_frame_record(db, model.produkt_id);
+        EXPECT_NE(record, nullptr) << model.modell_id;
+        return record;
+    }
+
+    const DEMO_MODEL& analysed_model(int index) const { return filled().rows.models.at(static_cast<std::size_t>(index)); }
+};
+
+}  // namespace
+
+TEST_F(DemoCatalogueDb, FortyFramesWithTheMeasuresThatWereDrawn) {
+    ASSERT_TRUE(filled().is_complete()) << filled().rows.failure
+                                        << (filled().failures.empty() ? "" : filled().failures.front());
+    EXPECT_EQ(filled().analysed, frames);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM zusatzinfo"), std::to_string(frames));
+    int checked = 0;
+    for (const DEMO_MODEL& model : filled().rows.models) {
+        if (!model.to_analyse) continue;
+        auto record = record_of(model);
+        ASSERT_NE(record, nullptr);
+        const B_ZUSATZINFO& stored = record->zusatzinfo();
+        const frame_drawing::FRAME_TRUTH& truth = model.photo.truth;
+        EXPECT_TRUE(stored.is_known()) << model.modell_id;
+        EXPECT_NEAR(stored.symmetry_axis, truth.symmetry_axis, 2) << model.modell_id;
+        EXPECT_NEAR(stored.upper_edge, truth.upper_edge, 2) << model.modell_id;
+        EXPECT_NEAR(stored.scheibenbreite_in_pixel, truth.lens_box_width(), 2) << model.modell_id;
+        EXPECT_NEAR(stored.scheibenhoehe_in_pixel, truth.lens_box_height(), 2) << model.modell_id;
+        EXPECT_EQ(stored.bg_mingray, model.photo.lower_threshold);
+        EXPECT_EQ(stored.bg_dark, model.photo.style.dark_background);
+        EXPECT_EQ(record->modell().marke, " ") << "preprocessing done";
+        // The photograph read back is the one drawn.
+        EXPECT_EQ(record->server_image()->width(), model.photo.width);
+        EXPECT_TRUE(record->is_image_ok());
+        ++checked;
+    }
+    EXPECT_EQ(checked, frames);
+}
+
+TEST_F(DemoCatalogueDb, TheRowsASearchMustSurvive) {
+    // Models without extra information: the record reads its values as 0.
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM modell WHERE id NOT IN (SELECT modell_id FROM zusatzinfo)"), "3");
+    for (const DEMO_MODEL& model : filled().rows.models) {
+        if (model.to_analyse) continue;
+        auto record = record_of(model);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->zusatzinfo().id(), 0);
+        EXPECT_EQ(record->zusatzinfo().modell_id, model.modell_id);
+        EXPECT_EQ(record->modell().marke, model.has_photo ? "P" : "#");
+    }
+    // One model without photograph, which the frame query never lists.
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM modell WHERE bild IS NULL"), "1");
+    // Models with two products.
+    EXPECT_NE(cell("SELECT COUNT(*) FROM (SELECT modell_id FROM produkt GROUP BY modell_id HAVING COUNT(*) = 2) AS t"),
+              "0");
+    // Stock counts with many ties.
+    EXPECT_EQ(cell("SELECT COUNT(DISTINCT anzahl_lager) <= 6 FROM produkt"), "1");
+    // Length units of 1 mm and 10 mm, and a collection without one.
+    EXPECT_EQ(cell("SELECT COUNT(DISTINCT laengenmass_in_mm) FROM kollektion WHERE laengenmass_in_mm IN (1, 10)"), "2");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM kollektion WHERE laengenmass IS NULL"), "1");
+    // Names with a quote, a backslash and umlauts come back unchanged.
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM hersteller WHERE name = 'O\\'Connor \\\\ Partner'"), "1");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM hersteller WHERE kurzname = 'MÜ'"), "1");
+
+    // A damaged thumbnail: the placeholder, no failure.
+    auto damaged = record_of(analysed_model(2));
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_NE(damaged->preview(), nullptr);
+    EXPECT_FALSE(damaged->is_preview_ok());
+    auto sound = record_of(analysed_model(0));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NE(sound->preview(), nullptr);
+    EXPECT_TRUE(sound->is_preview_ok());
+
+    // Prices of 0 and above a million.
+    auto free_frame = record_of(analysed_model(3));
+    ASSERT_NE(free_frame, nullptr);
+    EXPECT_EQ(free_frame->preis_number(), 0.0F);
+    EXPECT_EQ(free_frame->preis_ohne_symbol(), "");
+    auto costly = record_of(analysed_model(4));
+    ASSERT_NE(costly, nullptr);
+    EXPECT_GE(costly->preis_number(), 1e6F);
+
+    // A grey frame has no hue (−1); one frame has no colour name.
+    auto grey = record_of(analysed_model(1));
+    ASSERT_NE(grey, nullptr);
+    EXPECT_EQ(grey->zusatzinfo().fg_hue, -1.0F);
+    EXPECT_TRUE(grey->zusatzinfo().color.has_value());
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM zusatzinfo WHERE color IS NULL"), "1");
+    auto unnamed = record_of(analysed_model(6));
+    ASSERT_NE(unnamed, nullptr);
+    // A NULL cell reads as an empty text.
+    EXPECT_EQ(unnamed->zusatzinfo().color.value_or(""), "");
+}
+
+TEST_F(DemoCatalogueDb, ThePhotographsAreTheSeedsDrawings) {
+    const frame_drawing::FRAME_PHOTO again = frame_drawing::draw(frame_drawing::random_style(seed, 0));
+    B_MODELL first;
+    first.set_id(analysed_model(0).modell_id);
+    EXPECT_EQ(first.get_bild_string(db), frame_drawing::jpeg_bytes(again.rgb, again.width, again.height));
+}

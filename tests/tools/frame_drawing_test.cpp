@@ -1,0 +1,97 @@
+// The drawn frame photographs: the same seed gives the same picture, a
+// series shows every kind of frame the catalogue needs, and the system's
+// frame analysis finds in the compressed picture the measures the drawing
+// put there.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../tryon/frame_test_support.h"
+#include "frame_drawing.h"
+#include "frame_measures.h"
+
+using namespace frame_drawing;
+
+namespace {
+
+const auto* const fox_environment = ::testing::AddGlobalTestEnvironment(
+    new image_test::FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
+
+// The picture decoded from its JPEG bytes, as the catalogue would hand it out.
+std::shared_ptr<IMAGE_IN_FOX> decoded(const FRAME_PHOTO& photo) {
+    auto image = std::make_shared<IMAGE_IN_FOX>();
+    EXPECT_TRUE(image->set_to_external(jpeg_bytes(photo.rgb, photo.width, photo.height)));
+    return image;
+}
+
+}  // namespace
+
+TEST(FrameDrawing, TheSameSeedGivesTheSamePicture) {
+    const FRAME_PHOTO once = draw(random_style(7, 3));
+    const FRAME_PHOTO again = draw(random_style(7, 3));
+    EXPECT_EQ(once.rgb, again.rgb);
+    EXPECT_EQ(once.truth.upper_edge, again.truth.upper_edge);
+    EXPECT_EQ(jpeg_bytes(once.rgb, once.width, once.height), jpeg_bytes(again.rgb, again.width, again.height));
+    EXPECT_NE(draw(random_style(8, 3)).rgb, once.rgb);
+}
+
+TEST(FrameDrawing, ASeriesShowsEveryKindOfFrame) {
+    std::set<SHAPE> shapes;
+    std::set<RIM> rims;
+    bool dark = false, tinted = false, tortoise = false;
+    for (int i = 0; i < 30; ++i) {
+        const FRAME_STYLE style = random_style(1, i);
+        shapes.insert(style.shape);
+        rims.insert(style.rim);
+        dark = dark || style.dark_background;
+        tinted = tinted || style.tint.has_value();
+        tortoise = tortoise || style.tortoise;
+        EXPECT_GE(style.width, 800);
+        EXPECT_LE(style.width, 1200);
+        EXPECT_EQ(style.width % 2, 0);
+    }
+    EXPECT_EQ(shapes.size(), 5u);
+    EXPECT_EQ(rims.size(), 3u);
+    EXPECT_TRUE(dark);
+    EXPECT_TRUE(tinted);
+    EXPECT_TRUE(tortoise);
+}
+
+TEST(FrameDrawing, TheFrameSitsWhereTheAnalysisLooks) {
+    for (int i = 0; i < 5; ++i) {
+        const FRAME_PHOTO photo = draw(random_style(2, i));
+        const FRAME_TRUTH& truth = photo.truth;
+        EXPECT_EQ(truth.symmetry_axis, photo.width / 2) << i;
+        EXPECT_EQ(truth.left_edge + truth.right_edge, photo.width - 1) << i << ": mirror-symmetric";
+        EXPECT_LE(truth.opening_left, photo.width / 4);
+        EXPECT_GE(truth.opening_right, photo.width / 4);
+        EXPECT_LE(truth.opening_top, photo.height / 2);
+        EXPECT_GE(truth.opening_bottom, photo.height / 2);
+        EXPECT_LT(truth.upper_edge, truth.opening_top);
+        EXPECT_GT(truth.left_edge, 0);
+        // Frame below the threshold, background and lenses above it.
+        EXPECT_LT(photo.lower_threshold, photo.background_median);
+        EXPECT_LE(photo.background_median, photo.background_upper);
+    }
+}
+
+TEST(FrameDrawing, TheAnalysisFindsWhatWasDrawn) {
+    for (int i = 0; i < 15; ++i) {
+        const FRAME_PHOTO photo = draw(random_style(1, i));
+        auto record = frame_test::TEST_FRAME_RECORD::make(decoded(photo));
+        record->stored.bg_mingray = photo.lower_threshold;
+        record->stored.bg_dark = photo.style.dark_background;
+        record->overwrite = false;
+        auto glasses = frame_test::glasses_of(*record);
+        ASSERT_TRUE(demo_catalogue::measure_box(*glasses, photo.rim_thickness)) << i;
+        const FRAME_TRUTH& truth = photo.truth;
+        const B_ZUSATZINFO& stored = record->stored;
+        EXPECT_NEAR(stored.symmetry_axis, truth.symmetry_axis, 2) << i;
+        EXPECT_NEAR(stored.upper_edge, truth.upper_edge, 2) << i;
+        EXPECT_NEAR(stored.scheibenbreite_in_pixel, truth.lens_box_width(), 2) << i;
+        EXPECT_NEAR(stored.scheibenhoehe_in_pixel, truth.lens_box_height(), 2) << i;
+        // The tallest lens column ends on the opening's lowest row.
+        ASSERT_TRUE(demo_catalogue::measure_frame(*glasses, photo.rim_thickness)) << i;
+        EXPECT_NEAR(stored.base_row, truth.opening_bottom, 2) << i;
+    }
+}
