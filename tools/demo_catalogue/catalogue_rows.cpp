@@ -206,6 +206,11 @@ public:
             if (const char* outlet = outlets[static_cast<std::size_t>(between(0, 3))]) product.filiale = outlet;
             product.verfuegbarkeit = "lieferbar";
             if (!stored(product, "produkt")) return false;
+            // A whole-row store never writes counters; the opening stock and
+            // sales of a new catalogue are set like a stock-take, column by column.
+            if (!stored_field(product, H_PRODUKT::id_anzahl_lager, "produkt") ||
+                !stored_field(product, H_PRODUKT::id_anzahl_verkauft, "produkt"))
+                return false;
             if (k == 0) model.produkt_id = product.id();
             ++model.product_count;
             ++result.products;
@@ -220,6 +225,12 @@ private:
     bool stored(RDB_TABLE_ROW& row, const std::string& table) {
         row.store(db_);
         if (row.has_error_occurred() || !row.is_known()) return fail(table + ": " + db_.error_msg());
+        return true;
+    }
+
+    bool stored_field(RDB_TABLE_ROW& row, int column_id, const std::string& table) {
+        row.store_field(db_, column_id);
+        if (row.has_error_occurred()) return fail(table + ": " + db_.error_msg());
         return true;
     }
 
