@@ -33,9 +33,10 @@ void require_valid_view(const PIXEL_VIEW& view, const char* where_and_tag) {
 // Rotation. Each result pixel is a fixed sequence of double operations on its
 // row and column, so the pixels can be computed in any order and several at
 // once. The AVX-512 path computes eight result pixels in the eight lanes of
-// its vectors; the AVX2 path computes four source positions side by side and
-// interpolates red, green, blue and alpha of one pixel in the four lanes of
-// one vector. Every lane performs exactly the scalar operations in the same
+// its vectors (three-byte pixels only on small turns, and groups it cannot
+// read from a short row window go to the AVX2 path); the AVX2 path computes
+// four source positions side by side and interpolates red, green, blue and
+// alpha of one pixel in the four lanes of one vector. Every lane performs exactly the scalar operations in the same
 // order (the build turns off fused multiply-add contraction, and the fast
 // paths enable no FMA instructions), so the bytes are those of the plain
 // formula.
@@ -320,11 +321,31 @@ struct WINDOW_SQUARES {
     __m512i upper, lower;
 };
 
+// The first `pixels` (2..16) of sixteen pixels of one row from `row` on,
+// each in a 32-bit lane (the fourth byte 0 for three-byte pixels); the
+// others are 0.
+template <int CHANNELS>
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512i window_row(const std::uint8_t* row,
+                                                                                       int pixels) {
+    if constexpr (CHANNELS == 4) {
+        return _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << pixels) - 1), row);
+    } else {
+        // 48 bytes; each 128-bit lane takes the twelve bytes of its four
+        // pixels, then spreads them to four bytes each.
+        const __m512i packed = _mm512_maskz_loadu_epi8((std::uint64_t{1} << (3 * pixels)) - 1, row);
+        const __m512i lanes = _mm512_permutexvar_epi32(
+            _mm512_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12), packed);
+        return _mm512_shuffle_epi8(lanes, _mm512_set4_epi32(static_cast<int>(0x800B0A09u), static_cast<int>(0x80080706u),
+                                                            static_cast<int>(0x80050403u), static_cast<int>(0x80020100u)));
+    }
+}
+
+template <int CHANNELS>
 __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline WINDOW_SQUARES window_squares(
-    const std::uint8_t* row, std::ptrdiff_t stride, __mmask16 inside, bool two_rows, __m256i place) {
-    const __m512i row0 = _mm512_maskz_loadu_epi32(inside, row);
-    const __m512i row1 = _mm512_maskz_loadu_epi32(inside, row + stride);
-    const __m512i row2 = two_rows ? _mm512_maskz_loadu_epi32(inside, row + 2 * stride) : row1;
+    const std::uint8_t* row, std::ptrdiff_t stride, int pixels, bool two_rows, __m256i place) {
+    const __m512i row0 = window_row<CHANNELS>(row, pixels);
+    const __m512i row1 = window_row<CHANNELS>(row + stride, pixels);
+    const __m512i row2 = two_rows ? window_row<CHANNELS>(row + 2 * stride, pixels) : row1;
     const __m512i index = _mm512_inserti64x4(_mm512_castsi256_si512(place),
                                              _mm256_add_epi32(place, _mm256_set1_epi32(1)), 1);
     return {_mm512_permutex2var_epi32(row0, index, row1), _mm512_permutex2var_epi32(row1, index, row2)};
@@ -361,7 +382,7 @@ __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d hig
     return _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_srli_si128(v, 8)));
 }
 
-template <bool WITH_ALPHA>
+template <int CHANNELS, bool WITH_ALPHA>
 __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const ROTATION& r, int i0, int i1, int j0,
                                                                        int j1) {
     const int source_width = r.source.width;
@@ -431,24 +452,25 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                 const int y_last = _mm256_extract_epi32(yi, 7);
                 NEAR_WINDOW window{std::min(y_first, y_last), std::min(x_first, x_last), y_first != y_last};
                 if (std::abs(y_last - y_first) <= 1 && std::abs(x_last - x_first) <= 14) {
-                    const int room = source_width - window.first_column;  // at least 2
-                    const __mmask16 inside = static_cast<__mmask16>(room >= 16 ? 0xFFFF : (1u << room) - 1);
+                    // Pixels of the window inside the picture: at least 2.
+                    const int room = std::min(16, source_width - window.first_column);
+                    const __mmask16 inside = static_cast<__mmask16>((1u << room) - 1);
                     const __m256i column = _mm256_sub_epi32(xi, _mm256_set1_epi32(window.first_column));
                     const __m256i second_row = _mm256_sub_epi32(yi, _mm256_set1_epi32(window.first_row));
-                    const std::uint8_t* window_row = r.source.data +
+                    const std::uint8_t* window_start = r.source.data +
                                                      static_cast<std::ptrdiff_t>(window.first_row) * stride +
-                                                     static_cast<std::ptrdiff_t>(window.first_column) * 4;
+                                                     static_cast<std::ptrdiff_t>(window.first_column) * CHANNELS;
                     // The rows below are first needed a few result rows
                     // later: fetch them now, so that the loads then do not
                     // wait for memory (a prefetch never faults).
-                    _mm_prefetch(reinterpret_cast<const char*>(window_row + prefetch_rows * stride), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(window_start + prefetch_rows * stride), _MM_HINT_T0);
                     if constexpr (WITH_ALPHA)
                         _mm_prefetch(reinterpret_cast<const char*>(
                                          r.alpha + static_cast<std::ptrdiff_t>(window.first_row + prefetch_rows) *
                                                        source_width + window.first_column),
                                      _MM_HINT_T0);
                     const WINDOW_SQUARES squares =
-                        window_squares(window_row, stride, inside, window.two_rows,
+                        window_squares<CHANNELS>(window_start, stride, room, window.two_rows,
                                        _mm256_add_epi32(column, _mm256_slli_epi32(second_row, 4)));
                     const __m512i u = _mm512_and_si512(squares.upper, rgb_of_pixel);
                     const __m512i l = _mm512_and_si512(squares.lower, rgb_of_pixel);
@@ -511,6 +533,11 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                     }
                     continue;
                 }
+            }
+
+            if constexpr (CHANNELS == 3) {  // the others one by one
+                rotate_block_avx2<3, WITH_ALPHA>(r, i, i + 1, j, j + n);
+                continue;
             }
 
             // The two pixels of the upper and of the lower row, eight bytes each.
@@ -594,12 +621,15 @@ bool has_avx512() {
 
 std::atomic<CODE_PATH> code_path{CODE_PATH::fastest};
 
+// Three-byte pixels take the AVX-512 path only for small turns (about 8°
+// either way of a row), where nearly every group is read from a window.
 template <int CHANNELS, bool WITH_ALPHA>
-ROTATE_BLOCK rotate_block_for_this_cpu(const PIXEL_VIEW& source) {
+ROTATE_BLOCK rotate_block_for_this_cpu(const PIXEL_VIEW& source, double sin) {
 #ifdef STUDIO_KERNELS_AVX2
     const bool small_offsets = source.height * source.row_stride < (std::ptrdiff_t{1} << 31);
-    if (CHANNELS == 4 && small_offsets && has_avx512() && code_path == CODE_PATH::fastest)
-        return &rotate_block_avx512<WITH_ALPHA>;
+    const bool small_turn = 7 * std::fabs(sin) < 1;
+    if ((CHANNELS == 4 || small_turn) && small_offsets && has_avx512() && code_path == CODE_PATH::fastest)
+        return &rotate_block_avx512<CHANNELS, WITH_ALPHA>;
     if (has_avx2() && code_path != CODE_PATH::portable) return &rotate_block_avx2<CHANNELS, WITH_ALPHA>;
 #endif
     return &rotate_block_portable<CHANNELS, WITH_ALPHA>;
@@ -635,9 +665,11 @@ KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double
 
     ROTATE_BLOCK block;
     if (source.channels == 4)
-        block = alpha ? rotate_block_for_this_cpu<4, true>(source) : rotate_block_for_this_cpu<4, false>(source);
+        block = alpha ? rotate_block_for_this_cpu<4, true>(source, r.sin)
+                      : rotate_block_for_this_cpu<4, false>(source, r.sin);
     else
-        block = alpha ? rotate_block_for_this_cpu<3, true>(source) : rotate_block_for_this_cpu<3, false>(source);
+        block = alpha ? rotate_block_for_this_cpu<3, true>(source, r.sin)
+                      : rotate_block_for_this_cpu<3, false>(source, r.sin);
     for_row_chunks(r.height, pixels, threads, [&](int first, int last) {
         for (int i0 = first; i0 < last; i0 += band_rows) {
             const int i1 = std::min(last, i0 + band_rows);
