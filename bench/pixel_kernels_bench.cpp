@@ -1,6 +1,7 @@
 // Times our rotation and reductions against OpenCV on the same synthetic
-// frame pictures (a dark spectacle frame on white, four bytes a pixel) with
-// the same result sizes: cv::warpAffine with INTER_LINEAR for the rotation,
+// frame pictures (a dark spectacle frame on white, four bytes a pixel; the
+// "rotate_rgb" cases on three bytes a pixel, as the program's images hand
+// them to the kernels) with the same result sizes: cv::warpAffine with INTER_LINEAR for the rotation,
 // cv::resize with INTER_AREA for the reductions. Each case runs once on one
 // thread on both sides and once on all cores on both sides. Both sides make
 // a fresh result on every call, as the program does.
@@ -97,15 +98,15 @@ void rotate_ours(benchmark::State& state, int picture, unsigned threads) {
     }
 }
 
-void rotate_opencv(benchmark::State& state, int picture, unsigned threads) {
+// cv::warpAffine on `source` (four or three bytes a pixel) with our result
+// size and our mapping from result to source.
+void rotate_opencv_on(benchmark::State& state, int picture, const cv::Mat& source, unsigned threads) {
     const FRAME_PICTURE& p = picture_of(picture);
-    // The same result size and the same mapping from result to source.
     const pixel_kernels::KERNEL_RESULT ours = pixel_kernels::rotate_bilinear(view_of(p), angle, 1);
     const double s = std::sin(angle), c = std::cos(angle);
     const double cx = p.width / 2.0 - 1, cy = p.height / 2.0 - 1;
     const double rx = ours.width / 2.0 - 1, ry = ours.height / 2.0 - 1;
     const cv::Matx23d to_source(c, s, cx - rx * c - ry * s, -s, c, cy + rx * s - ry * c);
-    const cv::Mat source = mat_of(p);
     cv::setNumThreads(static_cast<int>(threads));
     for (auto _ : state) {
         cv::Mat result;
@@ -113,6 +114,36 @@ void rotate_opencv(benchmark::State& state, int picture, unsigned threads) {
                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, cv::Scalar::all(255));
         benchmark::DoNotOptimize(result.data);
     }
+}
+
+void rotate_opencv(benchmark::State& state, int picture, unsigned threads) {
+    rotate_opencv_on(state, picture, mat_of(picture_of(picture)), threads);
+}
+
+// The same on three-byte pixels, as the program's images hand them over.
+const std::vector<std::uint8_t>& rgb_of(int picture) {
+    static std::vector<std::uint8_t> rgb[3];
+    if (rgb[picture].empty()) {
+        const FRAME_PICTURE& p = picture_of(picture);
+        for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+            rgb[picture].insert(rgb[picture].end(), &p.rgba[i], &p.rgba[i + 3]);
+    }
+    return rgb[picture];
+}
+
+void rotate_rgb_ours(benchmark::State& state, int picture, unsigned threads) {
+    const FRAME_PICTURE& p = picture_of(picture);
+    const PIXEL_VIEW view = packed_pixel_view(rgb_of(picture).data(), p.width, p.height, 3);
+    for (auto _ : state) {
+        pixel_kernels::KERNEL_RESULT r = pixel_kernels::rotate_bilinear_with_alpha(view, p.alpha, angle, threads);
+        benchmark::DoNotOptimize(r.rgb.data());
+    }
+}
+
+void rotate_rgb_opencv(benchmark::State& state, int picture, unsigned threads) {
+    const FRAME_PICTURE& p = picture_of(picture);
+    const cv::Mat source(p.height, p.width, CV_8UC3, const_cast<std::uint8_t*>(rgb_of(picture).data()));
+    rotate_opencv_on(state, picture, source, threads);
 }
 
 void reduce_ours(benchmark::State& state, int picture, double s, bool excluding, unsigned threads) {
@@ -144,13 +175,15 @@ void add(const std::string& name, auto body) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int picture = 0; picture < 3; ++picture) picture_of(picture);  // made before any timing
+    for (int picture = 0; picture < 3; ++picture) rgb_of(picture);  // made before any timing
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (int picture = 0; picture < 3; ++picture)
         for (unsigned threads : {1u, cores}) {
             const std::string tail = std::string(" ") + size_names[picture] + " t" + std::to_string(threads);
             add("rotate" + tail + " ours", [=](benchmark::State& st) { rotate_ours(st, picture, threads); });
             add("rotate" + tail + " opencv", [=](benchmark::State& st) { rotate_opencv(st, picture, threads); });
+            add("rotate_rgb" + tail + " ours", [=](benchmark::State& st) { rotate_rgb_ours(st, picture, threads); });
+            add("rotate_rgb" + tail + " opencv", [=](benchmark::State& st) { rotate_rgb_opencv(st, picture, threads); });
             for (double s : {0.6, 0.37, 0.23}) {
                 const std::string factor = std::to_string(s).substr(0, 4);
                 add("reduce_" + factor + tail + " ours",

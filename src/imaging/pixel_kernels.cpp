@@ -33,9 +33,10 @@ void require_valid_view(const PIXEL_VIEW& view, const char* where_and_tag) {
 // Rotation. Each result pixel is a fixed sequence of double operations on its
 // row and column, so the pixels can be computed in any order and several at
 // once. The AVX-512 path computes eight result pixels in the eight lanes of
-// its vectors; the AVX2 path computes four source positions side by side and
-// interpolates red, green, blue and alpha of one pixel in the four lanes of
-// one vector. Every lane performs exactly the scalar operations in the same
+// its vectors (three-byte pixels only on small turns, and groups it cannot
+// read from a short row window go to the AVX2 path); the AVX2 path computes
+// four source positions side by side and interpolates red, green, blue and
+// alpha of one pixel in the four lanes of one vector. Every lane performs exactly the scalar operations in the same
 // order (the build turns off fused multiply-add contraction, and the fast
 // paths enable no FMA instructions), so the bytes are those of the plain
 // formula.
@@ -234,6 +235,22 @@ __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i int
     return _mm512_cvttpd_epi32(_mm512_add_pd(_mm512_mul_pd(gy, top), _mm512_mul_pd(fy, bottom)));
 }
 
+// Red, green and blue of eight pixels (0..255 in 32-bit lanes) as the first
+// three bytes of each lane.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i rgb_lanes(__m256i red, __m256i green,
+                                                                                      __m256i blue) {
+    return _mm256_or_si256(red, _mm256_or_si256(_mm256_slli_epi32(green, 8), _mm256_slli_epi32(blue, 16)));
+}
+
+// The same where the four neighbours agree (p00 = p01 = p10 = p11 = p): the
+// very operations of interpolate8, with top and bottom being one value.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i interpolate8_even(__m512d gx, __m512d fx,
+                                                                                              __m512d gy, __m512d fy,
+                                                                                              __m512d p) {
+    const __m512d top = _mm512_add_pd(_mm512_mul_pd(gx, p), _mm512_mul_pd(fx, p));
+    return _mm512_cvttpd_epi32(_mm512_add_pd(_mm512_mul_pd(gy, top), _mm512_mul_pd(fy, top)));
+}
+
 // The byte at position k (0..7) of each of eight 64-bit lanes, as doubles:
 // one byte shuffle moves it to the bottom of its lane and clears the rest.
 template <int K>
@@ -282,7 +299,90 @@ __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline ALPHA_ROWS 
             _mm256_mmask_i32gather_epi32(none, valid, _mm256_add_epi32(ends, _mm256_set1_epi32(width)), alpha, 1)};
 }
 
-template <bool WITH_ALPHA>
+// Where the eight source squares of a group lie within two neighbouring
+// source rows (small turns, the usual case), the group's pixels come from
+// three short row loads instead of one load per square: a window of sixteen
+// pixels (and sixteen alpha values) starting at the group's leftmost column
+// in each of the rows first, first + 1 and first + 2. Loads are masked at the
+// right edge of the picture, so nothing beyond a row's last pixel is read.
+constexpr int prefetch_rows = 4;
+
+struct NEAR_WINDOW {
+    int first_row = 0;
+    int first_column = 0;
+    bool two_rows = false;  // some squares start in first_row + 1
+};
+
+// The window's pixels for the squares: lanes 0–7 the left pixel of each
+// square, lanes 8–15 its right neighbour; `upper` from the square's top row,
+// `lower` from the row below. `place` gives each square's column within the
+// window plus 16 when it starts in the second row.
+struct WINDOW_SQUARES {
+    __m512i upper, lower;
+};
+
+// The first `pixels` (2..16) of sixteen pixels of one row from `row` on,
+// each in a 32-bit lane (the fourth byte 0 for three-byte pixels); the
+// others are 0.
+template <int CHANNELS>
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512i window_row(const std::uint8_t* row,
+                                                                                       int pixels) {
+    if constexpr (CHANNELS == 4) {
+        return _mm512_maskz_loadu_epi32(static_cast<__mmask16>((1u << pixels) - 1), row);
+    } else {
+        // 48 bytes; each 128-bit lane takes the twelve bytes of its four
+        // pixels, then spreads them to four bytes each.
+        const __m512i packed = _mm512_maskz_loadu_epi8((std::uint64_t{1} << (3 * pixels)) - 1, row);
+        const __m512i lanes = _mm512_permutexvar_epi32(
+            _mm512_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12), packed);
+        return _mm512_shuffle_epi8(lanes, _mm512_set4_epi32(static_cast<int>(0x800B0A09u), static_cast<int>(0x80080706u),
+                                                            static_cast<int>(0x80050403u), static_cast<int>(0x80020100u)));
+    }
+}
+
+template <int CHANNELS>
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline WINDOW_SQUARES window_squares(
+    const std::uint8_t* row, std::ptrdiff_t stride, int pixels, bool two_rows, __m256i place) {
+    const __m512i row0 = window_row<CHANNELS>(row, pixels);
+    const __m512i row1 = window_row<CHANNELS>(row + stride, pixels);
+    const __m512i row2 = two_rows ? window_row<CHANNELS>(row + 2 * stride, pixels) : row1;
+    const __m512i index = _mm512_inserti64x4(_mm512_castsi256_si512(place),
+                                             _mm256_add_epi32(place, _mm256_set1_epi32(1)), 1);
+    return {_mm512_permutex2var_epi32(row0, index, row1), _mm512_permutex2var_epi32(row1, index, row2)};
+}
+
+// Channel k (0..2) of the left (lanes 0–7) and right (lanes 8–15) pixels.
+template <int K>
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512i window_channel(__m512i pixels) {
+    return _mm512_and_si512(K == 0 ? pixels : _mm512_srli_epi32(pixels, 8 * K), _mm512_set1_epi32(0xFF));
+}
+
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d left_half(__m512i values) {
+    return _mm512_cvtepi32_pd(_mm512_castsi512_si256(values));
+}
+
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d right_half(__m512i values) {
+    return _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(values, 1));
+}
+
+template <int K>
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m256i window_interpolate(
+    __m512d gx, __m512d fx, __m512d gy, __m512d fy, const WINDOW_SQUARES& squares) {
+    const __m512i upper = window_channel<K>(squares.upper);
+    const __m512i lower = window_channel<K>(squares.lower);
+    return interpolate8(gx, fx, gy, fy, left_half(upper), right_half(upper), left_half(lower), right_half(lower));
+}
+
+// Eight bytes (0–7 or 8–15) of a vector as doubles.
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d low_bytes(__m128i v) {
+    return _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(v));
+}
+
+__attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline __m512d high_bytes(__m128i v) {
+    return _mm512_cvtepi32_pd(_mm256_cvtepu8_epi32(_mm_srli_si128(v, 8)));
+}
+
+template <int CHANNELS, bool WITH_ALPHA>
 __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const ROTATION& r, int i0, int i1, int j0,
                                                                        int j1) {
     const int source_width = r.source.width;
@@ -301,6 +401,10 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
     const __m256i width8 = _mm256_set1_epi32(source_width);
     const __m256i white = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i square_values = _mm256_set1_epi32(static_cast<std::int32_t>(0xFFFF0000u));  // see alpha_rows
+    const __m256i low_byte = _mm256_set1_epi32(0xFF);
+    const __m512i rgb_of_pair = _mm512_set1_epi64(0x00FFFFFF00FFFFFF);  // red, green, blue of both pixels
+    const __m512i two_bytes = _mm512_set1_epi64(0xFFFF);
+    const __m512i rgb_of_pixel = _mm512_set1_epi32(0x00FFFFFF);
     // Red, green, blue of eight four-byte pixels packed into 24 bytes: each
     // half packs its four pixels into its first 12 bytes, then the two
     // halves' words are joined.
@@ -338,6 +442,104 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
             const __m512d gx = _mm512_sub_pd(one, fx);
             const __m512d gy = _mm512_sub_pd(one, fy);
 
+            // The squares of a full group lie between the squares of its
+            // first and last lanes: x and y change monotonically along a row
+            // (rounding and truncation keep the order of the exact values).
+            if (valid == 0xFF) {
+                const int x_first = _mm256_extract_epi32(xi, 0);
+                const int x_last = _mm256_extract_epi32(xi, 7);
+                const int y_first = _mm256_extract_epi32(yi, 0);
+                const int y_last = _mm256_extract_epi32(yi, 7);
+                NEAR_WINDOW window{std::min(y_first, y_last), std::min(x_first, x_last), y_first != y_last};
+                if (std::abs(y_last - y_first) <= 1 && std::abs(x_last - x_first) <= 14) {
+                    // Pixels of the window inside the picture: at least 2.
+                    const int room = std::min(16, source_width - window.first_column);
+                    const __mmask16 inside = static_cast<__mmask16>((1u << room) - 1);
+                    const __m256i column = _mm256_sub_epi32(xi, _mm256_set1_epi32(window.first_column));
+                    const __m256i second_row = _mm256_sub_epi32(yi, _mm256_set1_epi32(window.first_row));
+                    const std::uint8_t* window_start = r.source.data +
+                                                     static_cast<std::ptrdiff_t>(window.first_row) * stride +
+                                                     static_cast<std::ptrdiff_t>(window.first_column) * CHANNELS;
+                    // The rows below are first needed a few result rows
+                    // later: fetch them now, so that the loads then do not
+                    // wait for memory (a prefetch never faults).
+                    _mm_prefetch(reinterpret_cast<const char*>(window_start + prefetch_rows * stride), _MM_HINT_T0);
+                    if constexpr (WITH_ALPHA)
+                        _mm_prefetch(reinterpret_cast<const char*>(
+                                         r.alpha + static_cast<std::ptrdiff_t>(window.first_row + prefetch_rows) *
+                                                       source_width + window.first_column),
+                                     _MM_HINT_T0);
+                    const WINDOW_SQUARES squares =
+                        window_squares<CHANNELS>(window_start, stride, room, window.two_rows,
+                                       _mm256_add_epi32(column, _mm256_slli_epi32(second_row, 4)));
+                    const __m512i u = _mm512_and_si512(squares.upper, rgb_of_pixel);
+                    const __m512i l = _mm512_and_si512(squares.lower, rgb_of_pixel);
+                    const __mmask16 same = _mm512_cmpeq_epi32_mask(u, l) &
+                                           _mm512_cmpeq_epi32_mask(u, _mm512_shuffle_i64x2(u, u, 0x4E));
+                    __m256i colour;
+                    if (same == 0xFFFF) {
+                        const __m512i red = window_channel<0>(squares.upper);
+                        const __m256i r8 = interpolate8_even(gx, fx, gy, fy, left_half(red));
+                        const __mmask16 grey = _mm512_testn_epi32_mask(_mm512_xor_si512(u, _mm512_srli_epi32(u, 8)),
+                                                                       _mm512_set1_epi32(0xFFFF));
+                        if ((grey & 0xFF) == 0xFF) {
+                            colour = rgb_lanes(r8, r8, r8);
+                        } else {
+                            const __m256i g8 =
+                                interpolate8_even(gx, fx, gy, fy, left_half(window_channel<1>(squares.upper)));
+                            const __m256i b8 =
+                                interpolate8_even(gx, fx, gy, fy, left_half(window_channel<2>(squares.upper)));
+                            colour = rgb_lanes(r8, g8, b8);
+                        }
+                    } else {
+                        const __m256i r8 = window_interpolate<0>(gx, fx, gy, fy, squares);
+                        const __m256i g8 = window_interpolate<1>(gx, fx, gy, fy, squares);
+                        const __m256i b8 = window_interpolate<2>(gx, fx, gy, fy, squares);
+                        colour = rgb_lanes(r8, g8, b8);
+                    }
+                    _mm256_mask_storeu_epi8(out + 3 * j, static_cast<__mmask32>((1ull << (3 * n)) - 1),
+                                            _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(colour, pack_halves),
+                                                                        join_halves));
+                    if constexpr (WITH_ALPHA) {
+                        // The same window of the alpha plane: bytes 0–7 the
+                        // squares' left values, 8–15 their right ones.
+                        const std::uint8_t* plane = r.alpha +
+                                                    static_cast<std::ptrdiff_t>(window.first_row) * source_width +
+                                                    window.first_column;
+                        const __m128i a0 = _mm_maskz_loadu_epi8(inside, plane);
+                        const __m128i a1 = _mm_maskz_loadu_epi8(inside, plane + source_width);
+                        const __m128i a2 = window.two_rows ? _mm_maskz_loadu_epi8(inside, plane + 2 * source_width) : a1;
+                        const __m128i left = _mm256_cvtepi32_epi8(column);
+                        const __m128i place = _mm_unpacklo_epi64(left, _mm_add_epi8(left, _mm_set1_epi8(1)));
+                        const __mmask8 below = _mm256_cmpgt_epi32_mask(second_row, zero);
+                        const __mmask16 below16 = static_cast<__mmask16>(below | (below << 8));
+                        const __m128i upper_a =
+                            _mm_mask_blend_epi8(below16, _mm_shuffle_epi8(a0, place), _mm_shuffle_epi8(a1, place));
+                        const __m128i lower_a =
+                            _mm_mask_blend_epi8(below16, _mm_shuffle_epi8(a1, place), _mm_shuffle_epi8(a2, place));
+                        __m256i a = zero;  // four values 0 give exactly 0
+                        if (!_mm_testz_si128(_mm_or_si128(upper_a, lower_a), _mm_or_si128(upper_a, lower_a))) {
+                            const __m128i differ =
+                                _mm_or_si128(_mm_xor_si128(upper_a, lower_a),
+                                             _mm_xor_si128(upper_a, _mm_shuffle_epi32(upper_a, 0x4E)));
+                            if (_mm_testz_si128(differ, differ))
+                                a = interpolate8_even(gx, fx, gy, fy, low_bytes(upper_a));
+                            else
+                                a = interpolate8(gx, fx, gy, fy, low_bytes(upper_a), high_bytes(upper_a),
+                                                 low_bytes(lower_a), high_bytes(lower_a));
+                        }
+                        _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1),
+                                             _mm256_cvtepi32_epi8(a));
+                    }
+                    continue;
+                }
+            }
+
+            if constexpr (CHANNELS == 3) {  // the others one by one
+                rotate_block_avx2<3, WITH_ALPHA>(r, i, i + 1, j, j + n);
+                continue;
+            }
+
             // The two pixels of the upper and of the lower row, eight bytes each.
             const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(yi, stride8), _mm256_slli_epi32(xi, 2));
             // The two pixels of the upper and of the lower row, eight bytes
@@ -347,14 +549,35 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
             const __m512i upper = pixel_pairs(r.source.data, offsets);
             const __m512i lower = pixel_pairs(r.source.data + stride, offsets);
 
-            const __m256i red = interpolate8(gx, fx, gy, fy, pair_channel<0>(upper), pair_channel<4>(upper),
-                                             pair_channel<0>(lower), pair_channel<4>(lower));
-            const __m256i green = interpolate8(gx, fx, gy, fy, pair_channel<1>(upper), pair_channel<5>(upper),
-                                               pair_channel<1>(lower), pair_channel<5>(lower));
-            const __m256i blue = interpolate8(gx, fx, gy, fy, pair_channel<2>(upper), pair_channel<6>(upper),
-                                              pair_channel<2>(lower), pair_channel<6>(lower));
-            __m256i colour = _mm256_or_si256(
-                red, _mm256_or_si256(_mm256_slli_epi32(green, 8), _mm256_slli_epi32(blue, 16)));
+            // Most of a frame picture is even ground (the white background,
+            // the tinted lenses): where each lane's four neighbours have one
+            // colour, each channel needs one conversion and no bottom row,
+            // and a grey needs one channel for all three.
+            const __m512i u = _mm512_and_si512(upper, rgb_of_pair);
+            const __m512i l = _mm512_and_si512(lower, rgb_of_pair);
+            const __mmask8 even =
+                _mm512_cmpeq_epi64_mask(u, l) & _mm512_cmpeq_epi64_mask(u, _mm512_ror_epi64(u, 32));
+            __m256i colour;
+            if (static_cast<__mmask8>(even | ~valid) == 0xFF) {
+                const __mmask8 grey =
+                    _mm512_testn_epi64_mask(_mm512_xor_si512(u, _mm512_srli_epi64(u, 8)), two_bytes);
+                const __m256i red = interpolate8_even(gx, fx, gy, fy, pair_channel<0>(upper));
+                if (static_cast<__mmask8>(grey | ~valid) == 0xFF) {
+                    colour = rgb_lanes(red, red, red);
+                } else {
+                    const __m256i green = interpolate8_even(gx, fx, gy, fy, pair_channel<1>(upper));
+                    const __m256i blue = interpolate8_even(gx, fx, gy, fy, pair_channel<2>(upper));
+                    colour = rgb_lanes(red, green, blue);
+                }
+            } else {
+                const __m256i red = interpolate8(gx, fx, gy, fy, pair_channel<0>(upper), pair_channel<4>(upper),
+                                                 pair_channel<0>(lower), pair_channel<4>(lower));
+                const __m256i green = interpolate8(gx, fx, gy, fy, pair_channel<1>(upper), pair_channel<5>(upper),
+                                                   pair_channel<1>(lower), pair_channel<5>(lower));
+                const __m256i blue = interpolate8(gx, fx, gy, fy, pair_channel<2>(upper), pair_channel<6>(upper),
+                                                  pair_channel<2>(lower), pair_channel<6>(lower));
+                colour = rgb_lanes(red, green, blue);
+            }
             colour = _mm256_mask_blend_epi32(valid, white, colour);
             const __mmask32 rgb_bytes = static_cast<__mmask32>((1ull << (3 * n)) - 1);
             _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes,
@@ -366,10 +589,20 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                 // Where all four values are 0 (the transparent background of
                 // a frame picture) the formula gives exactly 0: each product
                 // of 0 with a finite weight is 0.
+                // Where the four values agree in every lane (the opaque
+                // frame), one conversion does.
                 __m256i a = zero;
-                if (!_mm256_testz_si256(_mm256_or_si256(rows.upper, rows.lower), square_values))
-                    a = interpolate8(gx, fx, gy, fy, byte_channel<2>(rows.upper), byte_channel<3>(rows.upper),
-                                     byte_channel<2>(rows.lower), byte_channel<3>(rows.lower));
+                if (!_mm256_testz_si256(_mm256_or_si256(rows.upper, rows.lower), square_values)) {
+                    const __m256i top = _mm256_srli_epi32(rows.upper, 16);
+                    const __m256i even_alpha = _mm256_or_si256(
+                        _mm256_xor_si256(top, _mm256_srli_epi32(rows.lower, 16)),
+                        _mm256_and_si256(_mm256_xor_si256(top, _mm256_srli_epi32(top, 8)), low_byte));
+                    if (_mm256_testz_si256(even_alpha, even_alpha))
+                        a = interpolate8_even(gx, fx, gy, fy, byte_channel<2>(rows.upper));
+                    else
+                        a = interpolate8(gx, fx, gy, fy, byte_channel<2>(rows.upper), byte_channel<3>(rows.upper),
+                                         byte_channel<2>(rows.lower), byte_channel<3>(rows.lower));
+                }
                 _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1),
                                      _mm256_cvtepi32_epi8(_mm256_maskz_mov_epi32(valid, a)));
             }
@@ -388,12 +621,15 @@ bool has_avx512() {
 
 std::atomic<CODE_PATH> code_path{CODE_PATH::fastest};
 
+// Three-byte pixels take the AVX-512 path only for small turns (about 8°
+// either way of a row), where nearly every group is read from a window.
 template <int CHANNELS, bool WITH_ALPHA>
-ROTATE_BLOCK rotate_block_for_this_cpu(const PIXEL_VIEW& source) {
+ROTATE_BLOCK rotate_block_for_this_cpu(const PIXEL_VIEW& source, double sin) {
 #ifdef STUDIO_KERNELS_AVX2
     const bool small_offsets = source.height * source.row_stride < (std::ptrdiff_t{1} << 31);
-    if (CHANNELS == 4 && small_offsets && has_avx512() && code_path == CODE_PATH::fastest)
-        return &rotate_block_avx512<WITH_ALPHA>;
+    const bool small_turn = 7 * std::fabs(sin) < 1;
+    if ((CHANNELS == 4 || small_turn) && small_offsets && has_avx512() && code_path == CODE_PATH::fastest)
+        return &rotate_block_avx512<CHANNELS, WITH_ALPHA>;
     if (has_avx2() && code_path != CODE_PATH::portable) return &rotate_block_avx2<CHANNELS, WITH_ALPHA>;
 #endif
     return &rotate_block_portable<CHANNELS, WITH_ALPHA>;
@@ -429,9 +665,11 @@ KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double
 
     ROTATE_BLOCK block;
     if (source.channels == 4)
-        block = alpha ? rotate_block_for_this_cpu<4, true>(source) : rotate_block_for_this_cpu<4, false>(source);
+        block = alpha ? rotate_block_for_this_cpu<4, true>(source, r.sin)
+                      : rotate_block_for_this_cpu<4, false>(source, r.sin);
     else
-        block = alpha ? rotate_block_for_this_cpu<3, true>(source) : rotate_block_for_this_cpu<3, false>(source);
+        block = alpha ? rotate_block_for_this_cpu<3, true>(source, r.sin)
+                      : rotate_block_for_this_cpu<3, false>(source, r.sin);
     for_row_chunks(r.height, pixels, threads, [&](int first, int last) {
         for (int i0 = first; i0 < last; i0 += band_rows) {
             const int i1 = std::min(last, i0 + band_rows);

@@ -116,6 +116,67 @@ TEST(PixelKernelsRotation, EqualsReferenceOnRandomPictures) {
         }
 }
 
+namespace {
+
+// A picture of flat patches like a frame picture: white, greys, one tint and
+// random colours in blocks of a few pixels, with an alpha plane of
+// transparent, opaque and random blocks that do not line up with the colours.
+struct PATCHED {
+    reference::PICTURE picture;
+    std::string alpha;
+};
+
+PATCHED patched_picture(int width, int height, int channels, unsigned seed) {
+    std::mt19937 random(seed);
+    PATCHED p{{width, height, channels, std::vector<std::uint8_t>(std::size_t(width) * height * channels)},
+              std::string(std::size_t(width) * height, '\0')};
+    const std::uint8_t tint[3] = {215, 228, 236};
+    std::vector<std::uint8_t> colours;  // three bytes per block, blocks of 7 × 5
+    std::vector<char> alphas;           // one per block of 4 × 6
+    for (int i = 0; i < (width / 7 + 1) * (height / 5 + 1); ++i) {
+        const unsigned kind = random() % 4;
+        const std::uint8_t grey = kind == 0 ? 255 : static_cast<std::uint8_t>(random() % 256);
+        for (int ch = 0; ch < 3; ++ch)
+            colours.push_back(kind < 2 ? grey : kind == 2 ? tint[ch] : static_cast<std::uint8_t>(random() % 256));
+    }
+    for (int i = 0; i < (width / 4 + 1) * (height / 6 + 1); ++i) {
+        const unsigned kind = random() % 3;
+        alphas.push_back(kind == 0 ? '\0' : kind == 1 ? '\xff' : static_cast<char>(random() % 256));
+    }
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const std::size_t block = std::size_t(r / 5) * (width / 7 + 1) + c / 7;
+            std::uint8_t* px = &p.picture.bytes[(std::size_t(r) * width + c) * channels];
+            for (int ch = 0; ch < channels; ++ch)
+                px[ch] = ch < 3 ? colours[3 * block + ch] : static_cast<std::uint8_t>(random() % 256);
+            p.alpha[std::size_t(r) * width + c] = alphas[std::size_t(r / 6) * (width / 4 + 1) + c / 4];
+        }
+    return p;
+}
+
+}  // namespace
+
+TEST(PixelKernelsRotation, EqualsReferenceOnFlatPatches) {
+    // Small turns either way and near a half turn, as used on tilted eye
+    // lines, and one steeper turn.
+    const std::vector<double> angles = {0.02, 0.12, -0.12, 0.14, std::numbers::pi - 0.1, -std::numbers::pi + 0.05, 0.6};
+    unsigned seed = 50;
+    for (SIZE size : {SIZE{300, 200}, SIZE{23, 41}, shared_size})
+        for (int channels : {3, 4}) {
+            const PATCHED p = patched_picture(size.width, size.height, channels, seed++);
+            const PADDED padded = padded_copy(p.picture);
+            for (double angle : angles) {
+                const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + "x" +
+                                         std::to_string(channels) + " angle " + std::to_string(angle);
+                expect_same(reference::rotate(p.picture, nullptr, angle), rotate_bilinear(padded.view, angle, 1), what);
+                const reference::RESULT with_alpha = reference::rotate(p.picture, &p.alpha, angle);
+                expect_same(with_alpha, rotate_bilinear_with_alpha(view_of(p.picture), p.alpha, angle, 1),
+                            what + " alpha");
+                expect_same(with_alpha, rotate_bilinear_with_alpha(padded.view, p.alpha, angle), what + " alpha padded");
+            }
+        }
+}
+
 TEST(PixelKernelsReduction, EqualsReferenceOnRandomPictures) {
     const double third = 1.0 / 3.0;
     const std::vector<double> factors = {0.999, 0.9, 2 / 2.4, 0.6, 0.5, 0.415, 0.37, std::nextafter(third, 1.0), third,
