@@ -1,5 +1,8 @@
 -- Frame models of a collection, with the frame photograph (bild) and its
 -- thumbnail (bildchen) as complete image files, and the processing mark.
+-- hat_bild is kept by the database itself: 1 while the model has a photo
+-- (bild IS NOT NULL), else 0; the frame search filters on it, so the server
+-- need not read a photo to know that it is there. No writer names it.
 CREATE TABLE modell (
   beschreibung TEXT,
   bild LONGBLOB,
@@ -24,6 +27,7 @@ CREATE TABLE modell (
   produktnr_extern VARCHAR(255),
   verfuegbarkeit VARCHAR(40),
   angelegt_am TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  hat_bild TINYINT(1) AS (bild IS NOT NULL) STORED,
   KEY modell_kollektion (kollektion_id),
   KEY modell_produktnr (produktnr_extern)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
