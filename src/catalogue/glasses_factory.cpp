@@ -16,8 +16,8 @@ GLASSES_FACTORY::OBJECTS GLASSES_FACTORY::new_catalogue(int offset, int count) {
 
 std::shared_ptr<EXT_GLASSES> GLASSES_FACTORY::new_glasses() {
     std::shared_ptr<EXT_GLASSES> glasses = EXT_GLASSES::make(brillen(), bild_prototype_);
-    if (bildchen_prototype_) glasses->set_bildchen_prototype(bildchen_prototype_);
     require(glasses != nullptr, "GLASSES_FACTORY.new_glasses: data_non_void");
+    if (bildchen_prototype_) glasses->set_bildchen_prototype(bildchen_prototype_);
     return glasses;
 }
 

@@ -156,19 +156,22 @@ std::string GLASSES_QUERY::similarity() const {
     std::string expression = "0";
     if (wichtig_scheibenbreite_approx()) {
         const std::string w = real(soll_scheibenbreite());
-        expression += "+" + real(gewicht_scheibenbreite) + "*ABS(" + w + "-" +
+        expression += '+';
+        expression += real(gewicht_scheibenbreite) + "*ABS(" + w + "-" +
                       qual_fn(h_produkt(), H_PRODUKT::id_scheibenbreite) + ")/" + w;
     }
     if (wichtig_farbe() && soll_farbe() >= 0.0f) {
         const std::string c = real(full_circle);
         const std::string hue = qual_fn(h_zusatzinfo(), H_ZUSATZINFO::id_fg_hue);
-        const std::string d = "ABS(" + real(soll_farbe()) + "-" + hue + ")";
-        expression += "+" + real(gewicht_farbe) + "*IF(" + hue + "<0,0,LEAST(" + c + "-" + d + "," + d + "," +
+        const std::string d = std::string("ABS(") + real(soll_farbe()) + "-" + hue + ")";
+        expression += '+';
+        expression += real(gewicht_farbe) + "*IF(" + hue + "<0,0,LEAST(" + c + "-" + d + "," + d + "," +
                       real(hue_cap) + "))/" + c;
     }
     if (wichtig_dicke()) {
         const std::string t = real(soll_dicke());
-        expression += "+" + real(gewicht_dicke) + "*ABS(" + t + "-" +
+        expression += '+';
+        expression += real(gewicht_dicke) + "*ABS(" + t + "-" +
                       qual_fn(h_zusatzinfo(), H_ZUSATZINFO::id_thickness) + ")/" + t;
     }
     // Without the leading "0+"; nothing when no term is on.
@@ -179,14 +182,25 @@ std::string GLASSES_QUERY::id_key() const {
     return qual_fn(h_produkt(), H_PRODUKT::id_id);
 }
 
-std::string GLASSES_QUERY::order() const {
-    const std::string last = "," + id_key();
-    if (order_by_produktnr_) return qual_fn(h_modell(), H_MODELL::id_produktnr_extern) + last;
-    if (order_by_lager_) return qual_fn(h_produkt(), H_PRODUKT::id_anzahl_lager) + " DESC" + last;
-    if (order_is_random_) return RDBMS::random_func + last;
+std::vector<GLASSES_QUERY::ORDER_KEY> GLASSES_QUERY::order_keys() const {
+    const ORDER_KEY last{id_key()};
+    if (order_by_produktnr_) return {{qual_fn(h_modell(), H_MODELL::id_produktnr_extern)}, last};
+    if (order_by_lager_) return {{qual_fn(h_produkt(), H_PRODUKT::id_anzahl_lager), true}, last};
+    if (order_is_random_) return {{RDBMS::random_func}, last};
     const std::string expression = similarity();
-    if (expression.empty()) return id_key();
-    return "(" + expression + ") IS NULL," + expression + last;
+    if (expression.empty()) return {last};
+    // Frames without a value (no extra values) after all others.
+    return {{"(" + expression + ") IS NULL"}, {expression}, last};
+}
+
+std::string GLASSES_QUERY::order() const {
+    std::string text;
+    for (const ORDER_KEY& key : order_keys()) {
+        if (!text.empty()) text += ',';
+        text += key.expression;
+        if (key.descending) text += " DESC";
+    }
+    return text;
 }
 
 // ------------------------------------------------------------------- pieces
@@ -264,6 +278,12 @@ std::string GLASSES_QUERY::leftjoin_cond() const {
 
 // --------------------------------------------------------------- statements
 
+RDBMS::ROW_WINDOW GLASSES_QUERY::limit(int offset, int size) {
+    require(offset >= 0, "GLASSES_FACTORY.limit: offset_nneg");
+    require(size > 0, "GLASSES_FACTORY.limit: size_pos");
+    return {offset, size};
+}
+
 std::string GLASSES_QUERY::compose(const std::vector<std::string>& projection, const std::vector<std::string>& tables,
                                    const std::string& condition, const std::string& order, int offset, int count) {
     RDBMS& db = brillen_;
@@ -276,7 +296,7 @@ std::string GLASSES_QUERY::compose(const std::vector<std::string>& projection, c
     db.set_leftjoined_tables(leftjoin_modell_to_zusatzinfo());
     db.set_leftjoin_condition(leftjoin_cond());
     db.set_order(order);
-    if (count > 0) db.set_output_filter_limits(RDBMS::ROW_WINDOW{offset, count});
+    if (count > 0) db.set_output_filter_limits(limit(offset, count));
     db.form_join_query();
     db.set_order_desc(desc_of_others);
     return db.query();
@@ -288,20 +308,47 @@ std::string GLASSES_QUERY::statement_as_specified(int offset, int count) {
     return compose(projection(), equijoin_rest(), equijoin_cond() + wish_conditions(), order(), offset, count);
 }
 
+std::string GLASSES_QUERY::page_ids(int offset, int count) const {
+    // The ids with their order keys (k1, k2, … before the id); the random key
+    // is drawn once here and carried out to the rows.
+    const std::vector<ORDER_KEY> keys = order_keys();
+    std::string fields = id_key() + " AS produkt_id", order;
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        const std::string name = std::string("k") + std::to_string(i + 1);
+        fields += ',';
+        fields += keys[i].expression + " AS " + name;
+        order += name + (keys[i].descending ? " DESC," : ",");
+    }
+    const bool found_by_index = (wichtig_produktnr() && soll_produktnr()) || wichtig_hersteller() ||
+                                (wichtig_kollektion() && (soll_kollektion_id() != 0 || soll_kollektion()));
+    const auto [modell, zusatzinfo] = leftjoin_modell_to_zusatzinfo();
+    std::string statement = std::string("SELECT ") + (found_by_index ? "" : "STRAIGHT_JOIN ") + fields + " FROM " +
+                            h_produkt().name() + "," + modell + " LEFT JOIN " + zusatzinfo + " ON " + leftjoin_cond() +
+                            "," + h_kollektion().name() + "," + h_hersteller().name() + " WHERE " + joins() +
+                            RDBMS::and_symbol + photo_flag_cond() + wish_conditions() + " ORDER BY " + order +
+                            "produkt_id";
+    if (count > 0) {
+        const RDBMS::ROW_WINDOW window = limit(offset, count);
+        statement += " LIMIT " + std::to_string(window.offset) + ", " + std::to_string(window.rows);
+    }
+    return statement;
+}
+
 std::string GLASSES_QUERY::statement_by_pages(int offset, int count) {
     require(offset >= 0, "GLASSES_FACTORY.new_catalogue: offset_nneg");
     require(count >= 0, "GLASSES_FACTORY.new_catalogue: size_pos");
     const std::string page(page_table);
     const std::string id = id_key();
-    // The ids of the page with their places in the whole order.
-    const std::string ids =
-        compose({id + " AS produkt_id", "ROW_NUMBER() OVER (ORDER BY " + order() + ") AS nr"}, equijoin_rest(),
-                joins() + RDBMS::and_symbol + photo_flag_cond() + wish_conditions(), "nr", offset, count);
-    // The full rows of those ids, in the same order.
+    std::string order;
+    const std::vector<ORDER_KEY> keys = order_keys();
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        order += page + ".k" + std::to_string(i + 1) + (keys[i].descending ? " DESC," : ",");
+    }
+    // The full rows of the page's ids, in the order of their keys.
     std::vector<std::string> tables = equijoin_rest();
-    tables.push_back("(" + ids + ") AS " + page);
+    tables.push_back(std::string("(") + page_ids(offset, count) + ") AS " + page);
     return compose(projection(), tables, id + "=" + page + ".produkt_id" + RDBMS::and_symbol + joins(),
-                   page + ".nr", 0, 0);
+                   order + page + ".produkt_id", 0, 0);
 }
 
 void GLASSES_QUERY::run(int offset, int count) {

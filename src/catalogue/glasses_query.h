@@ -14,24 +14,27 @@
 // - `statement_as_specified`, one join that filters on the photo column
 //   itself (modell.bild IS NOT NULL); the server then reads every photo of
 //   the catalogue for every page.
-// - `statement_by_pages`, the one that runs: first the ids of one page, in
-//   order, from the same join filtered on the flag column modell.hat_bild
-//   that the database keeps itself (resources/schema/modell.sql), then the
-//   full rows of just those ids. No photo is read, and the thumbnails only
-//   for the rows of the page.
+// - `statement_by_pages`, the one that runs: first the ids of one page with
+//   their order keys, from the same join filtered on the flag column
+//   modell.hat_bild that the database keeps itself
+//   (resources/schema/modell.sql), then the full rows of just those ids in
+//   the order of those keys. No photo is read, and the thumbnails only for
+//   the rows of the page. Unless a wish names the collection, manufacturer
+//   or product number (which the indexes find at once), the ids are joined
+//   from the products on, as the server would not: its own choice, from the
+//   manufacturers down, costs ten times as much on a large catalogue.
 //
 // The descending flag of the connection is shared with every other user of
 // the connection and survives reset_query; this query writes its direction
 // into its own order text and composes with the flag off, leaving it as it
 // found it.
 #include "catalogue/glasses_wishes.h"
+#include "database/rdbms.h"
 #include "records/catalogue_heads.h"
 
 #include <string>
 #include <utility>
 #include <vector>
-
-class RDBMS;
 
 class GLASSES_QUERY : public GLASSES_WISHES, public GLASSES_HEADS_ACCESSOR {
 public:
@@ -81,10 +84,20 @@ public:
     // thickness), smaller meaning more similar; empty when no term is on.
     // A frame without hue (grey, stored as a negative hue) adds no hue term.
     std::string similarity() const;
-    // The ORDER BY keys of the current mode, the product id last.
+    // One key of an order: an expression, and whether it runs downwards.
+    struct ORDER_KEY {
+        std::string expression;
+        bool descending = false;
+    };
+    // The keys of the current mode, the product id last.
+    std::vector<ORDER_KEY> order_keys() const;
+    // The ORDER BY text of those keys.
     std::string order() const;
 
     // ---- pieces of the statement
+    // The rows of one page: from row `offset` (>= 0, "offset_nneg") on,
+    // `size` of them (> 0, "size_pos").
+    static RDBMS::ROW_WINDOW limit(int offset, int size);
     void set_retrieve_without_blobs(bool on) { is_retrieve_without_blobs_ = on; }
     bool is_retrieve_without_blobs() const { return is_retrieve_without_blobs_; }
     // zusatzinfo.*, produkt.*, hersteller.*, kollektion.*
@@ -126,6 +139,8 @@ private:
     bool is_retrieve_without_blobs_ = false;
 
     std::string joins() const;
+    // The id statement of one page (see statement_by_pages).
+    std::string page_ids(int offset, int count) const;
     std::string photo_flag_cond() const;
     std::string id_key() const;
     std::string text_cond(const RDB_TABLE_HEAD& head, int column_id, const TEXT& target, const char* tag) const;

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::string_view wave_intro = "00_intro.wav";
-constexpr std::string_view wave_wait = "00_wait.wav";
 constexpr std::string_view wave_bye = "04_msg_bye.wav";
 // The shutdown waits until more than this many seconds have passed.
 constexpr int shutdown_seconds = 4;
@@ -76,7 +75,7 @@ MAIN_WINDOW::~MAIN_WINDOW() {
 MYSQL_DB& MAIN_WINDOW::new_db() {
     const GUI_CONST_REPOS& settings = const_();
     db_ = parts_.connection ? parts_.connection() : std::make_unique<MYSQL_DB>();
-    db_->set_please_wait_msg([this] { audio_.play_wave_nostop(fn_audio(wave_wait)); });
+    db_->set_please_wait_msg([this] { audio_.play_wave_nostop(fn_audio(PAGE::wave_wait)); });
     db_->set_server_path(settings.server_path());
     db_->set_admin_program(settings.admin_name());
     db_->set_host(settings.host());

@@ -54,17 +54,16 @@ public:
     };
     // Width of the left column when the page class gives none.
     static constexpr int left_frame_width = 180;
-    // A thumbnail cell of the frame lists, and what a left column holding
-    // thumbnails adds to its width.
+    // A thumbnail cell of the frame lists, and the margin added to its width
+    // for a left column that holds thumbnails.
     static constexpr int icon_width = 200;
     static constexpr int icon_height = 104;
     static constexpr int icon_margin = 30;
-    // Spacing and inner margins of page boxes; boxes made here use half of
-    // it as vertical spacing unless told otherwise.
+    // Spacing and inner margins of the page's boxes.
     static constexpr int spacing = 20;
     // The prompt played while a page waits for the database.
     static constexpr std::string_view wave_wait = "00_wait.wav";
-    // Longest wait in seconds of a timed prompt for a running one to end.
+    // Longest wait, in seconds, of a timed prompt for a running one to end.
     static constexpr int audio_wait_secs = 15;
 
     // Layout options shared by the pages.

@@ -1,6 +1,7 @@
 // The frame query: its conditions, its order texts, the composed statement,
 // and on a small catalogue the rows and pages both statement forms give.
 #include "catalogue/glasses_query.h"
+#include "search_setups.h"
 #include "seeded_catalogue.h"
 #include "support/broken_contract.h"
 
@@ -154,48 +155,8 @@ TEST_F(GlassesQuery, DescendingFlagOfTheConnectionIsNeitherUsedNorLeft) {
     EXPECT_TRUE(db.is_order_desc());
 }
 
-// Wish and order set-ups under which both statement forms are compared.
-const std::vector<std::pair<const char*, std::function<void(Q&)>>>& setups() {
-    static const std::vector<std::pair<const char*, std::function<void(Q&)>>> all = {
-        {"stock, Damen", [](Q& q) { q.set_order_by_lager(true); }},
-        {"product number, everybody", [](Q& q) {
-             q.set_unwichtig_kgruppe();
-             q.set_order_by_produktnr(true);
-         }},
-        {"unordered, in stock, Herren", [](Q& q) {
-             q.set_kgruppe("Herren", true);
-             q.set_wichtig_lager(true);
-         }},
-        {"similarity with every term", [](Q& q) {
-             q.set_unwichtig_kgruppe();
-             q.set_scheibenbreite_abs(50.0f);
-             q.set_wichtig_scheibenbreite(false);
-             q.set_wichtig_scheibenbreite_approx(true);
-             q.set_farbe_abs(2.0f);
-             q.set_dicke_abs(1.5f);
-         }},
-        {"similarity, not Kunststoff, minus lenses", [](Q& q) {
-             q.set_material("Kunststoff", false);
-             q.set_diop(-3.0f);
-             q.set_farbe_abs(5.5f);
-         }},
-    };
-    return all;
-}
-
 TEST_F(GlassesQuery, BothFormsGiveTheSameRowsInTheSameOrderOnEveryPage) {
-    for (const auto& [name, setup] : setups()) {
-        Q query(db);
-        setup(query);
-        const std::vector<int> whole = produkt_ids(query.statement_as_specified(0, 0));
-        EXPECT_FALSE(whole.empty()) << name;
-        EXPECT_EQ(produkt_ids(query.statement_by_pages(0, 0)), whole) << name;
-        for (int offset = 0; offset <= static_cast<int>(whole.size()) + 5; offset += 5) {
-            EXPECT_EQ(produkt_ids(query.statement_by_pages(offset, 5)),
-                      produkt_ids(query.statement_as_specified(offset, 5)))
-                << name << " from " << offset;
-        }
-    }
+    expect_equal_forms(*this, 5);
 }
 
 TEST_F(GlassesQuery, PagesOfAStockOrderGiveEveryFrameOnce) {

@@ -13,7 +13,41 @@
 #include <string>
 #include <vector>
 
-class SEEDED_CATALOGUE : public DB_TEST {
+// Reading the answers of frame queries on the test program's database.
+class CATALOGUE_DB_TEST : public DB_TEST {
+public:
+    MYSQL_DB& connection() { return db; }
+
+    // The product ids of a statement's answer, in its order.
+    std::vector<int> produkt_ids(const std::string& statement) {
+        db.set_query(statement);
+        auto answer = db.get_result();
+        EXPECT_FALSE(db.has_error_occurred()) << statement << ": " << db.error_msg();
+        std::vector<int> ids;
+        if (!answer || !answer->data_exist()) return ids;
+        const std::vector<std::string> tables = answer->table_name_row();
+        const std::vector<std::string> names = answer->field_name_row();
+        int column = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (tables[i] == "produkt" && names[i] == "id") column = static_cast<int>(i) + 1;
+        }
+        EXPECT_GT(column, 0) << statement;
+        for (; column > 0 && !answer->is_off(); answer->next_row()) ids.push_back(std::stoi(answer->item(column)));
+        return ids;
+    }
+
+    // The product ids (of models with a photo) that satisfy a condition over the joined catalogue.
+    std::set<int> ids_where(const std::string& condition) {
+        const std::vector<int> ids = produkt_ids(
+            "SELECT produkt.id FROM modell LEFT JOIN zusatzinfo ON zusatzinfo.modell_id=modell.id, produkt, "
+            "hersteller, kollektion WHERE produkt.modell_id=modell.id AND modell.kollektion_id=kollektion.id AND "
+            "kollektion.hersteller_id=hersteller.id AND modell.bild IS NOT NULL AND (" +
+            condition + ")");
+        return {ids.begin(), ids.end()};
+    }
+};
+
+class SEEDED_CATALOGUE : public CATALOGUE_DB_TEST {
 protected:
     static constexpr int models = 24;
     // The model that has no photo, and the one with the awkward number.
@@ -22,7 +56,7 @@ protected:
     static inline const std::string quoted_number = "O'Ne\\il";
 
     void SetUp() override {
-        DB_TEST::SetUp();
+        CATALOGUE_DB_TEST::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         test_db::create_tables({"hersteller", "kollektion", "modell", "produkt", "zusatzinfo"});
         run("INSERT INTO hersteller (id, name, kurzname) VALUES (1, 'Acme Brillen', 'ACME'), (2, 'Optik Nord', 'NORD')");
@@ -51,33 +85,5 @@ protected:
                     ", " + std::to_string(1 + (m % 4) * 0.5) + ", " + hue + ", '" + (m % 2 ? "rot" : "blau") + "')");
             }
         }
-    }
-
-    // The product ids of a statement's answer, in its order.
-    std::vector<int> produkt_ids(const std::string& statement) {
-        db.set_query(statement);
-        auto answer = db.get_result();
-        EXPECT_FALSE(db.has_error_occurred()) << statement << ": " << db.error_msg();
-        std::vector<int> ids;
-        if (!answer || !answer->data_exist()) return ids;
-        const std::vector<std::string> tables = answer->table_name_row();
-        const std::vector<std::string> names = answer->field_name_row();
-        int column = 0;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (tables[i] == "produkt" && names[i] == "id") column = static_cast<int>(i) + 1;
-        }
-        EXPECT_GT(column, 0) << statement;
-        for (; column > 0 && !answer->is_off(); answer->next_row()) ids.push_back(std::stoi(answer->item(column)));
-        return ids;
-    }
-
-    // The product ids that satisfy a condition over the joined catalogue.
-    std::set<int> ids_where(const std::string& condition) {
-        const std::vector<int> ids = produkt_ids(
-            "SELECT produkt.id FROM modell LEFT JOIN zusatzinfo ON zusatzinfo.modell_id=modell.id, produkt, "
-            "hersteller, kollektion WHERE produkt.modell_id=modell.id AND modell.kollektion_id=kollektion.id AND "
-            "kollektion.hersteller_id=hersteller.id AND modell.bild IS NOT NULL AND (" +
-            condition + ")");
-        return {ids.begin(), ids.end()};
     }
 };
