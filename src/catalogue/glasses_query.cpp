@@ -322,8 +322,12 @@ std::string GLASSES_QUERY::page_ids(int offset, int count) const {
     const bool found_by_index = (wichtig_produktnr() && soll_produktnr()) || wichtig_hersteller() ||
                                 (wichtig_kollektion() && (soll_kollektion_id() != 0 || soll_kollektion()));
     const auto [modell, zusatzinfo] = leftjoin_modell_to_zusatzinfo();
+    // Without a selective wish every product is joined: through the narrow
+    // search index, which the server would not pick over the primary key.
+    const std::string modell_access =
+        found_by_index ? modell : modell + " FORCE INDEX (" + std::string(search_index) + ")";
     std::string statement = std::string("SELECT ") + (found_by_index ? "" : "STRAIGHT_JOIN ") + fields + " FROM " +
-                            h_produkt().name() + "," + modell + " LEFT JOIN " + zusatzinfo + " ON " + leftjoin_cond() +
+                            h_produkt().name() + "," + modell_access + " LEFT JOIN " + zusatzinfo + " ON " + leftjoin_cond() +
                             "," + h_kollektion().name() + "," + h_hersteller().name() + " WHERE " + joins() +
                             RDBMS::and_symbol + photo_flag_cond() + wish_conditions() + " ORDER BY " + order +
                             "produkt_id";

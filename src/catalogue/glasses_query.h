@@ -41,6 +41,11 @@ public:
     // The column of modell that the database sets to 1 for a model with a
     // photo (bild IS NOT NULL) and to 0 otherwise.
     static constexpr std::string_view photo_flag_column = "hat_bild";
+    // The narrow index of modell that holds every column the ids of a page
+    // need (id first, the photo flag, the collection and all columns the
+    // wishes compare or order by), so listing ids never reads modell's
+    // wide rows with their thumbnails.
+    static constexpr std::string_view search_index = "modell_suche";
     // The names of the page's ids in the paged statement.
     static constexpr std::string_view page_table = "seite";
 
