@@ -1,5 +1,10 @@
 -- Frame models of a collection, with the frame photograph (bild) and its
 -- thumbnail (bildchen) as complete image files, and the processing mark.
+-- hat_bild is kept by the database itself through the two triggers below:
+-- 1 while the model has a photo (bild IS NOT NULL), else 0. The frame search
+-- filters on it, so the server need not read a photo to know that it is
+-- there. No writer names it. (A generated column would not do: reading it
+-- makes the server read the photo it is computed from.)
 CREATE TABLE modell (
   beschreibung TEXT,
   bild LONGBLOB,
@@ -24,6 +29,9 @@ CREATE TABLE modell (
   produktnr_extern VARCHAR(255),
   verfuegbarkeit VARCHAR(40),
   angelegt_am TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  hat_bild TINYINT(1) NOT NULL DEFAULT 0,
   KEY modell_kollektion (kollektion_id),
   KEY modell_produktnr (produktnr_extern)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TRIGGER modell_hat_bild_insert BEFORE INSERT ON modell FOR EACH ROW SET NEW.hat_bild = NEW.bild IS NOT NULL;
+CREATE TRIGGER modell_hat_bild_update BEFORE UPDATE ON modell FOR EACH ROW SET NEW.hat_bild = NEW.bild IS NOT NULL;

@@ -207,10 +207,13 @@ void GUI_INI::set_server_path(const std::string& value) {
     if (!server_path_.empty() && server_path_.back() != dir_sep.front()) server_path_ += dir_sep;
 }
 
+// Tax rate and margin are percentages that raise a catalogue price; the
+// approximate selling price refuses negative ones, so a negative setting
+// keeps the value it had (its default) like any other invalid value.
 void GUI_INI::set_margin(const std::string& value) {
-    if (is_real_text(value)) margin_ = conv_to_real(value);
+    if (is_real_text(value) && conv_to_real(value) >= 0) margin_ = conv_to_real(value);
 }
 
 void GUI_INI::set_mwst(const std::string& value) {
-    if (is_real_text(value)) mwstsatz_ = conv_to_real(value);
+    if (is_real_text(value) && conv_to_real(value) >= 0) mwstsatz_ = conv_to_real(value);
 }

@@ -171,6 +171,10 @@ TEST_F(GuiIniTest, SettersTransformTheirValues) {
         {"mwst = 19", [](const GUI_INI& g) { return std::to_string(g.mwstsatz()); }, "19.000000"},
         {"margin = 2.5", [](const GUI_INI& g) { return std::to_string(g.margin()); }, "2.500000"},
         {"margin = 2,5", [](const GUI_INI& g) { return std::to_string(g.margin()); }, "0.000000"},
+        {"mwst = -7", [](const GUI_INI& g) { return std::to_string(g.mwstsatz()); }, "16.000000"},
+        {"mwst = 0", [](const GUI_INI& g) { return std::to_string(g.mwstsatz()); }, "0.000000"},
+        {"margin = -40", [](const GUI_INI& g) { return std::to_string(g.margin()); }, "0.000000"},
+        {"margin = 40\nmargin = -1", [](const GUI_INI& g) { return std::to_string(g.margin()); }, "40.000000"},
         {"HOST = 192.168.1.7", [](const GUI_INI& g) { return g.host(); }, "192.168.1.7"},
         {"pwd =", [](const GUI_INI& g) { return g.passw(); }, ""},
     };

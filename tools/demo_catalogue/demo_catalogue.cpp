@@ -27,20 +27,26 @@ bool has_table(RDBMS& db, const std::string& table) {
                           "AND table_name='" + table + "'") == std::optional<std::string>("1");
 }
 
-// The CREATE TABLE statement of a schema file, its comment lines left out.
-std::optional<std::string> schema_statement(const std::filesystem::path& file) {
+// The statements of a schema file (the CREATE TABLE and, for modell, the
+// triggers that keep its photo flag), each ending with ';' at a line end;
+// comment lines left out.
+std::vector<std::string> schema_statements(const std::filesystem::path& file) {
+    std::vector<std::string> statements;
     std::ifstream in(file);
-    if (!in) return std::nullopt;
     std::string statement, line;
     while (std::getline(in, line)) {
         if (line.rfind("--", 0) == 0) continue;
-        statement += line + '\n';
+        const std::size_t end = line.find_last_not_of(" \t\r");
+        if (end == std::string::npos) continue;
+        statement += line.substr(0, end + 1) + '\n';
+        if (line[end] == ';') {
+            statement.resize(statement.size() - 2);
+            statements.push_back(statement);
+            statement.clear();
+        }
     }
-    while (!statement.empty() && (statement.back() == '\n' || statement.back() == ' ' || statement.back() == ';')) {
-        statement.pop_back();
-    }
-    if (statement.empty()) return std::nullopt;
-    return statement;
+    if (statement.find_first_not_of(" \n") != std::string::npos) statements.push_back(statement);
+    return statements;
 }
 
 }  // namespace
@@ -55,12 +61,14 @@ std::string create_missing_tables(RDBMS& db, const std::filesystem::path& schema
     for (const std::string& table : catalogue_tables()) {
         if (has_table(db, table)) continue;
         const std::filesystem::path file = schema_dir / (table + ".sql");
-        std::optional<std::string> statement = schema_statement(file);
-        if (!statement) return "no table statement in " + file.string();
-        db.reset_query();
-        db.set_query(*statement);
-        db.execute();
-        if (db.has_error_occurred()) return "table " + table + ": " + db.error_msg();
+        const std::vector<std::string> statements = schema_statements(file);
+        if (statements.empty()) return "no table statement in " + file.string();
+        for (const std::string& statement : statements) {
+            db.reset_query();
+            db.set_query(statement);
+            db.execute();
+            if (db.has_error_occurred()) return "table " + table + ": " + db.error_msg();
+        }
     }
     return {};
 }

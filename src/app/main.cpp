@@ -1,0 +1,42 @@
+// The consultation studio: the toolkit application and the settings object
+// for the whole run, then the main window's life. The pages that the
+// program does not have yet are stand-ins.
+#include "pages/page3.h"
+#include "pages/page4.h"
+#include "pages/stand_in_page.h"
+#include "settings/exception_trace.h"
+#include "settings/gui_const_repos.h"
+#include "settings/gui_dictionary.h"
+#include "settings/single_fox_application.h"
+#include "shell/main_window.h"
+
+namespace {
+
+MAIN_WINDOW::PAGE_MAKER stand_in(int number) {
+    return [number](FX::FXComposite* tabbook) { return new STAND_IN_PAGE(tabbook, number); };
+}
+
+MAIN_WINDOW::PARTS program_parts() {
+    MAIN_WINDOW::PARTS parts;
+    parts.pages = {
+        stand_in(-1),
+        stand_in(0),
+        stand_in(1),
+        stand_in(2),
+        [](FX::FXComposite* tabbook) { return new PAGE3(tabbook); },
+        [](FX::FXComposite* tabbook) { return new PAGE4(tabbook); },
+        stand_in(5),
+    };
+    return parts;
+}
+
+}  // namespace
+
+int main() {
+    exception_trace::install();
+    return exception_trace::run_guarded([] {
+        FOX_APPLICATION_SCOPE application;
+        SETTINGS_SCOPE settings(GUI_DICTIONARY::dir_name_language());
+        return MAIN_WINDOW::main(program_parts());
+    });
+}

@@ -1,0 +1,380 @@
+#include "catalogue/glasses_query.h"
+
+#include "database/rdbms.h"
+#include "database/sql_literal.h"
+#include "records/hersteller.h"
+#include "records/kollektion.h"
+#include "records/modell.h"
+#include "records/produkt.h"
+#include "records/zusatzinfo.h"
+#include "settings/contract.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using rdb::id_equality;
+using rdb::qual_fn;
+
+// The single-precision value in "%g" form, as every real of the statement.
+std::string real(float value) {
+    return sql::real_literal(static_cast<double>(value));
+}
+
+// The full circle of the hue and its twelfth, in single precision.
+constexpr float full_circle = static_cast<float>(GLASSES_WISHES::pi2);
+constexpr float hue_cap = full_circle / 12.0f;
+
+}  // namespace
+
+GLASSES_QUERY::GLASSES_QUERY(RDBMS& db) : brillen_(db) {}
+
+// --------------------------------------------------------------- conditions
+
+std::string GLASSES_QUERY::text_cond(const RDB_TABLE_HEAD& head, int column_id, const TEXT& target,
+                                     const char* tag) const {
+    require(target.has_value(), tag);
+    return qual_fn(head, column_id) + "=" + sql::text_literal(brillen_, *target);
+}
+
+std::string GLASSES_QUERY::lager_cond() const {
+    return qual_fn(h_produkt(), H_PRODUKT::id_anzahl_lager) + ">0";
+}
+
+std::string GLASSES_QUERY::produktnr_extern_cond() const {
+    return text_cond(h_modell(), H_MODELL::id_produktnr_extern, soll_produktnr(),
+                     "GLASSES_FACTORY.produktnr_extern_cond: soll_produktnr_exists");
+}
+
+std::string GLASSES_QUERY::kollektion_id_cond() const {
+    return qual_fn(h_kollektion(), H_KOLLEKTION::id_id) + "=" + sql::integer_literal(soll_kollektion_id());
+}
+
+std::string GLASSES_QUERY::kollektion_cond() const {
+    return text_cond(h_kollektion(), H_KOLLEKTION::id_kurzname, soll_kollektion(),
+                     "GLASSES_FACTORY.kollektion_cond: soll_kollektion_exists");
+}
+
+std::string GLASSES_QUERY::kundengr_cond() const {
+    const std::string value = wichtig_kgruppe() == wichtig_ungleich ? "=0" : "=1";
+    int column = H_MODELL::id_kinder;
+    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_herren) column = H_MODELL::id_herren;
+    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_damen) column = H_MODELL::id_damen;
+    return qual_fn(h_modell(), column) + value;
+}
+
+std::string GLASSES_QUERY::brillengr_cond() const {
+    return text_cond(h_modell(), H_MODELL::id_brillengruppe, soll_brillengruppe(),
+                     "GLASSES_FACTORY.brillengr_cond: soll_brillengruppe_exists");
+}
+
+std::string GLASSES_QUERY::material_cond() const {
+    require(soll_material().has_value(), "GLASSES_FACTORY.material_cond: soll_material_exists");
+    const std::string op = wichtig_material() == wichtig_ungleich ? "<>" : "=";
+    return qual_fn(h_modell(), H_MODELL::id_material) + op + sql::text_literal(brillen_, *soll_material());
+}
+
+std::string GLASSES_QUERY::gestalt_cond() const {
+    return text_cond(h_modell(), H_MODELL::id_gestalt, soll_gestalt(),
+                     "GLASSES_FACTORY.gestalt_cond: soll_gestalt_exists");
+}
+
+std::string GLASSES_QUERY::hersteller_cond() const {
+    return text_cond(h_hersteller(), H_HERSTELLER::id_kurzname, soll_hersteller(),
+                     "GLASSES_FACTORY.hersteller_cond: soll_hersteller_exists");
+}
+
+std::string GLASSES_QUERY::scheibenbreite_cond() const {
+    return qual_fn(h_produkt(), H_PRODUKT::id_scheibenbreite) + "=" + real(soll_scheibenbreite());
+}
+
+std::string GLASSES_QUERY::farbname_cond() const {
+    return text_cond(h_zusatzinfo(), H_ZUSATZINFO::id_color, soll_farbname(),
+                     "GLASSES_FACTORY.farbname_cond: soll_farbname_exists");
+}
+
+std::string GLASSES_QUERY::posdiop_cond() const {
+    return qual_fn(h_modell(), H_MODELL::id_maxdiop) + ">=" + real(pos_diop());
+}
+
+std::string GLASSES_QUERY::negdiop_cond() const {
+    return qual_fn(h_modell(), H_MODELL::id_mindiop) + "<=" + real(neg_diop());
+}
+
+std::string GLASSES_QUERY::filiale_cond() const {
+    return text_cond(h_produkt(), H_PRODUKT::id_filiale, soll_filiale(),
+                     "GLASSES_FACTORY.filiale_cond: soll_filiale_exists");
+}
+
+std::string GLASSES_QUERY::wish_conditions() const {
+    std::string text;
+    auto add = [&text](const std::string& condition) { text += RDBMS::and_symbol + condition; };
+    if (wichtig_auf_lager()) add(lager_cond());
+    if (wichtig_produktnr()) add(produktnr_extern_cond());
+    if (wichtig_kollektion() && (soll_kollektion_id() != 0 || soll_kollektion().has_value())) {
+        add(soll_kollektion_id() != 0 ? kollektion_id_cond() : kollektion_cond());
+    }
+    if (wichtig_kgruppe() != unwichtig) add(kundengr_cond());
+    if (wichtig_brillengruppe()) add(brillengr_cond());
+    if (wichtig_material() != unwichtig) add(material_cond());
+    if (wichtig_gestalt()) add(gestalt_cond());
+    if (wichtig_hersteller()) add(hersteller_cond());
+    if (wichtig_scheibenbreite()) add(scheibenbreite_cond());
+    if (wichtig_farbname()) add(farbname_cond());
+    if (pos_diop() > 0.0f) add(posdiop_cond());
+    if (neg_diop() < 0.0f) add(negdiop_cond());
+    // The outlet switch comes from the settings apart from the outlet text;
+    // without a text there is nothing to compare with, and the piece is left out.
+    if (wichtig_filiale() && soll_filiale().has_value()) add(filiale_cond());
+    return text;
+}
+
+// -------------------------------------------------------------------- order
+
+void GLASSES_QUERY::set_order_by_produktnr(bool on) {
+    if (on) set_order_off();
+    order_by_produktnr_ = on;
+}
+
+void GLASSES_QUERY::set_order_random(bool on) {
+    if (on) set_order_off();
+    order_is_random_ = on;
+}
+
+void GLASSES_QUERY::set_order_by_lager(bool on) {
+    if (on) set_order_off();
+    order_by_lager_ = on;
+}
+
+void GLASSES_QUERY::set_order_off() {
+    order_is_random_ = order_by_produktnr_ = order_by_lager_ = false;
+}
+
+std::string GLASSES_QUERY::similarity() const {
+    std::string expression = "0";
+    if (wichtig_scheibenbreite_approx()) {
+        const std::string w = real(soll_scheibenbreite());
+        expression += '+';
+        expression += real(gewicht_scheibenbreite) + "*ABS(" + w + "-" +
+                      qual_fn(h_produkt(), H_PRODUKT::id_scheibenbreite) + ")/" + w;
+    }
+    if (wichtig_farbe() && soll_farbe() >= 0.0f) {
+        const std::string c = real(full_circle);
+        const std::string hue = qual_fn(h_zusatzinfo(), H_ZUSATZINFO::id_fg_hue);
+        const std::string d = std::string("ABS(") + real(soll_farbe()) + "-" + hue + ")";
+        expression += '+';
+        expression += real(gewicht_farbe) + "*IF(" + hue + "<0,0,LEAST(" + c + "-" + d + "," + d + "," +
+                      real(hue_cap) + "))/" + c;
+    }
+    if (wichtig_dicke()) {
+        const std::string t = real(soll_dicke());
+        expression += '+';
+        expression += real(gewicht_dicke) + "*ABS(" + t + "-" +
+                      qual_fn(h_zusatzinfo(), H_ZUSATZINFO::id_thickness) + ")/" + t;
+    }
+    // Without the leading "0+"; nothing when no term is on.
+    return expression.size() > 1 ? expression.substr(2) : std::string();
+}
+
+std::string GLASSES_QUERY::id_key() const {
+    return qual_fn(h_produkt(), H_PRODUKT::id_id);
+}
+
+std::vector<GLASSES_QUERY::ORDER_KEY> GLASSES_QUERY::order_keys() const {
+    const ORDER_KEY last{id_key()};
+    if (order_by_produktnr_) return {{qual_fn(h_modell(), H_MODELL::id_produktnr_extern)}, last};
+    if (order_by_lager_) return {{qual_fn(h_produkt(), H_PRODUKT::id_anzahl_lager), true}, last};
+    if (order_is_random_) return {{RDBMS::random_func}, last};
+    const std::string expression = similarity();
+    if (expression.empty()) return {last};
+    // Frames without a value (no extra values) after all others.
+    return {{"(" + expression + ") IS NULL"}, {expression}, last};
+}
+
+std::string GLASSES_QUERY::order() const {
+    std::string text;
+    for (const ORDER_KEY& key : order_keys()) {
+        if (!text.empty()) text += ',';
+        text += key.expression;
+        if (key.descending) text += " DESC";
+    }
+    return text;
+}
+
+// ------------------------------------------------------------------- pieces
+
+std::vector<std::string> GLASSES_QUERY::projection_some_fields() const {
+    std::vector<std::string> fields;
+    const H_GLASSES& database = h_glasses();
+    for (int table : database.column_ids()) {
+        if (table == H_GLASSES::id_modell || table == H_GLASSES::id_bildarchiv) continue;
+        fields.push_back(*database.table_name(table) + RDBMS::qdot + RDBMS::qstar);
+    }
+    return fields;
+}
+
+std::vector<std::string> GLASSES_QUERY::projection_all_from_modell_but_bild() const {
+    std::vector<std::string> fields;
+    for (int column : h_modell().column_ids()) {
+        if (column != H_MODELL::id_bild) fields.push_back(qual_fn(h_modell(), column));
+    }
+    return fields;
+}
+
+std::vector<std::string> GLASSES_QUERY::projection_all_from_modell_but_blobs() const {
+    std::vector<std::string> fields;
+    for (int column : h_modell().column_ids()) {
+        if (!h_modell().is_blob_id(column)) fields.push_back(qual_fn(h_modell(), column));
+    }
+    return fields;
+}
+
+std::vector<std::string> GLASSES_QUERY::projection_all_tables() const {
+    std::vector<std::string> fields;
+    for (const std::string& table : equijoin_all_tables()) fields.push_back(table + RDBMS::qdot + RDBMS::qstar);
+    return fields;
+}
+
+std::vector<std::string> GLASSES_QUERY::projection() const {
+    std::vector<std::string> fields = projection_some_fields();
+    const std::vector<std::string> modell =
+        is_retrieve_without_blobs_ ? projection_all_from_modell_but_blobs() : projection_all_from_modell_but_bild();
+    fields.insert(fields.end(), modell.begin(), modell.end());
+    return fields;
+}
+
+std::vector<std::string> GLASSES_QUERY::equijoin_rest() const {
+    return {h_produkt().name(), h_hersteller().name(), h_kollektion().name()};
+}
+
+std::vector<std::string> GLASSES_QUERY::equijoin_all_tables() const {
+    std::vector<std::string> tables;
+    for (int table : h_glasses().column_ids()) tables.push_back(*h_glasses().table_name(table));
+    return tables;
+}
+
+std::string GLASSES_QUERY::joins() const {
+    return id_equality(h_produkt(), h_modell()) + RDBMS::and_symbol + id_equality(h_modell(), h_kollektion()) +
+           RDBMS::and_symbol + id_equality(h_kollektion(), h_hersteller());
+}
+
+std::string GLASSES_QUERY::equijoin_cond() const {
+    return joins() + RDBMS::and_symbol + qual_fn(h_modell(), H_MODELL::id_bild) + RDBMS::is_not_null;
+}
+
+std::string GLASSES_QUERY::photo_flag_cond() const {
+    return h_modell().name() + RDBMS::qdot + std::string(photo_flag_column) + "=1";
+}
+
+std::pair<std::string, std::string> GLASSES_QUERY::leftjoin_modell_to_zusatzinfo() const {
+    return {h_modell().name(), h_zusatzinfo().name()};
+}
+
+std::string GLASSES_QUERY::leftjoin_cond() const {
+    return id_equality(h_zusatzinfo(), h_modell());
+}
+
+// --------------------------------------------------------------- statements
+
+RDBMS::ROW_WINDOW GLASSES_QUERY::limit(int offset, int size) {
+    require(offset >= 0, "GLASSES_FACTORY.limit: offset_nneg");
+    require(size > 0, "GLASSES_FACTORY.limit: size_pos");
+    return {offset, size};
+}
+
+std::string GLASSES_QUERY::compose(const std::vector<std::string>& projection, const std::vector<std::string>& tables,
+                                   const std::string& condition, const std::string& order, int offset, int count) {
+    RDBMS& db = brillen_;
+    const bool desc_of_others = db.is_order_desc();
+    db.reset_query();
+    db.set_order_desc(false);
+    db.set_projected_fields(projection);
+    db.set_equijoined_tables(tables);
+    db.set_equality_condition(condition);
+    db.set_leftjoined_tables(leftjoin_modell_to_zusatzinfo());
+    db.set_leftjoin_condition(leftjoin_cond());
+    db.set_order(order);
+    if (count > 0) db.set_output_filter_limits(limit(offset, count));
+    db.form_join_query();
+    db.set_order_desc(desc_of_others);
+    return db.query();
+}
+
+std::string GLASSES_QUERY::statement_as_specified(int offset, int count) {
+    require(offset >= 0, "GLASSES_FACTORY.new_catalogue: offset_nneg");
+    require(count >= 0, "GLASSES_FACTORY.new_catalogue: size_pos");
+    return compose(projection(), equijoin_rest(), equijoin_cond() + wish_conditions(), order(), offset, count);
+}
+
+std::string GLASSES_QUERY::page_ids(int offset, int count) const {
+    // The ids with their order keys (k1, k2, … before the id); the random key
+    // is drawn once here and carried out to the rows.
+    const std::vector<ORDER_KEY> keys = order_keys();
+    std::string fields = id_key() + " AS produkt_id", order;
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        const std::string name = std::string("k") + std::to_string(i + 1);
+        fields += ',';
+        fields += keys[i].expression + " AS " + name;
+        order += name + (keys[i].descending ? " DESC," : ",");
+    }
+    const bool found_by_index = (wichtig_produktnr() && soll_produktnr()) || wichtig_hersteller() ||
+                                (wichtig_kollektion() && (soll_kollektion_id() != 0 || soll_kollektion()));
+    const auto [modell, zusatzinfo] = leftjoin_modell_to_zusatzinfo();
+    std::string statement = std::string("SELECT ") + (found_by_index ? "" : "STRAIGHT_JOIN ") + fields + " FROM " +
+                            h_produkt().name() + "," + modell + " LEFT JOIN " + zusatzinfo + " ON " + leftjoin_cond() +
+                            "," + h_kollektion().name() + "," + h_hersteller().name() + " WHERE " + joins() +
+                            RDBMS::and_symbol + photo_flag_cond() + wish_conditions() + " ORDER BY " + order +
+                            "produkt_id";
+    if (count > 0) {
+        const RDBMS::ROW_WINDOW window = limit(offset, count);
+        statement += " LIMIT " + std::to_string(window.offset) + ", " + std::to_string(window.rows);
+    }
+    return statement;
+}
+
+std::string GLASSES_QUERY::statement_by_pages(int offset, int count) {
+    require(offset >= 0, "GLASSES_FACTORY.new_catalogue: offset_nneg");
+    require(count >= 0, "GLASSES_FACTORY.new_catalogue: size_pos");
+    const std::string page(page_table);
+    const std::string id = id_key();
+    std::string order;
+    const std::vector<ORDER_KEY> keys = order_keys();
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        order += page + ".k" + std::to_string(i + 1) + (keys[i].descending ? " DESC," : ",");
+    }
+    // The full rows of the page's ids, in the order of their keys.
+    std::vector<std::string> tables = equijoin_rest();
+    tables.push_back(std::string("(") + page_ids(offset, count) + ") AS " + page);
+    return compose(projection(), tables, id + "=" + page + ".produkt_id" + RDBMS::and_symbol + joins(),
+                   order + page + ".produkt_id", 0, 0);
+}
+
+void GLASSES_QUERY::run(int offset, int count) {
+    brillen_.set_query(statement_by_pages(offset, count));
+    brillen_.get_result();
+}
+
+// --------------------------------------------------------------- distance
+
+float GLASSES_QUERY::distance(float scheibenbreite, float fg_hue, float thickness, bool has_extra_values) const {
+    const bool hue_term = wichtig_farbe() && soll_farbe() >= 0.0f;
+    if (!has_extra_values && (hue_term || wichtig_dicke())) return std::numeric_limits<float>::infinity();
+    float result = 0.0f;
+    if (wichtig_scheibenbreite_approx()) {
+        const float w = soll_scheibenbreite();
+        result = gewicht_scheibenbreite * std::fabs(w - scheibenbreite) / w;
+    }
+    if (hue_term && fg_hue >= 0.0f) {
+        float d = std::fabs(soll_farbe() - fg_hue);
+        d = std::min(d, full_circle - d);
+        d = std::min(d, hue_cap);
+        result += gewicht_farbe * d / full_circle;
+    }
+    if (wichtig_dicke()) {
+        const float t = soll_dicke();
+        result += gewicht_dicke * std::fabs(t - thickness) / t;
+    }
+    return result;
+}

@@ -1,0 +1,132 @@
+#include "shell/page.h"
+
+#include "settings/contract.h"
+#include "shell/audio_history.h"
+#include "shell/main_window.h"
+#include "shell/page_data.h"
+
+// The target of one timeout: when it runs out, the page gets its timer
+// message from it.
+class PAGE::TIMER final : public FX::FXObject {
+public:
+    explicit TIMER(PAGE& page) : page_(page) {}
+
+    long handle(FX::FXObject*, FX::FXSelector selector, void*) override {
+        if (FXSELTYPE(selector) != FX::SEL_TIMEOUT || ran_out_) return 0;
+        ran_out_ = true;
+        // The page may drop this object while it runs the message; nothing
+        // here is touched afterwards.
+        page_.timer_ran_out(this);
+        return 1;
+    }
+
+    bool ran_out() const { return ran_out_; }
+
+private:
+    PAGE& page_;
+    bool ran_out_ = false;
+};
+
+FX::FXComposite* PAGE::checked_parent(FX::FXComposite* parent) {
+    require(parent != nullptr, "PAGE.make_page: parent_exists");
+    return parent;
+}
+
+PAGE::PAGE(FX::FXComposite* parent, FX::FXuint left_options, int left_width)
+    : FOX_DISPATCH<FX::FXHorizontalFrame>(checked_parent(parent), FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y) {
+    setBackColor(const_().bg_color());
+    setHSpacing(0);
+    left_frame_ = new FX::FXVerticalFrame(this, left_options);
+    left_frame_->setWidth(left_width > 0 ? left_width : left_frame_width);
+    left_frame_->setBackColor(const_().bg_color());
+    handlers().add(FX::SEL_TIMEOUT, id_send, [this](FX::FXObject* sender, FX::FXSelector, void*) {
+        on_send(sender);
+        return 1L;
+    });
+    setTarget(this);
+    setSelector(id_send);
+    require(left_frame_ != nullptr, "PAGE.make_page: left_frame_created");
+}
+
+PAGE::~PAGE() {
+    for (const auto& timer : timers_) getApp()->removeTimeout(timer.get(), FXSEL(FX::SEL_TIMEOUT, id_send));
+}
+
+// ---- the protocol
+
+void PAGE::remake() {
+    visit_count_ = 0;
+    changed_ = false;
+    make_audios();
+    update_locks();
+}
+
+void PAGE::start(int previous) {
+    require(data().valid_page(previous), "PAGE.start: valid_previous");
+    require(start_condition(), "PAGE.start: start_condition");
+    ++visit_count_;
+    MAIN_WINDOW& window = *main_window();
+    window.set_status("  ");
+    window.set_act_page(page_no());
+    data().set_audio_files(audio_history_);
+    update_locks();
+}
+
+void PAGE::finish(int next) {
+    require(data().valid_page(next), "PAGE.finish: valid_next");
+    changed_ = false;
+}
+
+void PAGE::make_audios() {
+    audio_history_ = std::make_shared<AUDIO_HISTORY>(GUI_CONST_REPOS::no_of_audios_remembered);
+    audio_history_->set_on_demand_only(const_().is_audio_on_demand());
+    audio_.set_history(audio_history_);
+    require(audio_.history() != nullptr, "PAGE.make_audios: audio_history_exists");
+}
+
+void PAGE::on_send(FX::FXObject* sender) { require(sender != nullptr, "PAGE.on_send: not_void"); }
+
+void PAGE::send_in_x_msec(int milliseconds) {
+    require(milliseconds > 0, "PAGE.send_in_x_msec: is_future");
+    std::erase_if(timers_, [](const auto& timer) { return timer->ran_out(); });
+    timers_.push_back(std::make_unique<TIMER>(*this));
+    getApp()->addTimeout(timers_.back().get(), FXSEL(FX::SEL_TIMEOUT, id_send), static_cast<FX::FXuint>(milliseconds));
+}
+
+void PAGE::timer_ran_out(TIMER* timer) { handle(timer, FXSEL(FX::SEL_TIMEOUT, id_send), nullptr); }
+
+void PAGE::update_locks() {
+    data().update();
+    if (MAIN_WINDOW* window = main_window()) window->switch_lock_tabs();
+}
+
+// ---- shared objects
+
+PAGE_DATA& PAGE::data() { return PAGE_DATA::current(); }
+
+MAIN_WINDOW* PAGE::main_window() { return data().main_window(); }
+
+bool PAGE::is_audio_on_demand() const { return audio_.history() && audio_.history()->is_audio_on_demand_only(); }
+
+// ---- wait cursor
+
+void PAGE::begin_on() {
+    saved_cursor_ = getDefaultCursor();
+    if (MAIN_WINDOW* window = main_window()) window->setDefaultCursor(getApp()->getWaitCursor());
+    data().set_time_to_now();
+}
+
+void PAGE::end_on() {
+    if (saved_cursor_ == nullptr) saved_cursor_ = getDefaultCursor();
+    if (MAIN_WINDOW* window = main_window()) window->setDefaultCursor(saved_cursor_);
+}
+
+void PAGE::set_status(std::string_view text) {
+    if (MAIN_WINDOW* window = main_window()) window->set_status(text);
+}
+
+// ---- help text
+
+void PAGE::set_help_text(std::optional<std::string_view> text) { help_text_ = std::string(text.value_or("")); }
+
+void PAGE::on_help(FX::FXObject* sender) { require(sender != nullptr, "PAGE.on_help: not_void"); }

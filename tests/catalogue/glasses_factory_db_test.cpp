@@ -1,0 +1,150 @@
+// The frame search as the pages use it: pages of frame records, the colour
+// variants and the similar frames of one frame with their distances.
+#include "catalogue/glasses_factory.h"
+#include "records/records_test_support.h"
+#include "seeded_catalogue.h"
+#include "support/broken_contract.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const auto* const fox = ::testing::AddGlobalTestEnvironment(new records_test::FOX_ENVIRONMENT);
+
+class GlassesFactory : public SEEDED_CATALOGUE {
+protected:
+    static std::vector<int> ids(const GLASSES_FACTORY::OBJECTS& list) {
+        std::vector<int> all;
+        for (const auto& frame : list) all.push_back(frame->id());
+        return all;
+    }
+
+    // The record of one product of the model, found by a search of its own.
+    std::shared_ptr<EXT_GLASSES> frame_of_model(int model) {
+        GLASSES_FACTORY factory(db);
+        factory.set_unwichtig_kgruppe();
+        for (const auto& frame : factory.new_catalogue(0, 0)) {
+            if (frame->modell().id() == model) return frame;
+        }
+        ADD_FAILURE() << "no frame of model " << model;
+        return nullptr;
+    }
+};
+
+TEST_F(GlassesFactory, PagesBecomeFilledRecordsInTheOrderOfTheStatement) {
+    GLASSES_FACTORY factory(db);
+    factory.set_order_by_lager(true);
+    const std::vector<int> expected = produkt_ids(factory.statement_as_specified(3, 5));
+    const GLASSES_FACTORY::OBJECTS page = factory.new_catalogue(3, 5);
+    EXPECT_EQ(ids(page), expected);
+    EXPECT_EQ(factory.count(), 5);
+    for (const auto& frame : page) {
+        EXPECT_TRUE(frame->modell().damen);
+        EXPECT_EQ(frame->produkt().modell_id, frame->modell().id());
+        EXPECT_EQ(frame->modell().kollektion_id, frame->kollektion().id());
+        EXPECT_GT(frame->hersteller().id(), 0);
+        // The photograph is never read by the list; the thumbnail is.
+        EXPECT_EQ(frame->modell().bild_string(), nullptr);
+        EXPECT_EQ(frame->thumbnail_bytes(), "thumb");
+    }
+    EXPECT_FALSE(db.is_order_desc());
+}
+
+TEST_F(GlassesFactory, AllPagesOfAStockOrderGiveEveryFrameOnce) {
+    GLASSES_FACTORY factory(db);
+    factory.set_unwichtig_kgruppe();
+    factory.set_order_by_lager(true);
+    std::vector<int> all;
+    for (int offset = 0;; offset += 4) {
+        const std::vector<int> page = ids(factory.new_catalogue(offset, 4));
+        all.insert(all.end(), page.begin(), page.end());
+        if (page.size() < 4) break;
+    }
+    EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), all.size());
+    EXPECT_EQ(std::set<int>(all.begin(), all.end()), ids_where("1"));
+}
+
+TEST_F(GlassesFactory, ModelWithoutExtraValuesGetsAnEmptyExtraRowOfItsModel) {
+    GLASSES_FACTORY factory(db);
+    const auto frame = frame_of_model(5);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->zusatzinfo().is_known());
+    EXPECT_EQ(frame->zusatzinfo().modell_id, 5);
+}
+
+TEST_F(GlassesFactory, FirstSimilarFrameIsTheFrameItselfAndDistancesFollowTheOrder) {
+    GLASSES_FACTORY factory(db);
+    factory.set_unwichtig_kgruppe();
+    for (int model : {1, 2, 9, 10}) {
+        const auto frame = frame_of_model(model);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->zusatzinfo().is_known());
+        factory.set_order_off();
+        factory.set_similar_to(frame.get());
+        EXPECT_TRUE(factory.wichtig_scheibenbreite_approx());
+        EXPECT_FALSE(factory.wichtig_scheibenbreite());
+        const GLASSES_FACTORY::OBJECTS similar = factory.new_catalogue(0, 12);
+        ASSERT_FALSE(similar.empty());
+        EXPECT_EQ(similar.front()->id(), frame->id()) << "model " << model;
+        factory.calculate_distances(similar);
+        EXPECT_NEAR(similar.front()->sim_dist(), 0.0f, 1e-6f);
+        EXPECT_TRUE(std::is_sorted(similar.begin(), similar.end(),
+                                   [](const auto& a, const auto& b) { return a->sim_dist() < b->sim_dist() - 1e-6f; }))
+            << "model " << model;
+        for (const auto& other : similar) EXPECT_EQ(other->modell().material, frame->modell().material);
+    }
+}
+
+TEST_F(GlassesFactory, GreyFrameBringsNoHueTerm) {
+    GLASSES_FACTORY factory(db);
+    const auto grey = frame_of_model(14);  // hue -1
+    ASSERT_NE(grey, nullptr);
+    ASSERT_LT(grey->zusatzinfo().fg_hue, 0.0f);
+    factory.set_similar_to(grey.get());
+    EXPECT_FALSE(factory.wichtig_farbe());
+    EXPECT_EQ(factory.similarity().find("fg_hue"), std::string::npos);
+    const GLASSES_FACTORY::OBJECTS similar = factory.new_catalogue(0, 0);
+    factory.calculate_distances(similar);
+    for (const auto& frame : similar) EXPECT_GE(frame->sim_dist(), 0.0f);
+}
+
+TEST_F(GlassesFactory, VariantsShareCollectionAndNumberAndAllGetDistanceZero) {
+    GLASSES_FACTORY factory(db);
+    const auto frame = frame_of_model(12);
+    ASSERT_NE(frame, nullptr);
+    factory.set_wichtig_lager(false);
+    factory.set_variants(frame.get());
+    EXPECT_TRUE(factory.order().find("RAND") == std::string::npos);
+    const GLASSES_FACTORY::OBJECTS variants = factory.new_catalogue(0, 12);
+    ASSERT_FALSE(variants.empty());
+    factory.calculate_distances(variants);
+    std::set<int> models;
+    for (const auto& variant : variants) {
+        EXPECT_EQ(variant->kollektion().id(), frame->kollektion().id());
+        EXPECT_EQ(variant->modell().produktnr_extern, frame->modell().produktnr_extern);
+        EXPECT_EQ(variant->sim_dist(), 0.0f);
+        models.insert(variant->modell().id());
+    }
+    EXPECT_TRUE(models.contains(12));
+}
+
+TEST_F(GlassesFactory, DistancesSkipEmptyPlacesAndNeedAFrame) {
+    GLASSES_FACTORY factory(db);
+    const auto frame = frame_of_model(1);
+    ASSERT_NE(frame, nullptr);
+    factory.set_dicke_abs(1.0f);
+    GLASSES_FACTORY::OBJECTS list = {nullptr, frame};
+    factory.calculate_distances(list);
+    EXPECT_FLOAT_EQ(frame->sim_dist(), factory.distance(frame.get()));
+    EXPECT_EQ(broken_contract([&] { factory.set_similar_to(nullptr); }), "GLASSES_FACTORY.set_similar_to: non_void");
+    EXPECT_EQ(broken_contract([&] { (void)factory.new_catalogue(-1, 2); }),
+              "GLASSES_FACTORY.new_catalogue: offset_nneg");
+}
+
+}  // namespace

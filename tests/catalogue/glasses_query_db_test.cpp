@@ -1,0 +1,232 @@
+// The frame query: its conditions, its order texts, the composed statement,
+// and on a small catalogue the rows and pages both statement forms give.
+#include "catalogue/glasses_query.h"
+#include "search_setups.h"
+#include "seeded_catalogue.h"
+#include "support/broken_contract.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Q = GLASSES_QUERY;
+
+class GlassesQuery : public SEEDED_CATALOGUE {
+protected:
+    // Every page of `size` rows of the current wishes and order, by the
+    // paged statement, one after the other until a short page.
+    std::vector<int> all_pages(Q& query, int size) {
+        std::vector<int> all;
+        for (int offset = 0;; offset += size) {
+            const std::vector<int> page = produkt_ids(query.statement_by_pages(offset, size));
+            all.insert(all.end(), page.begin(), page.end());
+            if (static_cast<int>(page.size()) < size) return all;
+        }
+    }
+};
+
+const std::string example_statement =
+    "SELECT zusatzinfo.*,produkt.*,hersteller.*,kollektion.*,modell.beschreibung,modell.bild_format,"
+    "modell.bildchen,modell.bildchen_format,modell.brillengruppe,modell.maxdiop,modell.mindiop,modell.extras,"
+    "modell.farbkode,modell.id,modell.ist_neu_im_katalog,modell.mark,modell.kollektion_id,modell.herren,"
+    "modell.damen,modell.kinder,modell.material,modell.gestalt,modell.preis_euro,modell.produktnr_extern,"
+    "modell.verfuegbarkeit,modell.angelegt_am"
+    " FROM modell LEFT JOIN zusatzinfo ON zusatzinfo.modell_id=modell.id, produkt,hersteller,kollektion"
+    " WHERE produkt.modell_id=modell.id and modell.kollektion_id=kollektion.id and "
+    "kollektion.hersteller_id=hersteller.id and modell.bild IS NOT NULL  and modell.damen=1"
+    " ORDER BY produkt.anzahl_lager DESC,produkt.id LIMIT 0, 12";
+
+TEST_F(GlassesQuery, FirstStockPageOfDamenIsTheExampleStatementWithTheIdAsLastKey) {
+    Q query(db);
+    query.set_order_by_lager(true);
+    EXPECT_EQ(query.statement_as_specified(0, 12), example_statement);
+    // Without thumbnails the projection loses modell.bildchen only.
+    query.set_retrieve_without_blobs(true);
+    std::string without = example_statement;
+    without.erase(without.find("modell.bildchen,"), std::string("modell.bildchen,").size());
+    EXPECT_EQ(query.statement_as_specified(0, 12), without);
+}
+
+TEST_F(GlassesQuery, ConditionsOfTheWishes) {
+    struct CASE {
+        std::function<void(Q&)> wish;
+        std::function<std::string(const Q&)> piece;
+        std::string expected;
+    };
+    const std::vector<CASE> cases = {
+        {[](Q&) {}, &Q::lager_cond, "produkt.anzahl_lager>0"},
+        {[](Q& q) { q.set_produktnr("4711"); }, &Q::produktnr_extern_cond, "modell.produktnr_extern='4711'"},
+        {[](Q& q) { q.set_produktnr("O'Ne\\il"); }, &Q::produktnr_extern_cond,
+         "modell.produktnr_extern='O\\'Ne\\\\il'"},
+        {[](Q& q) { q.set_kollektion_id(7); }, &Q::kollektion_id_cond, "kollektion.id=7"},
+        {[](Q& q) { q.set_kollektion("SO"); }, &Q::kollektion_cond, "kollektion.kurzname='SO'"},
+        {[](Q&) {}, &Q::kundengr_cond, "modell.damen=1"},
+        {[](Q& q) { q.set_kgruppe("Kinder", false); }, &Q::kundengr_cond, "modell.kinder=0"},
+        {[](Q& q) { q.set_kgruppe("herren", true); }, &Q::kundengr_cond, "modell.herren=1"},
+        {[](Q& q) { q.set_kgruppe("unbestimmt", true); }, &Q::kundengr_cond, "modell.kinder=1"},
+        {[](Q& q) { q.set_brillengruppe("Halb"); }, &Q::brillengr_cond, "modell.brillengruppe='Halb'"},
+        {[](Q& q) { q.set_material("Kunststoff", false); }, &Q::material_cond, "modell.material<>'Kunststoff'"},
+        {[](Q& q) { q.set_material("Titan", true); }, &Q::material_cond, "modell.material='Titan'"},
+        {[](Q& q) { q.set_gestalt("Pilot"); }, &Q::gestalt_cond, "modell.gestalt='Pilot'"},
+        {[](Q& q) { q.set_hersteller("ACME"); }, &Q::hersteller_cond, "hersteller.kurzname='ACME'"},
+        {[](Q& q) { q.set_scheibenbreite_abs(52.0f); }, &Q::scheibenbreite_cond, "produkt.scheibenbreite=52"},
+        {[](Q& q) { q.set_scheibenbreite_abs(52.5f); }, &Q::scheibenbreite_cond, "produkt.scheibenbreite=52.5"},
+        {[](Q& q) { q.set_farbname("rot"); }, &Q::farbname_cond, "zusatzinfo.color='rot'"},
+        {[](Q& q) { q.set_diop(1.25f); }, &Q::posdiop_cond, "modell.maxdiop>=1.25"},
+        {[](Q& q) { q.set_diop(-2.5f); }, &Q::negdiop_cond, "modell.mindiop<=-2.5"},
+        {[](Q& q) { q.set_filiale(""); }, &Q::filiale_cond, "produkt.filiale=''"},
+    };
+    for (const CASE& c : cases) {
+        Q query(db);
+        c.wish(query);
+        EXPECT_EQ(c.piece(query), c.expected);
+    }
+    Q query(db);
+    EXPECT_EQ(broken_contract([&] { (void)query.produktnr_extern_cond(); }),
+              "GLASSES_FACTORY.produktnr_extern_cond: soll_produktnr_exists");
+}
+
+TEST_F(GlassesQuery, ConditionsAreAppendedInTheirOrder) {
+    Q query(db);
+    query.set_wichtig_lager(true);
+    query.set_filiale("Nord");
+    query.set_diop(-2.0f);
+    query.set_produktnr("P1");
+    query.set_kollektion("SO");
+    query.set_kollektion_id(2);  // the id wins over the short name
+    query.set_material("Metall", true);
+    query.set_farbname("rot");
+    EXPECT_EQ(query.wish_conditions(),
+              " and produkt.anzahl_lager>0 and modell.produktnr_extern='P1' and kollektion.id=2 and modell.damen=1"
+              " and modell.material='Metall' and zusatzinfo.color='rot' and modell.mindiop<=-2"
+              " and produkt.filiale='Nord'");
+    // The outlet switched on without an outlet text leaves its piece out.
+    Q outlet_only(db);
+    outlet_only.set_wichtig_filiale(true);
+    EXPECT_EQ(outlet_only.wish_conditions(), " and modell.damen=1");
+    EXPECT_FALSE(produkt_ids(outlet_only.statement_by_pages(0, 5)).empty());
+}
+
+TEST_F(GlassesQuery, OrderTexts) {
+    Q query(db);
+    EXPECT_EQ(query.order(), "produkt.id");  // no similarity term: the ids alone keep the pages apart
+    query.set_order_by_produktnr(true);
+    EXPECT_EQ(query.order(), "modell.produktnr_extern,produkt.id");
+    query.set_order_random(false);  // turning another mode off keeps this one
+    EXPECT_EQ(query.order(), "modell.produktnr_extern,produkt.id");
+    query.set_order_random(true);
+    EXPECT_EQ(query.order(), "RAND(),produkt.id");
+    query.set_order_by_lager(true);
+    EXPECT_EQ(query.order(), "produkt.anzahl_lager DESC,produkt.id");
+    EXPECT_FALSE(query.order_is_random());
+    query.set_order_off();
+
+    query.set_scheibenbreite_abs(52.0f);
+    query.set_wichtig_scheibenbreite_approx(true);
+    query.set_farbe_abs(0.5f);
+    query.set_dicke_abs(2.0f);
+    const std::string similarity =
+        "0.25*ABS(52-produkt.scheibenbreite)/52+1*IF(zusatzinfo.fg_hue<0,0,LEAST(6.28319-ABS(0.5-zusatzinfo.fg_hue),"
+        "ABS(0.5-zusatzinfo.fg_hue),0.523599))/6.28319+0.5*ABS(2-zusatzinfo.thickness)/2";
+    EXPECT_EQ(query.similarity(), similarity);
+    EXPECT_EQ(query.order(), "(" + similarity + ") IS NULL," + similarity + ",produkt.id");
+
+    // A target without hue (grey, -1) gives no hue term, never a negative one.
+    query.set_farbe_abs(-1.0f);
+    EXPECT_EQ(query.similarity(), "0.25*ABS(52-produkt.scheibenbreite)/52+0.5*ABS(2-zusatzinfo.thickness)/2");
+}
+
+TEST_F(GlassesQuery, DescendingFlagOfTheConnectionIsNeitherUsedNorLeft) {
+    Q query(db);
+    query.set_order_by_lager(true);
+    (void)produkt_ids(query.statement_by_pages(0, 5));
+    EXPECT_FALSE(db.is_order_desc());
+    // Another user's flag stays as it was, and does not turn this order round.
+    db.set_order_desc(true);
+    query.set_order_by_produktnr(true);
+    const std::string statement = query.statement_as_specified(0, 5);
+    EXPECT_EQ(statement.find(" DESC"), std::string::npos) << statement;
+    EXPECT_TRUE(db.is_order_desc());
+}
+
+TEST_F(GlassesQuery, BothFormsGiveTheSameRowsInTheSameOrderOnEveryPage) {
+    expect_equal_forms(*this, 5);
+}
+
+TEST_F(GlassesQuery, PagesOfAStockOrderGiveEveryFrameOnce) {
+    Q query(db);
+    query.set_unwichtig_kgruppe();
+    query.set_order_by_lager(true);
+    for (int size : {1, 4, 7}) {
+        std::vector<int> pages = all_pages(query, size);
+        const std::set<int> once(pages.begin(), pages.end());
+        EXPECT_EQ(once.size(), pages.size()) << "a frame repeats, page size " << size;
+        EXPECT_EQ(once, ids_where("1")) << "page size " << size;
+    }
+}
+
+TEST_F(GlassesQuery, ModelWithoutPhotoIsNeverListedAndModelWithTwoProductsTwice) {
+    Q query(db);
+    query.set_unwichtig_kgruppe();
+    const std::vector<int> all = produkt_ids(query.statement_by_pages(0, 0));
+    EXPECT_EQ(std::set<int>(all.begin(), all.end()), ids_where("1"));
+    EXPECT_EQ(ids_where("modell.id=" + std::to_string(model_without_photo)).size(), 0u);
+    EXPECT_EQ(ids_where("modell.id=4").size(), 2u);
+}
+
+TEST_F(GlassesQuery, PhotoFlagFollowsThePhotoThroughEveryWrite) {
+    run("UPDATE modell SET bild=NULL WHERE id=3");
+    run("UPDATE modell SET bild='' WHERE id=" + std::to_string(model_without_photo));
+    run("INSERT INTO modell (id, kollektion_id, damen, bild) VALUES (99, 1, 1, NULL)");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM modell WHERE hat_bild <> (bild IS NOT NULL)"), "0");
+    EXPECT_EQ(cell("SELECT GROUP_CONCAT(id ORDER BY id) FROM modell WHERE hat_bild=0"), "3,99");
+}
+
+TEST_F(GlassesQuery, OffsetAtTheEndGivesNothingAndAShortLastPage) {
+    Q query(db);
+    const int rows = static_cast<int>(produkt_ids(query.statement_by_pages(0, 0)).size());
+    EXPECT_TRUE(produkt_ids(query.statement_by_pages(rows, 5)).empty());
+    EXPECT_EQ(produkt_ids(query.statement_by_pages(rows - 2, 5)).size(), 2u);
+}
+
+TEST_F(GlassesQuery, FramesWithoutExtraValuesComeLastInTheSimilarityOrder) {
+    Q query(db);
+    query.set_unwichtig_kgruppe();
+    query.set_dicke_abs(2.0f);
+    const std::vector<int> order = produkt_ids(query.statement_by_pages(0, 0));
+    const std::set<int> without = ids_where("zusatzinfo.id IS NULL");
+    ASSERT_FALSE(without.empty());
+    const std::size_t first_without = order.size() - without.size();
+    EXPECT_EQ(std::set<int>(order.begin() + static_cast<long>(first_without), order.end()), without);
+}
+
+TEST_F(GlassesQuery, ProductNumberWithQuoteAndBackslashMatches) {
+    Q query(db);
+    query.set_unwichtig_kgruppe();
+    query.set_produktnr(quoted_number);
+    const std::vector<int> found = produkt_ids(query.statement_by_pages(0, 0));
+    EXPECT_EQ(std::set<int>(found.begin(), found.end()), ids_where("modell.id=" + std::to_string(model_with_quote)));
+    EXPECT_EQ(found.size(), 1u);
+}
+
+TEST_F(GlassesQuery, GreyFramesGetNoHueTerm) {
+    Q query(db);
+    query.set_unwichtig_kgruppe();
+    query.set_farbe_abs(6.0f);
+    query.set_order_off();
+    // Every grey frame (hue -1) has similarity 0: first, ordered by id.
+    const std::vector<int> order = produkt_ids(query.statement_by_pages(0, 0));
+    const std::set<int> grey = ids_where("zusatzinfo.fg_hue<0");
+    ASSERT_FALSE(grey.empty());
+    const std::vector<int> head(order.begin(), order.begin() + static_cast<long>(grey.size()));
+    EXPECT_EQ(std::set<int>(head.begin(), head.end()), grey);
+    EXPECT_TRUE(std::is_sorted(head.begin(), head.end()));
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The similarity distance in memory: the same terms as the order text.
+#include "catalogue/glasses_query.h"
+#include "database/mysql_db.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Q = GLASSES_QUERY;
+
+struct CASE {
+    const char* name;
+    std::function<void(Q&)> targets;
+    float scheibenbreite, fg_hue, thickness;
+    bool has_extra_values;
+    float expected;
+};
+
+TEST(SimilarityDistance, TermsOfWidthHueAndThickness) {
+    const float twelfth = 1.0f / 12.0f;
+    const float inf = INFINITY;
+    const std::vector<CASE> cases = {
+        {"no term on", [](Q&) {}, 50, 1, 2, true, 0.0f},
+        {"hue 0.1 against 6.2: round the circle", [](Q& q) { q.set_farbe_abs(0.1f); }, 50, 6.2f, 2, true,
+         0.0292f},
+        {"quarter circle capped at a twelfth", [](Q& q) { q.set_farbe_abs(0.0f); }, 50, 1.5707964f, 2, true,
+         twelfth},
+        {"grey frame: no hue term", [](Q& q) { q.set_farbe_abs(6.0f); }, 50, -1.0f, 2, true, 0.0f},
+        {"grey target: no hue term", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, 6.0f, 2, true, 0.0f},
+        {"width 52 against 48", [](Q& q) {
+             q.set_scheibenbreite_abs(52.0f);
+             q.set_wichtig_scheibenbreite_approx(true);
+         }, 48, 1, 2, true, 0.25f * 4.0f / 52.0f},
+        {"width 0: no term", [](Q& q) { q.set_scheibenbreite_abs(0.0f); }, 48, 1, 2, true, 0.0f},
+        {"thickness 2 against 3", [](Q& q) { q.set_dicke_abs(2.0f); }, 48, 1, 3, true, 0.25f},
+        {"all three", [](Q& q) {
+             q.set_scheibenbreite_abs(52.0f);
+             q.set_wichtig_scheibenbreite_approx(true);
+             q.set_farbe_abs(0.5f);
+             q.set_dicke_abs(2.0f);
+         }, 52, 0.6f, 2, true, 0.1f / 6.2831853f},
+        {"no extra values, hue on: last", [](Q& q) { q.set_farbe_abs(0.5f); }, 50, 0, 0, false, inf},
+        {"no extra values, width only: measured", [](Q& q) {
+             q.set_scheibenbreite_abs(50.0f);
+             q.set_wichtig_scheibenbreite_approx(true);
+         }, 50, 0, 0, false, 0.0f},
+    };
+    MYSQL_DB db;
+    for (const CASE& c : cases) {
+        Q query(db);
+        c.targets(query);
+        const float d = query.distance(c.scheibenbreite, c.fg_hue, c.thickness, c.has_extra_values);
+        if (std::isinf(c.expected)) {
+            EXPECT_TRUE(std::isinf(d)) << c.name;
+        } else {
+            EXPECT_NEAR(d, c.expected, 5e-5f) << c.name;
+        }
+    }
+}
+
+}  // namespace
