@@ -18,15 +18,10 @@
 # studio_test_<something>.
 set -euo pipefail
 
-say() { echo "testdb: $*" >&2; }
-
-server_bin() {
-  local b
-  for b in mariadbd mysqld /usr/sbin/mariadbd /usr/sbin/mysqld; do
-    if command -v "$b" >/dev/null 2>&1; then command -v "$b"; return 0; fi
-  done
-  return 1
-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+say_prefix=testdb
+# shellcheck source=lib/mariadb.sh
+. "$here/lib/mariadb.sh"
 
 port_in_use() {
   ss -Htln "sport = :$1" 2>/dev/null | grep -q . && return 0
@@ -44,81 +39,30 @@ free_port() {
   return 1
 }
 
-random_password() {
-  head -c 18 /dev/urandom | base64 | tr -d '/+=' | head -c 20
-}
-
-# Runs SQL as the server's root over the socket.
-root_sql() {
-  mariadb --no-defaults --protocol=socket --socket="$dir/mysqld.sock" -uroot --batch -e "$1"
-}
-
 start() {
   [ $# -eq 1 ] || { say "usage: $0 start <folder>"; exit 2; }
-  dir=$1
-  mkdir -p "$dir"
-  dir=$(cd "$dir" && pwd)
-  chmod 700 "$dir"
-  # A Unix socket path must fit into 108 bytes.
-  if [ ${#dir} -gt 90 ]; then say "folder path too long for a socket: $dir"; exit 1; fi
-  local bin
-  bin=$(server_bin) || { say "no MariaDB server program found (install mariadb-server)"; exit 1; }
-  local user_opt=()
-  if [ "$(id -u)" -eq 0 ]; then user_opt=(--user=root); fi
+  dir=$(server_folder "$1") || exit 1
+  if server_running "$dir"; then say "a server is already running for $dir"; exit 1; fi
+  install_data "$dir" || exit 1
 
-  if [ -e "$dir/mysqld.pid" ] && kill -0 "$(cat "$dir/mysqld.pid")" 2>/dev/null; then
-    say "a server is already running for $dir"; exit 1
-  fi
-  rm -rf "$dir/data" "$dir/tmp"
-  mkdir -p "$dir/data" "$dir/tmp"
-
-  say "creating the data folder in $dir/data"
-  if ! mariadb-install-db --no-defaults --datadir="$dir/data" "${user_opt[@]}" --force \
-        --auth-root-authentication-method=normal --skip-test-db \
-        >"$dir/install.log" 2>&1; then
-    say "mariadb-install-db failed:"; cat "$dir/install.log" >&2; exit 1
-  fi
-
-  local attempt port pid
+  local attempt port started=0
   for attempt in 1 2 3; do
     port=$(free_port) || { say "no free port found"; exit 1; }
-    say "starting $bin on 127.0.0.1:$port (attempt $attempt)"
-    "$bin" --no-defaults "${user_opt[@]}" \
-      --datadir="$dir/data" --tmpdir="$dir/tmp" \
-      --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
-      --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
-      --log-error="$dir/error.log" --skip-log-bin \
-      --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-      --max-allowed-packet=256M \
-      --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
-      --innodb-flush-log-at-trx-commit=0 --skip-innodb-doublewrite \
-      --max-connections=500 \
-      </dev/null >>"$dir/server.out" 2>&1 &
-    pid=$!
-    local waited=0
-    while [ $waited -lt 300 ]; do
-      if ! kill -0 "$pid" 2>/dev/null; then break; fi
-      if [ -S "$dir/mysqld.sock" ] && root_sql "SELECT 1" >/dev/null 2>&1; then
-        break
-      fi
-      sleep 0.1; waited=$((waited + 1))
-    done
-    if kill -0 "$pid" 2>/dev/null && root_sql "SELECT 1" >/dev/null 2>&1; then
-      break
+    say "starting on 127.0.0.1:$port (attempt $attempt)"
+    if launch_server "$dir" --port="$port" --bind-address=127.0.0.1 \
+         --innodb-flush-log-at-trx-commit=0 --skip-innodb-doublewrite --max-connections=500; then
+      started=1; break
     fi
-    say "the server did not come up:"; tail -n 20 "$dir/error.log" >&2 || true
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    pid=""
   done
-  [ -n "$pid" ] || exit 1
+  [ $started -eq 1 ] || exit 1
   # The server has written its own pid file; stop reads it and checks that
   # the process is a database server before it signals it.
 
   local admin_pw test_pw
   admin_pw=$(random_password)
   test_pw=$(random_password)
-  root_sql "
+  # The statements go in on standard input: no password on a command line.
+  root_sql_in "$dir" <<SQL || { say "creating the test accounts failed"; stop_dir "$dir"; exit 1; }
     CREATE USER 'studio_admin'@'localhost' IDENTIFIED BY '$admin_pw';
     CREATE USER 'studio_admin'@'127.0.0.1' IDENTIFIED BY '$admin_pw';
     GRANT ALL PRIVILEGES ON *.* TO 'studio_admin'@'localhost' WITH GRANT OPTION;
@@ -127,8 +71,8 @@ start() {
     CREATE USER 'studio_test'@'127.0.0.1' IDENTIFIED BY '$test_pw';
     GRANT ALL PRIVILEGES ON \`studio\\_test\\_%\`.* TO 'studio_test'@'localhost';
     GRANT ALL PRIVILEGES ON \`studio\\_test\\_%\`.* TO 'studio_test'@'127.0.0.1';
-    FLUSH PRIVILEGES;" || { say "creating the test accounts failed"; stop_dir "$dir"; exit 1; }
-  say "server ready (pid $pid)"
+    FLUSH PRIVILEGES;
+SQL
 
   cat <<EOF
 export STUDIO_TEST_DB_DIR='$dir'
@@ -140,24 +84,6 @@ export STUDIO_TEST_DB_PASSWORD='$test_pw'
 export STUDIO_TEST_DB_ADMIN_USER='studio_admin'
 export STUDIO_TEST_DB_ADMIN_PASSWORD='$admin_pw'
 EOF
-}
-
-stop_dir() {
-  local dir=$1 pid exe waited=0
-  [ -f "$dir/mysqld.pid" ] || { say "no server recorded in $dir"; return 0; }
-  pid=$(cat "$dir/mysqld.pid")
-  [[ "$pid" =~ ^[0-9]+$ ]] || { say "bad pid file in $dir"; return 1; }
-  if ! kill -0 "$pid" 2>/dev/null; then say "server $pid is not running"; rm -f "$dir/mysqld.pid"; return 0; fi
-  exe=$(readlink "/proc/$pid/exe" 2>/dev/null || true)
-  case "$exe" in
-    *mariadbd*|*mysqld*) ;;
-    *) say "process $pid is not a database server ($exe); left alone"; return 1 ;;
-  esac
-  kill -TERM "$pid"
-  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 300 ]; do sleep 0.1; waited=$((waited + 1)); done
-  if kill -0 "$pid" 2>/dev/null; then say "server $pid ignored TERM; killing it"; kill -KILL "$pid" || true; fi
-  rm -f "$dir/mysqld.pid"
-  say "server $pid stopped"
 }
 
 case "${1:-}" in

@@ -9,6 +9,9 @@
 #include "settings/gui_dictionary.h"
 #include "settings/single_fox_application.h"
 #include "shell/main_window.h"
+#include "shell/page0.h"
+#include "shell/page_h.h"
+#include "shell/page_switch.h"
 
 namespace {
 
@@ -19,13 +22,13 @@ MAIN_WINDOW::PAGE_MAKER stand_in(int number) {
 MAIN_WINDOW::PARTS program_parts() {
     MAIN_WINDOW::PARTS parts;
     parts.pages = {
-        stand_in(-1),
-        stand_in(0),
+        [](FX::FXComposite* tabbook) { return new PAGE_H(tabbook); },
+        [](FX::FXComposite* tabbook) { return new PAGE0(tabbook); },
         stand_in(1),
         stand_in(2),
         [](FX::FXComposite* tabbook) { return new PAGE3(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE4(tabbook); },
-        stand_in(5),
+        [](FX::FXComposite* tabbook) { return new PAGE_SWITCH(tabbook); },
     };
     return parts;
 }

@@ -46,6 +46,8 @@ std::optional<DIALOGS::FILE_CHOICE> FOX_DIALOGS::open_file(FX::FXWindow* owner, 
     std::unique_ptr<FX::FXFileDialog> dialog = owner ? std::make_unique<FX::FXFileDialog>(owner, title.c_str())
                                                      : std::make_unique<FX::FXFileDialog>(&app, title.c_str());
     dialog->setSelectMode(FX::SELECTFILE_EXISTING);
+    // Camera files are often named in capitals (.JPG): patterns match any case.
+    dialog->setMatchMode(FX::FILEMATCH_FILE_NAME | FX::FILEMATCH_NOESCAPE | FX::FILEMATCH_CASEFOLD);
     dialog->setDirectory(folder.c_str());
     dialog->setPatternList(patterns.c_str());
     if (!dialog->execute(FX::PLACEMENT_OWNER)) return std::nullopt;

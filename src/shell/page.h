@@ -14,6 +14,11 @@
 // - the wait cursor around slow work (`begin_on`, `end_on`);
 // - the objects shared by all pages: the session data (`data`) and the
 //   settings object (`const_`).
+// - the widget factory (`new_label`, `new_button`, ...): every page makes
+//   its controls here, so that fonts and colours come from the settings
+//   object and all pages share one look; the drawing of a portrait and of
+//   the shop's logo, centred offsets, the portrait file dialog, the text of
+//   a measure (`real_out`) and two small utilities.
 // A page class's constructor builds the frame through this base's
 // constructor first and then its own widgets. Page classes number their
 // message ids from `id_last` + 1 upwards.
@@ -33,8 +38,11 @@
 #include "shell/fox_handlers.h"
 
 class AUDIO_HISTORY;
+class IMAGE_IN_FOX;
+class IMAGE_PROCESSABLE;
 class MAIN_WINDOW;
 class PAGE_DATA;
+class PROC_IMAGE;
 
 class PAGE : public FOX_DISPATCH<FX::FXHorizontalFrame>, public GUI_DICTIONARY {
 public:
@@ -57,6 +65,13 @@ public:
     static constexpr std::string_view wave_wait = "00_wait.wav";
     // Longest wait, in seconds, of a timed prompt for a running one to end.
     static constexpr int audio_wait_secs = 15;
+
+    // Layout options shared by the pages.
+    static constexpr FX::FXuint default_label_options = FX::LAYOUT_FILL_X;
+    static constexpr FX::FXuint check_options = FX::ICON_BEFORE_TEXT;
+    static constexpr FX::FXuint right_options = FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y | FX::LAYOUT_SIDE_RIGHT;
+    static constexpr FX::FXuint manipulator_options = FX::FXuint{FX::LAYOUT_FIX_WIDTH} | FX::FRAME_RIDGE;
+    static constexpr FX::FXuint logo_canvas_options = FX::LAYOUT_FIX_WIDTH | FX::LAYOUT_FIX_HEIGHT | FX::LAYOUT_CENTER_X;
 
     ~PAGE() override;
     PAGE(const PAGE&) = delete;
@@ -122,6 +137,70 @@ public:
     const std::string& help_text() const { return help_text_; }
     // Answers nothing. Contract "not_void".
     void on_help(FX::FXObject* sender);
+
+    // ---- widget factory: each widget in the given parent with the given
+    // options and the page look. Widgets made with a message id relay to the
+    // page under that id.
+    // A label; options 0 give default_label_options. None is made for no text
+    // ("exists_if_str_exists").
+    FX::FXLabel* new_label(FX::FXComposite* parent, std::optional<std::string_view> text, FX::FXuint options = 0);
+    // A caption label_width() pixels wide in the toolkit's font. Contract "parent_exists".
+    void make_label(FX::FXComposite* parent, std::string_view text, FX::FXuint options = 0);
+    FX::FXButton* new_button(FX::FXComposite* parent, std::string_view text, FX::FXuint options, FX::FXuint id);
+    FX::FXRadioButton* new_radio(FX::FXComposite* parent, std::string_view text, FX::FXuint options);
+    // A combo box of that width in characters showing that many list items.
+    FX::FXComboBox* new_combo(FX::FXComposite* parent, int columns, int visible_items, FX::FXuint options);
+    FX::FXTextField* new_text_field(FX::FXComposite* parent, int columns, FX::FXuint options);
+    // A text field showing the text, not editable. Contract "parent_exists".
+    void make_unedit_tf(FX::FXComposite* parent, int columns, FX::FXuint options, std::string_view text);
+    // On a touch screen with a larger head and slot. Contract "parent_not_void".
+    FX::FXSlider* new_slider(FX::FXComposite* parent, FX::FXuint options, FX::FXuint id);
+    // Head 5/2 as large, slot twice as large: a slider for fingers.
+    static void enlarge_for_touch(FX::FXSlider& slider);
+    FX::FXGroupBox* new_group_box(FX::FXComposite* parent, std::string_view caption, FX::FXuint options);
+    // A box with a title and the text broken into lines of about
+    // `line_length`; vertical spacing `vspacing`, or spacing / 2 when that is
+    // not above 0. Nothing is made for no or empty text. new_label_in_box
+    // answers the text label, new_frame_box the box.
+    FX::FXLabel* new_label_in_box(std::string_view title, std::optional<std::string_view> text, FX::FXuint options,
+                                  int line_length, int vspacing, FX::FXComposite* parent);
+    FX::FXGroupBox* new_frame_box(std::string_view title, std::optional<std::string_view> text, FX::FXuint options,
+                                  int line_length, int vspacing, FX::FXComposite* parent);
+    // A canvas of the logo's size that paints the logo (on_paint_logo) on
+    // paint messages with the id. Contract "parent_exists".
+    FX::FXCanvas* new_logo_paint(FX::FXComposite* parent, FX::FXuint id);
+
+    // ---- drawing
+    // Clears the window in the page colour and draws the picture (none:
+    // nothing) centred at its own size, rendered anew. Contract "window_exists".
+    void draw_portrait(FX::FXWindow* window, const PROC_IMAGE* picture);
+    // The same for a toolkit picture: the intro picture on the canvas pages.
+    void draw_centred(FX::FXWindow* window, const IMAGE_IN_FOX* picture);
+    // The logo at (0, 0) of the canvas, nothing without a logo. Contract "event_exists".
+    long on_paint_logo(const FX::FXEvent* event, FX::FXCanvas* canvas);
+    // Offsets at which the image is centred in the window (negative when it
+    // is larger); contracts "window_not_void" and "image_not_void".
+    static int x_offset(const FX::FXWindow* window, const IMAGE_PROCESSABLE* image);
+    static int y_offset(const FX::FXWindow* window, const IMAGE_PROCESSABLE* image);
+    // (outer − inner) / 2, truncated toward zero: the odd pixel goes to the
+    // right or bottom.
+    static int centred_offset(int outer, int inner) { return (outer - inner) / 2; }
+
+    // ---- other
+    // The portrait file dialog: the path of the chosen plain file, or none
+    // (cancelled, a folder, a vanished file). Once accepted, the dialog's
+    // folder becomes the settings' portrait folder. Contract "msg_exists".
+    std::optional<std::string> selected_file(std::string_view title);
+    // The file patterns of the portrait file dialog.
+    static std::string portrait_patterns();
+    // The measure with at most `decimals` decimals, halves away from zero,
+    // no trailing zeros, never "-0"; "kA" for 0.
+    static std::string real_out(float value, int decimals);
+    // No list, fewer than two items, or each item its predecessor + 1.
+    static bool are_successors(const std::vector<int>* ids);
+    // Releases a realised toolkit object's resources and deletes it;
+    // nothing for none or an object not realised.
+    static void dispose_fx(FX::FXId* object);
 
     // ---- state
     FX::FXVerticalFrame* left_frame() const { return left_frame_; }

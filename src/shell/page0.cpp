@@ -1,0 +1,34 @@
+#include "shell/page0.h"
+
+#include "settings/contract.h"
+#include "shell/main_window.h"
+#include "shell/page_data.h"
+
+void PAGE0::start(int previous) {
+    require(data().valid_page(previous), "PAGE0.start: valid_previous");
+    require(start_condition(), "PAGE0.start: start_condition");
+    audio().stop();
+    if (previous != 0) {
+        previous_ = previous;
+        main_window()->restart(0);
+        audio().set_play_next_audio_anyway();
+        audio().play_wave_sync(fn_audio(wave_intro));
+    } else {
+        PAGE::start(previous);
+    }
+}
+
+void PAGE0::on_paint(const FX::FXEvent* event) {
+    require(event != nullptr, "PAGE0.on_paint: event_exists");
+    paint_intro();
+    getApp()->flush(true);
+    if (previous_ == 0) {
+        // A visit still open here has not been written by a restart: write
+        // it now rather than lose it.
+        MAIN_WINDOW* window = main_window();
+        if (window && window->is_session()) data().store_session_data();
+        else data().wait_for_customer();
+    }
+    audio().wait(seconds_shown);
+    main_window()->goto_page(1);
+}

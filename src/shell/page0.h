@@ -1,0 +1,42 @@
+#pragma once
+// PAGE0: the intro page, page 0 of the tab book ("Nächster Kunde hier
+// klicken"). A click on its tab starts the next customer: the main window
+// restarts with page 0 (the leaving customer's visit is stored, every page
+// made anew), the intro prompt is spoken to its end, the intro picture is
+// painted, and two seconds after each painting the page moves on to the
+// portrait page by itself. The page has no controls.
+//
+// Painting blocks the GUI thread: no message is handled during the two
+// seconds, so the picture stays as drawn and no click is taken.
+#include <string_view>
+
+#include "shell/canvas_page.h"
+
+class PAGE0 final : public CANVAS_PAGE {
+public:
+    enum : FX::FXuint { id_last = PAGE::id_last + 5 };
+    static constexpr std::string_view wave_intro = "00_intro.wav";
+    // Named here; nothing plays it.
+    static constexpr std::string_view wave_howto_help = "00_howto_get_help.wav";
+    // Seconds the picture stays after painting.
+    static constexpr double seconds_shown = 2.0;
+
+    explicit PAGE0(FX::FXComposite* tabbook) : CANVAS_PAGE(tabbook) {}
+
+    int page_no() const override { return 0; }
+    // From page p (1 to 5): the next customer, with the intro prompt heard
+    // even when prompts play only on demand. From 0 (the main window's
+    // restart): the base's start. Contracts "valid_previous" and
+    // "start_condition".
+    void start(int previous) override;
+    // The page shown when the intro tab was last clicked; 0 before.
+    int previous() const { return previous_; }
+
+protected:
+    // The picture, the display flushed, two seconds, then page 1. Before
+    // any click on the tab, a visit still open is stored and ended first.
+    void on_paint(const FX::FXEvent* event) override;
+
+private:
+    int previous_ = 0;
+};

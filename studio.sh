@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program (release build, no
+# sanitizers) into build/studio, starts a local MariaDB server whose data,
+# socket and logs live in build/studio/db, and opens the program on a demo
+# catalogue. The server stops when the program ends.
+#
+# The first start makes the database "augenoptik" with every table, a demo
+# catalogue and a demo owner profile, a database user with a random
+# password, and the settings file bin/vexa.ini of the staged installation
+# (build/studio/installation), which holds that password only scrambled.
+# Later starts reuse all of it. The password never appears on a command line
+# or in a log.
+#
+# STUDIO_ACQUISITION set (for example to "sane"): the settings file made on
+# the first start takes portraits from the camera instead of from files.
+# STUDIO_DEMO_FRAMES: the number of frames of the demo catalogue (120).
+# STUDIO_JOBS: parallel build jobs (all processors).
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+build=$root/build/studio
+inst=$build/installation
+db=$build/db
+database=augenoptik
+db_user=morvek
+licensee="Optik Sonnenschein Demo"
+frames=${STUDIO_DEMO_FRAMES:-120}
+jobs=${STUDIO_JOBS:-$(nproc)}
+
+say_prefix=studio
+# shellcheck source=scripts/lib/mariadb.sh
+. "$root/scripts/lib/mariadb.sh"
+
+echo "== dependencies"
+scripts/install-deps.sh
+
+echo "== build (build/studio)"
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSTUDIO_SANITIZE=OFF -DSTUDIO_TESTS=OFF \
+      -DSTUDIO_BENCH=OFF "${launcher[@]}" >/dev/null
+targets=(morvek_studio vexa_pwd demo_catalogue)
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" 2>&1 | grep -E -v '^\[ *[0-9]+%\]|^-- ' || true
+cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null  # fails the run when the build failed
+
+if [ -z "${DISPLAY:-}" ]; then
+  say "no display: DISPLAY is not set. The program needs an X display; start ./studio.sh"
+  say "in a graphical session (or, to try it without one, under xvfb-run)."
+  exit 1
+fi
+
+echo "== database server (build/studio/db)"
+db=$(server_folder "$db")
+"$root/scripts/studio-db.sh" start "$db"
+trap '"$root/scripts/studio-db.sh" stop "$db" || true' EXIT
+export MYSQL_UNIX_PORT=$db/mysqld.sock
+
+# The program's own start path revives the server when it is down: the
+# settings name this start program.
+cat >"$inst/bin/studio-db-start" <<START
+#!/bin/sh
+exec '$root/scripts/studio-db.sh' start '$db'
+START
+chmod 755 "$inst/bin/studio-db-start"
+
+if [ -z "$(echo "SHOW DATABASES LIKE '$database'" | root_sql_in "$db")" ]; then
+  echo "== first start: database $database, tables and owner profile"
+  {
+    echo "CREATE DATABASE $database CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"
+    echo "USE $database;"
+    cat resources/schema/*.sql
+    cat <<'SQL'
+INSERT INTO signatur (keyword, keyval) VALUES
+  ('Branche', 'Optiker'),
+  ('Name', 'Optik Sonnenschein'),
+  ('Straße', 'Lindenallee 12'),
+  ('PLZ', '10115'),
+  ('Ort', 'Berlin'),
+  ('Neues', 'Neu eingetroffen: die Herbstkollektion. Fragen Sie uns nach Gleitsichtgläsern!'),
+  ('Währung', 'EUR');
+SQL
+  } | root_sql_in "$db"
+  rm -f "$db/demo-catalogue.done"
+fi
+
+if [ ! -f "$inst/bin/vexa.ini" ]; then
+  echo "== settings file bin/vexa.ini"
+  password=$(random_password)
+  # The statement goes in on standard input, the password to vexa_pwd too.
+  root_sql_in "$db" <<SQL
+CREATE USER IF NOT EXISTS '$db_user'@'localhost';
+ALTER USER '$db_user'@'localhost' IDENTIFIED BY '$password';
+GRANT ALL PRIVILEGES ON \`$database\`.* TO '$db_user'@'localhost';
+FLUSH PRIVILEGES;
+SQL
+  pwd_line=$(printf '%s\n' "$password" | "$build/tools/vexa_pwd")
+  unset password
+  photo_option=file
+  if [ -n "${STUDIO_ACQUISITION:-}" ]; then photo_option=twain; fi
+  (
+    umask 077
+    cat >"$inst/bin/vexa.ini.new" <<INI
+; Settings of the studio made by ./studio.sh on its first start.
+licensee = $licensee
+host = localhost
+database = $database
+uid = $db_user
+$pwd_line
+photo_option = $photo_option
+; The local server's start program: the program starts the server with it
+; when the server does not answer.
+server_path = $inst/bin
+admin_name = studio-db-start
+INI
+    mv "$inst/bin/vexa.ini.new" "$inst/bin/vexa.ini"
+  )
+fi
+
+if [ ! -f "$db/demo-catalogue.done" ]; then
+  echo "== demo catalogue ($frames frames)"
+  (cd "$inst/bin" && "$build/tools/demo_catalogue/demo_catalogue" --frames "$frames" --database "$database" \
+     --schema "$root/resources/schema")
+  touch "$db/demo-catalogue.done"
+fi
+
+echo "== the program"
+status=0
+(cd "$inst/bin" && ./morvek_studio) || status=$?
+exit $status
