@@ -1,7 +1,10 @@
 // The portrait page: its first and later starts, taking the portrait by
 // file, by the camera folder and by the camera, marking and correcting the
 // pupils, the particulars and the crop on leaving the page.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sane/sane.h>
+#include <stdlib.h>
 
 #include <filesystem>
 
@@ -221,6 +224,39 @@ TEST_F(PortraitPageTest, CameraDeliversAPicture) {
     PAGE::data().wait_for_customer();
 }
 
+TEST_F(PortraitPageTest, SaneTestDeviceGivesAPictureAndTheSecondPhotoPrompt) {
+    // SANE's test device, enabled through a configuration folder of this
+    // test alone (SANE reads it once per process; no other test here uses
+    // SANE). The backend stays loaded so that tests/lsan.supp can name the
+    // read buffer it leaks.
+    folder.write("sane/dll.conf", "test\n");
+    folder.write("sane/test.conf",
+                 "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
+                 "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
+    setenv("SANE_CONFIG_DIR", (folder.path() / "sane").c_str(), 1);
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&sane_init), &info) != 0 && info.dli_fname != nullptr) {
+        const std::filesystem::path backend =
+            std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
+        dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
+    }
+    settings().set_photo_option("twain_hidden");
+    acquisition::use_device(acquisition::make_device("sane:test:0"));
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();
+    EXPECT_FALSE(PAGE::data().is_test_portrait()) << "a picture from the device";
+    EXPECT_TRUE(heard("01_howto_photo_generic.wav"));
+    EXPECT_TRUE(heard("01_howto_newphoto.wav"));
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();
+    EXPECT_TRUE(heard("01_howto_photo2_generic.wav"));
+    EXPECT_FALSE(heard("01_howto_photo_generic.wav"));
+    acquisition::use_device(nullptr);
+    unsetenv("SANE_CONFIG_DIR");
+    PAGE::data().wait_for_customer();
+}
+
 TEST_F(PortraitPageTest, CameraWithoutDeviceOpensTheFileDialog) {
     settings().set_photo_option("twain");
     auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
@@ -356,7 +392,11 @@ TEST_F(PortraitPageTest, CanvasShowsBothCrosshairsInverted) {
     click(150, 200);
     click(250, 200);
     settle();
+    // Painted now, and every drawing request done before the grab.
+    page->canvas()->repaint();
+    SINGLE_FOX_APPLICATION::app().flush(true);
     FX::FXCanvas* canvas = page->canvas();
+
     const int w = canvas->getWidth(), h = canvas->getHeight();
     FX::FXImage grab(&SINGLE_FOX_APPLICATION::app(), nullptr, FX::IMAGE_KEEP | FX::IMAGE_SHMI | FX::IMAGE_SHMP, w, h);
     grab.create();
