@@ -123,6 +123,30 @@ TEST_F(PageWidgetsTest, OffsetsCentreAnImageInARealWindow) {
     EXPECT_EQ(broken_contract([&] { PAGE::y_offset(page, nullptr); }), "PAGE.y_offset: image_not_void");
 }
 
+TEST_F(PageWidgetsTest, LogoCanvasRelaysItsPaintingAndStaysUnsizedWithoutALogo) {
+    ASSERT_EQ(settings().logo_icon(), nullptr);  // the test installation has no logo
+    FX::FXCanvas* canvas = page->new_logo_paint(page, PAGE::id_last + 2);
+    EXPECT_EQ(canvas->getTarget(), page);
+    EXPECT_EQ(canvas->getSelector(), FX::FXSelector{PAGE::id_last + 2});
+    EXPECT_EQ(canvas->getLayoutHints(), PAGE::logo_canvas_options);
+    EXPECT_TRUE(page->handlers().takes(FX::SEL_PAINT, PAGE::id_last + 2));
+    FX::FXEvent event{};
+    EXPECT_EQ(page->handle(canvas, FXSEL(FX::SEL_PAINT, PAGE::id_last + 2), &event), 1);
+    EXPECT_EQ(broken_contract([&] { page->on_paint_logo(nullptr, canvas); }), "PAGE.on_paint_logo: event_exists");
+}
+
+TEST_F(PageWidgetsTest, DisposeReleasesRealisedObjectsOnly) {
+    PAGE::dispose_fx(nullptr);
+    // A realised image is released and deleted (the leak check would see it otherwise).
+    auto* image = new FX::FXImage(&SINGLE_FOX_APPLICATION::app(), nullptr, 0, 4, 4);
+    image->create();
+    PAGE::dispose_fx(image);
+    // One not realised is left to its owner.
+    FX::FXImage unrealised(&SINGLE_FOX_APPLICATION::app(), nullptr, 0, 4, 4);
+    PAGE::dispose_fx(&unrealised);
+    EXPECT_EQ(unrealised.id(), FX::FXID{0});
+}
+
 TEST_F(PageWidgetsTest, SelectedFileKeepsTheAcceptedFolderEvenWithoutAFile) {
     TEMP_DIR folder;
     const std::string photo = folder.write("KUNDE.JPG", "bytes").string();
