@@ -83,30 +83,28 @@ PAGE1::PAGE1(FX::FXComposite* tabbook)
 
 PAGE1::~PAGE1() = default;
 
+void PAGE1::relay(FX::FXWindow* widget, FX::FXuint id, std::function<void()> handler) {
+    widget->setTarget(this);
+    widget->setSelector(id);
+    handlers().add(FX::SEL_COMMAND, id, [handler = std::move(handler)](FX::FXObject*, FX::FXSelector, void*) {
+        handler();
+        return 1L;
+    });
+}
+
 void PAGE1::make_particulars_box1() {
     const std::vector<int> sex_ids{id_male, id_female};
     require(are_successors(&sex_ids), "PAGE1.make_particulars_box1: sex_ids_successive");
     part1_group_ = new_group_box(left_frame(), "", ridge_fill_x);
     male_radio_ = new_radio(part1_group_, opt_male(), check_options);
     female_radio_ = new_radio(part1_group_, opt_female(), check_options);
-    male_radio_->setTarget(this);
-    male_radio_->setSelector(id_male);
-    female_radio_->setTarget(this);
-    female_radio_->setSelector(id_female);
-    handlers().add(FX::SEL_COMMAND, id_male, id_female, [this](FX::FXObject*, FX::FXSelector selector, void*) {
-        on_sex_select(FXSELID(selector));
-        return 1L;
-    });
+    relay(male_radio_, id_male, [this] { on_sex_select(id_male); });
+    relay(female_radio_, id_female, [this] { on_sex_select(id_female); });
     age_combo_ = new_combo(part1_group_, combo_columns, combo_visible,
                            FX::FXuint{FX::COMBOBOX_STATIC} | FX::FRAME_SUNKEN | FX::FRAME_THICK | FX::LAYOUT_FILL_X);
     for (int entry = 1; entry <= age_entries; ++entry) age_combo_->appendItem(age_entry_text(entry).c_str());
     age_combo_->setCurrentItem(0);
-    age_combo_->setTarget(this);
-    age_combo_->setSelector(id_age);
-    handlers().add(FX::SEL_COMMAND, id_age, [this](FX::FXObject*, FX::FXSelector, void*) {
-        on_age_select();
-        return 1L;
-    });
+    relay(age_combo_, id_age, [this] { on_age_select(); });
     part1_group_->hide();
 }
 
@@ -117,12 +115,7 @@ void PAGE1::make_particulars_box2() {
                                 FX::PACK_UNIFORM_WIDTH);
     for (int entry = 1; entry <= diop_entries; ++entry) diop_combo_->appendItem(diop_entry_text(entry).c_str());
     diop_combo_->setCurrentItem(0);
-    diop_combo_->setTarget(this);
-    diop_combo_->setSelector(id_diop);
-    handlers().add(FX::SEL_COMMAND, id_diop, [this](FX::FXObject*, FX::FXSelector, void*) {
-        on_diop_select();
-        return 1L;
-    });
+    relay(diop_combo_, id_diop, [this] { on_diop_select(); });
     part2_group_->hide();
 }
 
@@ -142,19 +135,13 @@ void PAGE1::make_scaling_data_box() {
     eye_dist_combo_->appendItem("63");
     eye_dist_combo_->appendItem("67");
     eye_dist_combo_->setCurrentItem(0);
-    handlers().add(FX::SEL_COMMAND, id_eye_dist, [this](FX::FXObject*, FX::FXSelector, void*) {
-        on_eye_dist();
-        return 1L;
-    });
+    relay(eye_dist_combo_, id_eye_dist, [this] { on_eye_dist(); });
 }
 
 void PAGE1::make_snapshot() {
     snapshot_ = new_button(left_frame(), btn_new_photo(), ridge_fill_x, id_snapshot);
     snapshot_->setTipText(tip_photo_without_glasses().c_str());
-    handlers().add(FX::SEL_COMMAND, id_snapshot, [this](FX::FXObject*, FX::FXSelector, void*) {
-        on_snapshot();
-        return 1L;
-    });
+    relay(snapshot_, id_snapshot, [this] { on_snapshot(); });
 }
 
 void PAGE1::make_canvas() {

@@ -21,6 +21,7 @@
 // - An installation without a test portrait shows a white placeholder
 //   portrait with the test customer and says so once on the error stream.
 // - The sex radios are one exclusive choice.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,6 +162,8 @@ public:
     AUDIO& audio_howto_photo() { return *audio_howto_photo_; }
 
 private:
+    // The widget's commands reach the handler through the page under the id.
+    void relay(FX::FXWindow* widget, FX::FXuint id, std::function<void()> handler);
     void make_particulars_box1();
     void make_particulars_box2();
     void make_scaling_data_box();
