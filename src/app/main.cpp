@@ -1,6 +1,7 @@
 // The consultation studio: the toolkit application and the settings object
 // for the whole run, then the main window's life. The pages that the
 // program does not have yet are stand-ins.
+#include "pages/page1.h"
 #include "pages/page3.h"
 #include "pages/page4.h"
 #include "pages/stand_in_page.h"
@@ -24,7 +25,7 @@ MAIN_WINDOW::PARTS program_parts() {
     parts.pages = {
         [](FX::FXComposite* tabbook) { return new PAGE_H(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE0(tabbook); },
-        stand_in(1),
+        [](FX::FXComposite* tabbook) { return new PAGE1(tabbook); },
         stand_in(2),
         [](FX::FXComposite* tabbook) { return new PAGE3(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE4(tabbook); },

@@ -1,0 +1,587 @@
+// The portrait page: its first and later starts, taking the portrait by
+// file, by the camera folder and by the camera, marking and correcting the
+// pupils, the particulars and the crop on leaving the page.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sane/sane.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "catalogue/glasses_factory.h"
+#include "imaging/dist_sensor.h"
+#include "imaging/image_in_fox.h"
+#include "platform/acquisition_fixture.h"
+#include "records/kunde.h"
+#include "portrait_page.h"
+#include "tryon/camera/photographer.h"
+#include "tryon/camera/twain_camera.h"
+
+namespace {
+
+const auto* const installation = testing::AddGlobalTestEnvironment(new PORTRAIT_INSTALLATION);
+
+class PortraitPageTest : public PORTRAIT_PAGE_TEST {
+protected:
+    // A new portrait from the file dialog; the prompts heard are cleared.
+    void take_picture(int w = PORTRAIT_INSTALLATION::portrait_size, int h = PORTRAIT_INSTALLATION::portrait_size) {
+        choose(picture_file("customer.bmp", w, h));
+        snapshot();
+        settle();
+        SHELL_INSTALLATION::clear_heard();
+    }
+    std::string help_text() const { return page->help_label()->getText().text(); }
+    static std::string wrapped(const std::string& text) { return STRING_HELPER::formatted(text, "\n", 18); }
+};
+
+}  // namespace
+
+// ---- the first and later starts
+
+TEST_F(PortraitPageTest, FirstStartShowsTheTestPortraitOnADisabledCanvas) {
+    open();
+    ASSERT_NE(PAGE::data().portrait(), nullptr);
+    EXPECT_TRUE(PAGE::data().is_test_portrait());
+    EXPECT_FALSE(page->canvas()->isEnabled());
+    EXPECT_EQ(page->news_box(), nullptr) << "the owner profile has no news";
+    EXPECT_EQ(page->left_frame()->getWidth(), PAGE::left_frame_width);
+    EXPECT_FALSE(page->part1_group()->shown());
+    EXPECT_FALSE(page->part2_group()->shown());
+    EXPECT_EQ(page->measure_group(), nullptr) << "enter_eye_dist is off";
+    EXPECT_EQ(page->snapshot()->getTextColor(), FX::FXColor(GUI_CONST::const_().text_color_alert()));
+    EXPECT_TRUE(heard("01_msg_waiting.wav"));
+    EXPECT_FALSE(recorded("01_msg_waiting.wav"));
+    EXPECT_FALSE(heard("01_howto_start.wav")) << "no session is open: only recorded";
+    EXPECT_TRUE(recorded("01_howto_start.wav"));
+    EXPECT_EQ(page->sex(), 0);
+
+    const std::shared_ptr<EXT_PORTRAIT> first = PAGE::data().portrait();
+    SHELL_INSTALLATION::clear_heard();
+    page->start(1);
+    EXPECT_EQ(PAGE::data().portrait(), first) << "no reload on the second start";
+    EXPECT_TRUE(prompts_heard().empty());
+}
+
+TEST_F(PortraitPageTest, StartDuringAVisitPlaysTheStartPrompt) {
+    open();
+    PAGE::data().start_session();
+    page->remake();
+    SHELL_INSTALLATION::clear_heard();
+    page->start(0);
+    EXPECT_TRUE(heard("01_howto_start.wav"));
+    EXPECT_FALSE(heard("01_msg_waiting.wav"));
+    PAGE::data().wait_for_customer();
+}
+
+// ---- taking the portrait
+
+TEST_F(PortraitPageTest, FileDialogGivesTheWorkingLayout) {
+    open();
+    choose(picture_file("customer.bmp", 300, 360));
+    snapshot();
+    EXPECT_FALSE(PAGE::data().is_waiting_for_customer()) << "the photo button opens the visit";
+    ASSERT_EQ(dialogs.file_titles.size(), 1u);
+    EXPECT_EQ(dialogs.file_titles[0], "Bitte Porträtaufnahme ohne Brille auswählen!");
+    EXPECT_FALSE(PAGE::data().is_test_portrait());
+    EXPECT_EQ(page->click_count(), 0);
+    EXPECT_TRUE(page->part1_group()->shown());
+    EXPECT_TRUE(page->part2_group()->shown());
+    EXPECT_TRUE(page->canvas()->isEnabled());
+    EXPECT_EQ(page->snapshot()->getTextColor(), FX::FXColor(GUI_CONST::const_().text_color()));
+    EXPECT_EQ(help_text(), wrapped("Ins Zentrum einer Pupille klicken."));
+    EXPECT_TRUE(heard("01_howto_mark_pupils.wav"));
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, FileDialogWithoutAPictureKeepsThePortrait) {
+    struct CASE {
+        const char* what;
+        bool cancel;
+    };
+    for (const CASE& c : {CASE{"not an image", false}, CASE{"cancelled", true}}) {
+        SCOPED_TRACE(c.what);
+        open();
+        const std::shared_ptr<EXT_PORTRAIT> before = PAGE::data().portrait();
+        if (!c.cancel) choose(folder.write("notes.jpg", "no picture here").string());
+        SHELL_INSTALLATION::clear_heard();
+        snapshot();
+        EXPECT_EQ(PAGE::data().portrait(), before);
+        EXPECT_TRUE(PAGE::data().is_test_portrait());
+        EXPECT_TRUE(heard("01_howto_mark_pupils.wav")) << "not the newest-file mode";
+        PAGE::data().wait_for_customer();
+        window.reset();
+    }
+}
+
+TEST_F(PortraitPageTest, CameraFolderRoutes) {
+    settings().set_photo_option("newest_file");
+    open();
+    EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_take_photo()));
+
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();  // no folder configured
+    EXPECT_TRUE(heard("01_msg_no_photo_dir.wav"));
+    EXPECT_TRUE(PAGE::data().is_test_portrait());
+    EXPECT_FALSE(heard("01_howto_mark_pupils.wav")) << "still the test portrait";
+    EXPECT_TRUE(window->isEnabled());
+
+    const std::filesystem::path camera = folder.path() / "camera";
+    std::filesystem::create_directories(camera);
+    settings().set_dir_portrait(camera.string());
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();  // an empty folder
+    EXPECT_TRUE(heard("01_msg_no_portrait_file.wav"));
+    EXPECT_TRUE(PAGE::data().is_test_portrait());
+
+    folder.write("camera/IMG_0001.bmp", PORTRAIT_INSTALLATION::picture(300, 360));
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();  // a new picture
+    EXPECT_FALSE(PAGE::data().is_test_portrait());
+    EXPECT_TRUE(heard("01_howto_mark_pupils.wav"));
+    EXPECT_FALSE(heard("01_msg_press_trigger_first.wav"));
+    click(100, 100);
+    ASSERT_EQ(page->click_count(), 1);
+
+    const std::shared_ptr<EXT_PORTRAIT> before = PAGE::data().portrait();
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();  // the same newest file again
+    EXPECT_TRUE(heard("01_msg_press_trigger_first.wav"));
+    EXPECT_NE(PAGE::data().portrait(), before) << "loaded again";
+    EXPECT_EQ(page->click_count(), 0) << "its marks cleared";
+
+    // The next customer: the camera file of a real portrait goes.
+    ASSERT_TRUE(std::filesystem::exists(camera / "IMG_0001.bmp"));
+    page->remake();
+    EXPECT_FALSE(std::filesystem::exists(camera / "IMG_0001.bmp"));
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, NextCustomerKeepsTheTestPortraitFile) {
+    settings().set_photo_option("newest_file");
+    open();
+    ASSERT_TRUE(PAGE::data().is_test_portrait());
+    const std::string test_file = *PAGE::data().portrait()->file_source_name();
+    page->remake();
+    EXPECT_TRUE(std::filesystem::exists(test_file));
+}
+
+TEST_F(PortraitPageTest, OnDemandPromptsSetNoPhotoPromptTimer) {
+    // The timer's prompt is asked for only when prompts play by themselves;
+    // the on-demand page records the waiting prompt only.
+    settings().set_photo_option("newest_file");
+    settings().set_audio_on_demand("true");
+    open();
+    EXPECT_TRUE(page->is_audio_on_demand());
+    SHELL_INSTALLATION::clear_heard();
+    page->on_send_audio(page);  // what the timer would run
+    settle();
+    EXPECT_FALSE(heard("01_howto_photo_generic.wav")) << "on demand: recorded, not played";
+}
+
+TEST_F(PortraitPageTest, PhotoPromptNamesFallBackToTheGenericOnes) {
+    open();
+    EXPECT_EQ(page->wave_howto_photo(), "01_howto_photo_generic.wav");
+    EXPECT_EQ(page->wave_howto_photo2(), "01_howto_photo2_generic.wav");
+}
+
+TEST_F(PortraitPageTest, CameraDeliveringNothing) {
+    settings().set_photo_option("twain");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->cancel();
+    device->cancel();
+    acquisition::use_device(device);
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();
+    EXPECT_EQ(device->acquisitions(), 1);
+    EXPECT_TRUE(heard("01_howto_photo_generic.wav"));
+    EXPECT_TRUE(heard("01_msg_no_photo.wav"));
+    EXPECT_TRUE(PAGE::data().is_test_portrait());
+    EXPECT_TRUE(window->isEnabled());
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();
+    EXPECT_TRUE(heard("01_howto_photo2_generic.wav"));
+    EXPECT_TRUE(heard("01_msg_no_new_photo.wav"));
+    EXPECT_FALSE(heard("01_msg_no_photo.wav"));
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, CameraDeliversAPicture) {
+    settings().set_photo_option("twain_hidden");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    const std::string rgb = image_test::rgb_of(320, 360, image_test::pattern);
+    device->deliver(acquisition::pack_rgb_as_dib(
+        std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 320, 360));
+    acquisition::use_device(device);
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();
+    EXPECT_FALSE(PAGE::data().is_test_portrait());
+    EXPECT_EQ(device->hide_ui_calls(), std::vector<bool>{true});
+    EXPECT_TRUE(heard("01_howto_newphoto.wav"));
+    EXPECT_TRUE(heard("01_howto_mark_pupils.wav"));
+    EXPECT_TRUE(dialogs.file_titles.empty());
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, SaneTestDeviceGivesAPictureAndTheSecondPhotoPrompt) {
+    // SANE's test device, enabled through a configuration folder of this
+    // test alone (SANE reads it once per process; no other test here uses
+    // SANE). The backend stays loaded so that tests/lsan.supp can name the
+    // read buffer it leaks.
+    folder.write("sane/dll.conf", "test\n");
+    folder.write("sane/test.conf",
+                 "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
+                 "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
+    setenv("SANE_CONFIG_DIR", (folder.path() / "sane").c_str(), 1);
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&sane_init), &info) != 0 && info.dli_fname != nullptr) {
+        const std::filesystem::path backend =
+            std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
+        dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
+    }
+    settings().set_photo_option("twain_hidden");
+    acquisition::use_device(acquisition::make_device("sane:test:0"));
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();
+    EXPECT_FALSE(PAGE::data().is_test_portrait()) << "a picture from the device";
+    EXPECT_TRUE(heard("01_howto_photo_generic.wav"));
+    EXPECT_TRUE(heard("01_howto_newphoto.wav"));
+    SHELL_INSTALLATION::clear_heard();
+    snapshot();
+    EXPECT_TRUE(heard("01_howto_photo2_generic.wav"));
+    EXPECT_FALSE(heard("01_howto_photo_generic.wav"));
+    acquisition::use_device(nullptr);
+    unsetenv("SANE_CONFIG_DIR");
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, CameraWithoutDeviceOpensTheFileDialog) {
+    settings().set_photo_option("twain");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->set_available(false);
+    acquisition::use_device(device);
+    open();
+    choose(picture_file("customer.bmp", 300, 360));
+    snapshot();
+    EXPECT_EQ(dialogs.file_titles.size(), 1u);
+    EXPECT_EQ(device->acquisitions(), 0);
+    EXPECT_FALSE(PAGE::data().is_test_portrait());
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, CameraSessionAlreadyOpenTakesNothingAndKeepsTheWindowUsable) {
+    settings().set_photo_option("twain");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->set_state(3);
+    acquisition::use_device(device);
+    open();
+    snapshot();
+    EXPECT_TRUE(page->is_twain_window_open());
+    EXPECT_EQ(device->acquisitions(), 0);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(PAGE::data().is_test_portrait());
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, PlaceholderPortraitWithoutATestPortraitFile) {
+    open();
+    PHOTOGRAPHER photographer =
+        PHOTOGRAPHER::make<IMAGE_IN_FOX>(std::make_shared<TWAIN_CAMERA>(), std::make_shared<DIST_SENSOR_DIMENSIONAL>());
+    testing::internal::CaptureStderr();
+    const std::shared_ptr<EXT_PORTRAIT> placeholder = page->test_portrait(photographer, std::nullopt);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_GT(placeholder->proc_portrait()->width(), 0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    PAGE::data().set_portrait(placeholder);
+    page->use_test_customer();
+    EXPECT_EQ(PAGE::data().customer()->alter(), PAGE1::test_customer_age);
+    EXPECT_EQ(page->sex(), 2);
+    settle();  // painted without trouble
+}
+
+// ---- marking the pupils
+
+TEST_F(PortraitPageTest, PressesOnTheImageBordersAndOutside) {
+    open();
+    take_picture(300, 360);
+    mouse(FX::SEL_LEFTBUTTONPRESS, window_x(300), window_y(0));
+    EXPECT_EQ(page->click_count(), 0) << "one past the last column";
+    EXPECT_TRUE(page->is_left_button_pressed());
+    EXPECT_EQ(page->selected_eye(), 0);
+    mouse(FX::SEL_LEFTBUTTONRELEASE, window_x(300), window_y(0));
+    mouse(FX::SEL_LEFTBUTTONPRESS, window_x(0), window_y(360));
+    EXPECT_EQ(page->click_count(), 0) << "one below the last row";
+    mouse(FX::SEL_LEFTBUTTONRELEASE, window_x(0), window_y(360));
+    EXPECT_FALSE(page->is_left_button_pressed());
+    click(0, 0);
+    EXPECT_EQ(page->click_count(), 1);
+    EXPECT_EQ(eye_column(1), 0);
+    EXPECT_EQ(eye_row(1), 0);
+    EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_click_other_pupil()));
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, SecondPressWithinFiftyPlacesTheFirstMarkAgain) {
+    open();
+    take_picture();
+    click(100, 200);
+    click(130, 220);  // |30| + |20| = 50
+    EXPECT_EQ(page->click_count(), 1) << "still waiting for the second pupil";
+    EXPECT_EQ(eye_column(1), 130);
+    EXPECT_EQ(eye_row(1), 220);
+    EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_click_other_pupil()));
+    EXPECT_FALSE(heard("01_howto_customer_group.wav"));
+    click(181, 220);  // 51 away
+    EXPECT_EQ(page->click_count(), 2);
+    EXPECT_TRUE(heard("01_howto_customer_group.wav"));
+    EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_enter_age_sex()));
+    EXPECT_EQ(window->status_text(), GUI_DICTIONARY::hint_correct_marks());
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, SecondMarkWithASexChosenShowsTheNextStepHint) {
+    open();
+    take_picture();
+    command(PAGE1::id_male);
+    click(150, 200);
+    SHELL_INSTALLATION::clear_heard();
+    click(250, 200);
+    EXPECT_TRUE(heard("01_howto_proceed.wav"));
+    EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_next_step_red()));
+    EXPECT_EQ(page->help_label()->getTextColor(), FX::FXColor(GUI_CONST::const_().text_color_help()));
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, CorrectionsPickTheNearerMarkAndATieGoesToEyeTwo) {
+    open();
+    take_picture();
+    click(150, 200);
+    click(250, 200);
+    ASSERT_EQ(page->click_count(), 2);
+    const int x1 = eye_column(1), y1 = eye_row(1), x2 = eye_column(2), y2 = eye_row(2);
+    // Halfway between the marks, on the line through them.
+    const int mid_x = (x1 + x2) / 2, mid_y = (y1 + y2) / 2;
+    if ((x1 + x2) % 2 == 0 && (y1 + y2) % 2 == 0) {
+        mouse(FX::SEL_LEFTBUTTONPRESS, window_x(mid_x), window_y(mid_y));
+        EXPECT_EQ(page->selected_eye(), 2);
+        mouse(FX::SEL_LEFTBUTTONRELEASE, window_x(mid_x), window_y(mid_y));
+    }
+    mouse(FX::SEL_LEFTBUTTONPRESS, window_x(x1 + 3), window_y(y1));
+    EXPECT_EQ(page->selected_eye(), 1);
+    // Dragging: the mark follows inside the picture and stays at its last
+    // place inside when the pointer leaves it.
+    mouse(FX::SEL_MOTION, window_x(x1 + 10), window_y(y1 + 5));
+    EXPECT_EQ(eye_column(1), x1 + 10);
+    EXPECT_EQ(eye_row(1), y1 + 5);
+    mouse(FX::SEL_MOTION, window_x(-5), window_y(y1));
+    EXPECT_EQ(eye_column(1), x1 + 10);
+    mouse(FX::SEL_LEFTBUTTONRELEASE, window_x(-5), window_y(y1));
+    EXPECT_EQ(page->selected_eye(), 0);
+    EXPECT_EQ(eye_column(1), x1 + 10) << "no localisation after the second mark without a touch screen";
+    mouse(FX::SEL_MOTION, window_x(x1 + 30), window_y(y1));
+    EXPECT_EQ(eye_column(1), x1 + 10) << "no press, no drag";
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, CanvasShowsBothCrosshairsInverted) {
+    open();
+    take_picture();
+    click(150, 200);
+    click(250, 200);
+    settle();
+    // Painted now, and every drawing request done before the grab.
+    page->canvas()->repaint();
+    SINGLE_FOX_APPLICATION::app().flush(true);
+    FX::FXCanvas* canvas = page->canvas();
+
+    const int w = canvas->getWidth(), h = canvas->getHeight();
+    FX::FXImage grab(&SINGLE_FOX_APPLICATION::app(), nullptr, FX::IMAGE_KEEP | FX::IMAGE_SHMI | FX::IMAGE_SHMP, w, h);
+    grab.create();
+    {
+        FX::FXDCWindow dc(&grab);
+        dc.drawArea(canvas, 0, 0, w, h, 0, 0);
+    }
+    grab.restore();
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        const int column = eye_column(k) + 20, row = eye_row(k);  // on the horizontal arm
+        const PIXEL original = image_test::pattern(row, column);
+        const FX::FXColor shown = grab.getPixel(window_x(column), window_y(row));
+        EXPECT_EQ(FXREDVAL(shown), 255 - original.red());
+        EXPECT_EQ(FXGREENVAL(shown), 255 - original.green());
+        EXPECT_EQ(FXBLUEVAL(shown), 255 - original.blue());
+        const int away = eye_column(k) + 20;
+        const FX::FXColor plain = grab.getPixel(window_x(away), window_y(row + 40));
+        const PIXEL untouched = image_test::pattern(row + 40, away);
+        EXPECT_EQ(FXREDVAL(plain), untouched.red()) << "beyond the arms";
+    }
+    PAGE::data().wait_for_customer();
+}
+
+// ---- particulars
+
+TEST_F(PortraitPageTest, AgeGroups) {
+    open();
+    take_picture();
+    struct CASE {
+        int entry;
+        int age;
+        bool children;
+    };
+    for (const CASE& c : {CASE{1, 19, false}, CASE{8, 12, false}, CASE{9, 11, true}, CASE{19, 1, true}}) {
+        SCOPED_TRACE(c.entry);
+        command(PAGE1::id_male);
+        page->age_combo()->setCurrentItem(c.entry - 1);
+        command(PAGE1::id_age);
+        EXPECT_EQ(page->age(), c.age);
+        EXPECT_EQ(PAGE::data().customer()->alter(), c.age);
+        EXPECT_EQ(PAGE::data().factory()->soll_kgruppe(), c.children ? "Kinder" : "Herren");
+    }
+    EXPECT_EQ(PAGE1::age_entry_text(1), "Älter als 18");
+    EXPECT_EQ(PAGE1::age_entry_text(2), "18 Jahre");
+    EXPECT_EQ(PAGE1::age_entry_text(19), "1 Jahre");
+    EXPECT_EQ(page->age_combo()->getNumItems(), 19);
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, SexRadiosAreOneChoice) {
+    open();
+    take_picture();
+    command(PAGE1::id_male);
+    EXPECT_TRUE(page->male_radio()->getCheck());
+    EXPECT_EQ(PAGE::data().factory()->soll_kgruppe(), "Herren");
+    EXPECT_TRUE(PAGE::data().customer()->maennlich());
+    command(PAGE1::id_female);
+    EXPECT_FALSE(page->male_radio()->getCheck());
+    EXPECT_TRUE(page->female_radio()->getCheck());
+    EXPECT_EQ(page->sex(), 2);
+    EXPECT_EQ(PAGE::data().factory()->soll_kgruppe(), "Damen");
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, DioptresRaiseTheGroupChangeFlag) {
+    open();
+    take_picture();
+    struct CASE {
+        int entry;
+        int diop;
+        const char* text;
+    };
+    for (const CASE& c : {CASE{22, 10, "fern > 9"}, CASE{1, 0, "Brillenstärke?"}, CASE{2, -10, "fern < -9"},
+                          CASE{12, 0, "fern ca. 0"}, CASE{21, 9, "fern ca. 9"}}) {
+        SCOPED_TRACE(c.entry);
+        PAGE::data().set_kgruppe_changed(false);
+        const int before = PAGE::data().customer()->diop();
+        page->diop_combo()->setCurrentItem(c.entry - 1);
+        command(PAGE1::id_diop);
+        EXPECT_EQ(page->diop(), c.diop);
+        EXPECT_EQ(PAGE::data().customer()->diop(), c.diop);
+        EXPECT_EQ(PAGE::data().has_kgruppe_changed(), before != c.diop);
+        EXPECT_EQ(PAGE1::diop_entry_text(c.entry), c.text);
+    }
+    EXPECT_EQ(page->diop_combo()->getNumItems(), 22);
+    EXPECT_EQ(PAGE1::diop_entry_text(3), "fern ca. -9");
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(PortraitPageTest, TestCustomerIsAWomanOfForty) {
+    open();
+    snapshot();  // cancelled: the test portrait with the test customer
+    PAGE::data().set_portrait(nullptr);
+    snapshot();
+    ASSERT_TRUE(PAGE::data().is_test_portrait());
+    EXPECT_EQ(page->sex(), 2);
+    EXPECT_TRUE(page->female_radio()->getCheck());
+    EXPECT_FALSE(page->male_radio()->getCheck());
+    EXPECT_EQ(PAGE::data().customer()->alter(), 40);
+    EXPECT_EQ(PAGE::data().factory()->soll_kgruppe(), "Damen");
+    PAGE::data().wait_for_customer();
+}
+
+class EyeDistanceTest : public PortraitPageTest {
+protected:
+    void SetUp() override {
+        PortraitPageTest::SetUp();
+        if (IsSkipped()) return;
+        settings().set_enter_eye_dist("true");
+        open();
+        take_picture();
+    }
+    void type(int entry, const std::string& text) {
+        page->eye_dist_combo()->setCurrentItem(entry - 1);
+        page->eye_dist_combo()->setText(text.c_str());
+        command(PAGE1::id_eye_dist);
+    }
+};
+
+TEST_F(EyeDistanceTest, TypedValues) {
+    ASSERT_NE(page->eye_dist_combo(), nullptr);
+    EXPECT_TRUE(page->measure_group()->shown());
+    struct CASE {
+        int entry;
+        const char* typed;
+        int mm;
+        const char* shown;
+    };
+    for (const CASE& c : {CASE{2, "63,6", 64, "63,6"}, CASE{2, "62.5", 63, "62.5"}, CASE{2, "49", 0, "0"},
+                          CASE{2, "Wort", 0, "0"}, CASE{1, "63", 0, "63"}, CASE{1, "Auge-Auge (mm)", 0, "0"},
+                          CASE{3, "67", 67, "67"}}) {
+        SCOPED_TRACE(c.typed);
+        type(c.entry, c.typed);
+        EXPECT_EQ(page->eye_dist_mm(), c.mm);
+        EXPECT_EQ(std::string(page->eye_dist_combo()->getText().text()), c.shown);
+        EXPECT_EQ(PAGE::data().customer()->pupillen_abstand_in_mm_gemessen(), c.mm);
+        const double scale_mm = c.mm > 0 ? c.mm : PAGE::data().customer()->pupillen_abstand_in_mm();
+        EXPECT_DOUBLE_EQ(analysis()->eye_distance_in_mm(), scale_mm);
+    }
+    PAGE::data().wait_for_customer();
+}
+
+TEST_F(EyeDistanceTest, ChangesTheGroupFlagOnlyWithTheGroup) {
+    command(PAGE1::id_female);
+    PAGE::data().set_kgruppe_changed(false);
+    type(2, "63");
+    EXPECT_FALSE(PAGE::data().has_kgruppe_changed());
+    command(PAGE1::id_male);
+    EXPECT_TRUE(PAGE::data().has_kgruppe_changed());
+    PAGE::data().set_kgruppe_changed(false);
+    // No sex given and an adult: the wished group stays.
+    page->remake();
+    take_picture();
+    EXPECT_EQ(PAGE::data().factory()->soll_kgruppe(), "Herren");
+    PAGE::data().wait_for_customer();
+}
+
+// ---- leaving the page
+
+TEST_F(PortraitPageTest, FinishCropsOnlyARealPortraitWithEyesOffCentre) {
+    open();
+    PAGE::data().start_session();
+    const int half = PORTRAIT_INSTALLATION::portrait_size / 2;
+    auto mark = [&](int centre) {
+        analysis()->eye_x().put(centre - 30, 1);
+        analysis()->eye_y().put(200, 1);
+        analysis()->eye_x().put(centre + 30, 2);
+        analysis()->eye_y().put(200, 2);
+    };
+    struct CASE {
+        const char* what;
+        bool test_portrait;
+        int centre;
+        bool crops;
+    };
+    for (const CASE& c : {CASE{"test portrait", true, half + 60, false}, CASE{"exactly 10 %", false, half + 20, false},
+                          CASE{"just above", false, half + 21, true}}) {
+        SCOPED_TRACE(c.what);
+        if (!c.test_portrait) take_picture();
+        ASSERT_EQ(PAGE::data().is_test_portrait(), c.test_portrait);
+        mark(c.centre);
+        ASSERT_TRUE(analysis()->are_eye_positions_plausible());
+        page->finish(2);
+        EXPECT_EQ(analysis()->width() < PORTRAIT_INSTALLATION::portrait_size, c.crops);
+    }
+    PAGE::data().wait_for_customer();
+}
