@@ -1,6 +1,7 @@
 // The consultation studio: the toolkit application and the settings object
 // for the whole run, then the main window's life. The pages that the
 // program does not have yet are stand-ins.
+#include "catalogue/cat_factory.h"
 #include "pages/page3.h"
 #include "pages/page4.h"
 #include "pages/stand_in_page.h"
@@ -27,6 +28,7 @@ MAIN_WINDOW::PARTS program_parts() {
         [](FX::FXComposite* tabbook) { return new PAGE4(tabbook); },
         stand_in(5),
     };
+    parts.cat_factory = [](RDBMS& db) { return std::make_shared<CAT_FACTORY>(db); };
     return parts;
 }
 
