@@ -10,66 +10,24 @@
 // created when it does not exist, and the missing catalogue tables are made
 // from the schema folder. The catalogue must be empty: the tool never adds
 // to or changes a filled catalogue.
-#include <charconv>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "database/connection_settings.h"
 #include "database/mysql_db.h"
 #include "demo_catalogue.h"
-#include "settings/gui_ini.h"
+#include "demo_connection.h"
 #include "settings/single_fox_application.h"
 
 namespace {
 
-std::optional<std::string> environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    return std::string(value);
-}
-
-template <class NUMBER>
-bool parse_number(std::string_view text, NUMBER& into) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), into);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-// A database name goes into a statement as an identifier: letters, digits,
-// underscores and dollars only.
-bool is_plain_name(const std::string& name) {
-    if (name.empty() || name.size() > 64) return false;
-    for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
-        if (!plain) return false;
-    }
-    return true;
-}
+using demo_catalogue::is_plain_name;
+using demo_catalogue::parse_number;
 
 int usage() {
     std::cerr << "usage: demo_catalogue --frames N [--seed S] [--database NAME] [--schema DIR]\n";
     return 2;
-}
-
-DB_CONNECTION_SETTINGS connection_settings() {
-    GUI_INI ini;
-    ini.set_ini_values();
-    DB_CONNECTION_SETTINGS settings = DB_CONNECTION_SETTINGS::from_ini(ini);
-    if (auto socket = environment("STUDIO_TEST_DB_SOCKET"); socket && environment("STUDIO_TEST_DB_USER")) {
-        settings.host.clear();
-        settings.socket = *socket;
-        settings.user = *environment("STUDIO_TEST_DB_USER");
-        settings.password = environment("STUDIO_TEST_DB_PASSWORD").value_or("");
-        settings.database = "studio_test_demo";
-        settings.server_path.clear();
-        settings.admin_program.clear();
-    } else if (auto socket = environment("MYSQL_UNIX_PORT")) {
-        settings.host.clear();
-        settings.socket = *socket;
-    }
-    return settings;
 }
 
 // Selects the database, creating it when it does not exist.
@@ -123,7 +81,7 @@ int main(int argc, char** argv) {
     }
     if (!frames) return usage();
 
-    DB_CONNECTION_SETTINGS settings = connection_settings();
+    DB_CONNECTION_SETTINGS settings = demo_catalogue::connection_settings();
     if (database) settings.database = *database;
     if (!is_plain_name(settings.database)) {
         std::cerr << "demo_catalogue: not a plain database name: " << settings.database << "\n";

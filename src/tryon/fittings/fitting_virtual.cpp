@@ -1,0 +1,208 @@
+#include "tryon/fittings/fitting_virtual.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "imaging/reference_points.h"
+#include "settings/contract.h"
+#include "tryon/analysis/proc_glasses.h"
+#include "tryon/analysis/proc_glasses_with_lens.h"
+
+std::shared_ptr<FITTING_VIRTUAL> FITTING_VIRTUAL::make(std::shared_ptr<EXT_GLASSES> frame) {
+    require(frame != nullptr, "FITTING_VIRTUAL.make: image_non_void");
+    std::shared_ptr<FITTING_VIRTUAL> fitting(new FITTING_VIRTUAL());
+    fitting->make_with_explicit_id(frame, frame->id());
+    fitting->frame_ = std::move(frame);
+    fitting->reset_lens_pixel();
+    require(fitting->within_range(fitting->id()), "FITTING_VIRTUAL.make: identifier_ok");
+    return fitting;
+}
+
+// ---------------------------------------------------------------- the merge
+
+double FITTING_VIRTUAL::frame_to_portrait_factor(double frame_scale, double portrait_scale, int portrait_width,
+                                                 int frame_width) {
+    double e = 0.0;
+    if (frame_scale > 0.0) {
+        e = portrait_scale / frame_scale;
+    } else {
+        e = 0.9 * portrait_width / std::max(frame_width, 1);
+        if (e >= 2.0) e = 2.0;
+    }
+    // Also catches a factor that is not a number.
+    if (!(e > 0.0)) e = 0.5;
+    return e;
+}
+
+void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
+    require(is_analyze_condition_satisfied(), "FITTING_VIRTUAL.analyse_and_merge: analyse_condition");
+    // 1. Everything below changes the working copy's analysis image only; the
+    //    photograph bytes it read go back to the list record for next time.
+    const std::shared_ptr<EXT_GLASSES> work = frame_->copy();
+    const std::shared_ptr<PROC_GLASSES> glasses = work->proc_glasses();
+    const std::shared_ptr<PROC_PORTRAIT> portrait = ext_portrait()->proc_portrait();
+    frame_->set_bild_string_like(*work);
+
+    // 2. - 6. Real size and the reference point: the symmetry axis, a fifth
+    //    of the eye distance (in frame pixels) below the upper edge.
+    const int t0 = glasses->background_lower_threshold();
+    const double e = frame_to_portrait_factor(glasses->scale_in_pixels_per_mm(), portrait->scale_in_pixels_per_mm(),
+                                              portrait->width(), glasses->width());
+    const int dy = static_cast<int>(reference_points::rounded(0.2 * portrait->eye_distance_in_pixel() / e));
+    const B_ZUSATZINFO& stored = work->zusatzinfo();
+    glasses->set_hotspots(std::make_shared<HOTSPOT_ARRAY>(1, std::vector<int>{stored.symmetry_axis}),
+                          std::make_shared<HOTSPOT_ARRAY>(1, std::vector<int>{stored.upper_edge + dy}));
+    scale_ = e;
+
+    // 7. The lens: the frame's own, or filled with the chosen colour.
+    if (keep_original_lens) {
+        reset_lens_pixel();
+        glasses->threshold_background(1.0);
+    } else {
+        glasses->locate_and_color_lens(new_lens_pix_);
+        set_error(glasses->has_error_occurred());
+        active_lens_pix_ = COLOR(new_lens_pix_);
+        const int a = lens_background_grey(new_lens_pix_);
+        if (t0 < a) {
+            glasses->uniform_background_with_lens(a, a, a, new_lens_pix_);
+            glasses->set_background_lower_threshold(a);
+        } else {
+            glasses->threshold_background(1.0);
+        }
+    }
+
+    // 8. - 9. The reduction with alpha takes factors below 1 only: an
+    //    enlargement overshoots by a tenth and is reduced back.
+    if (scale_ >= 1.0) {
+        glasses->scale(scale_ * 1.1);
+        scale_ = 1.0 / 1.1;
+    }
+    glasses->reduce_with_alpha(scale_);
+
+    // 10. - 11. Turned with the eye line; painted as a positive.
+    const double angle = portrait->angle_eye_line();
+    if (std::abs(angle) > min_rotation) glasses->rotate_with_alpha(angle);
+    if (glasses->is_negative()) glasses->negative();
+
+    // 12. A new cover paints the frame into the portrait.
+    cover_ = std::make_shared<PARTIAL_COVER>(portrait);
+    cover_->set_foreground_source(glasses);
+    cover_->set_scale(scale_);
+    cover_->set_by_foreground_source();
+    cover_->set_hotspot(glasses->hotspots_x()->item(1), glasses->hotspots_y()->item(1));
+    cover_->paint();
+
+    // 13. The cover keeps what it paints; the working copy's pictures go.
+    work->delete_images();
+    require(merged_image() != nullptr, "FITTING_VIRTUAL.analyse_and_merge: merged_image_exists");
+}
+
+// ---------------------------------------------------------------- painting in place
+
+FITTING::IMAGE FITTING_VIRTUAL::merged_image() {
+    if (!ext_portrait()) return nullptr;
+    return ext_portrait()->proc_portrait();
+}
+
+void FITTING_VIRTUAL::set_background(std::shared_ptr<EXT_PORTRAIT> portrait) {
+    if (ext_portrait() && ext_portrait() != portrait) {
+        restore_bg();
+        set_cover(nullptr);
+    }
+    const EXT_PORTRAIT* given = portrait.get();
+    FITTING::set_background(std::move(portrait));
+    require(ext_portrait().get() == given, "FITTING_VIRTUAL.set_background: ref_equal");
+}
+
+bool FITTING_VIRTUAL::is_original() const { return !cover_ || cover_->is_original(); }
+
+void FITTING_VIRTUAL::paint_composite() {
+    require(is_original(), "FITTING_VIRTUAL.paint_composite: is_original");
+    if (cover_) cover_->paint();
+}
+
+void FITTING_VIRTUAL::restore_bg() {
+    require_background("FITTING_VIRTUAL.restore_bg: background_exists");
+    if (cover_) cover_->restore();
+}
+
+void FITTING_VIRTUAL::move_to(int x, int y) {
+    if (cover_) cover_->move_to(x, y);
+}
+
+int FITTING_VIRTUAL::ref_point_x() const {
+    require_background("FITTING_VIRTUAL.ref_point_x: background_exists");
+    return ext_portrait()->proc_portrait()->eyes_center_x();
+}
+
+int FITTING_VIRTUAL::ref_point_y() const {
+    require_background("FITTING_VIRTUAL.ref_point_y: background_exists");
+    return ext_portrait()->proc_portrait()->eyes_center_y();
+}
+
+// ---------------------------------------------------------------- texts and copies
+
+std::string FITTING_VIRTUAL::subtitle() const {
+    std::string text = frame_->kollektion().kurzname.value_or("");
+    if (text.empty()) text = frame_->hersteller().kurzname.value_or("");
+    text += ' ';
+    text += std::to_string(frame_->produkt().scheibenbreite);
+    return bounded_subtitle(std::move(text), true, "FITTING_VIRTUAL.subtitle: bounded_length");
+}
+
+std::shared_ptr<FITTING> FITTING_VIRTUAL::copy() const {
+    std::shared_ptr<FITTING_VIRTUAL> twin(new FITTING_VIRTUAL(*this));
+    twin->frame_ = frame_->copy();
+    twin->set_fg_layer(twin->frame_);
+    return twin;
+}
+
+std::shared_ptr<FITTING> FITTING_VIRTUAL::clone_nocover() {
+    std::shared_ptr<FITTING_VIRTUAL> twin(new FITTING_VIRTUAL(*this));
+    twin->set_cover(nullptr);
+    return twin;
+}
+
+// ---------------------------------------------------------------- lens tint, absorption, reflection
+
+int FITTING_VIRTUAL::lens_alpha_from(const PIXEL& p) { return PROC_GLASSES_WITH_LENS::lens_alpha_from(p); }
+
+void FITTING_VIRTUAL::reset_lens_pixel() { active_lens_pix_ = COLOR(frame_->lens_pixel()); }
+
+bool FITTING_VIRTUAL::is_active_lens_visible() const {
+    const PIXEL& p = active_lens_pix_.pixel();
+    return !(p.red() == 255 && p.green() == 255 && p.blue() == 255);
+}
+
+bool FITTING_VIRTUAL::is_lens_confirmed() const { return active_lens_pix_.pixel().gray() < 250; }
+
+void FITTING_VIRTUAL::set_lens_alpha(int a) {
+    require(a >= 0 && a <= 255, "FITTING_VIRTUAL.set_lens_alpha: is_valid_alpha");
+    new_lens_pix_.put_alpha(a);
+}
+
+void FITTING_VIRTUAL::exchange_lens_color() {
+    require(!is_original(), "FITTING_VIRTUAL.exchange_lens_color: is_not_original");
+    if (cover_->is_foreground_source_set()) cover_->paint_replace_color(new_lens_pix_);
+}
+
+std::optional<double> FITTING_VIRTUAL::texture_enlargement(int fg_width, double scale, int texture_width) {
+    const double w = fg_width * scale;
+    if (w / 2 > texture_width) return w / (2.0 * texture_width + 1);
+    return std::nullopt;
+}
+
+void FITTING_VIRTUAL::replace_lens_color_by(const IMAGE_PROCESSABLE& texture) {
+    require(!is_original(), "FITTING_VIRTUAL.replace_lens_color_by: is_not_original");
+    require(is_active_lens_visible(), "FITTING_VIRTUAL.replace_lens_color_by: lens_is_visible");
+    if (!cover_->is_foreground_source_set()) return;
+    if (const std::optional<double> factor = texture_enlargement(cover_->fg_width(), scale_, texture.width())) {
+        // The texture is shared by every try-on: the enlargement is a copy's.
+        const std::shared_ptr<IMAGE_PROCESSABLE> enlarged = texture.clone_image();
+        enlarged->scale(*factor);
+        cover_->paint_inserted_image(*enlarged);
+    } else {
+        cover_->paint_inserted_image(texture);
+    }
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The virtual try-on: a catalogue frame laid onto the customer's portrait.
+//
+// The merge (analyse_and_merge) works on a working copy of the frame record,
+// so the list record's pictures and its own analysis image stay untouched:
+// it prepares the copy's frame analysis image from the stored values, keeps
+// or refills the lenses, brings the picture to the portrait's real size
+// (enlarge-then-reduce or reduce, with an alpha plane), turns it by the eye
+// line and paints it with a new cover into the portrait's analysis image.
+// The reference point rides along every transform: the frame's symmetry axis
+// at a fifth of the eye distance below its upper edge, so that move_to with
+// the eyes' centre puts the bridge between the eyes.
+//
+// Painting happens in place: the merged picture is the portrait's analysis
+// image itself, and every try-on merged onto one portrait paints into that
+// one image. restore_bg puts back the portrait pixels under the frame, byte
+// for byte, whatever was merged, moved, re-tinted or reflected before.
+//
+// The lens operations re-tint, change the absorption of and reflect into
+// the painted lenses in place; a new merge paints everything afresh.
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "colour/color.h"
+#include "imaging/pixel.h"
+#include "tryon/fittings/fitting.h"
+#include "tryon/overlay/partial_cover.h"
+#include "tryon/records/ext_glasses.h"
+
+class FITTING_VIRTUAL : public FITTING {
+public:
+    // Added to the inverted lens grey for the absorption of a lens colour.
+    static constexpr int lens_alpha_offset = 35;
+    // Eye-line tilts up to this (radians) are not turned.
+    static constexpr double min_rotation = 0.017;
+
+    // Contracts "image_non_void", "identifier_ok".
+    static std::shared_ptr<FITTING_VIRTUAL> make(std::shared_ptr<EXT_GLASSES> frame);
+
+    bool within_range(int i) const override { return i > 0; }
+    EXT_GLASSES& ext_glasses() const { return *frame_; }
+    const std::shared_ptr<EXT_GLASSES>& frame() const { return frame_; }
+    const std::shared_ptr<EXT_PORTRAIT>& ext_portrait() const { return bg_layer(); }
+
+    // ---- the merge
+    // The frame-to-portrait factor: the two real-size scales (pixels per
+    // millimetre) when the frame has one, else 0.9 of the portrait width over
+    // the frame width held to 2.0 at most; 0.5 when the result is not above 0.
+    static double frame_to_portrait_factor(double frame_scale, double portrait_scale, int portrait_width,
+                                           int frame_width);
+    void analyse_and_merge(bool keep_original_lens) override;
+    double scale() const { return scale_; }
+    bool has_error_occurred() const { return has_error_occurred_; }
+    void set_error(bool b) { has_error_occurred_ = b; }
+    const std::shared_ptr<PARTIAL_COVER>& cover() const { return cover_; }
+    void set_cover(std::shared_ptr<PARTIAL_COVER> cover) { cover_ = std::move(cover); }
+
+    // ---- painting in place
+    // The portrait's analysis image.
+    IMAGE merged_image() override;
+    // Restores the old portrait and drops the cover when another portrait is given.
+    void set_background(std::shared_ptr<EXT_PORTRAIT> portrait) override;
+    bool is_original() const override;
+    void paint_composite() override;
+    void restore_bg() override;
+    // Puts the frame's reference point at (column x, row y); nothing before a merge.
+    void move_to(int x, int y) override;
+    int ref_point_x() const override;
+    int ref_point_y() const override;
+
+    // ---- pictures and texts
+    IMAGE raw_image() override { return frame_->raw_image(); }
+    IMAGE zoom_image() override { return raw_image(); }
+    IMAGE variants_image() override { return frame_->variants_image(); }
+    // Collection short name (else the maker's), a blank and the lens width;
+    // cut to 24 characters and "..." when longer.
+    std::string subtitle() const override;
+
+    // ---- hits
+    void inc_history() override { frame_->inc_history(); }
+    void store_history() override { frame_->store_history(); }
+
+    // ---- copies
+    std::shared_ptr<FITTING> copy() const override;
+    // The same records, no cover.
+    std::shared_ptr<FITTING> clone_nocover() override;
+
+    // ---- lens tint, absorption and reflection
+    bool is_lens_color_exchange_possible() const override { return true; }
+    // Through the base: the frame shows a lens of its own.
+    bool is_lens_visible() const override { return was_original_lens_visible(); }
+    bool was_original_lens_visible() const { return frame_->is_there_lens_pixel(); }
+    // The lens colour the painted frame shows now is not white.
+    bool is_active_lens_visible() const;
+    // Its grey is below 250.
+    bool is_lens_confirmed() const;
+    const COLOR& active_lens_pix() const { return active_lens_pix_; }
+    const PIXEL& new_lens_pix() const { return new_lens_pix_; }
+    // The frame's stored lens colour (white when none is stored).
+    PIXEL original_lens_pix() const { return frame_->lens_pixel(); }
+    int original_lens_alpha() const override { return lens_alpha_from(original_lens_pix()); }
+    int lens_alpha() const { return lens_alpha_from(active_lens_pix_.pixel()); }
+    // min(255 − grey + 35, 240).
+    static int lens_alpha_from(const PIXEL& p);
+    // The shown lens colour becomes the frame's stored one.
+    void reset_lens_pixel();
+    // All four channels, the alpha being the absorption.
+    void set_new_lens_color(const PIXEL& p) { new_lens_pix_ = p; }
+    // The grey a merge with a new lens gives the background: the lens grey
+    // + 2, at most 255.
+    static int lens_background_grey(const PIXEL& new_lens) { return std::min(new_lens.gray() + 2, 255); }
+    // The factor a reflection texture of texture_width pixels is enlarged by
+    // under a frame painted fg_width × scale pixels wide: none while it
+    // covers half of that width.
+    static std::optional<double> texture_enlargement(int fg_width, double scale, int texture_width);
+    // Contract "is_valid_alpha": 0..255.
+    void set_lens_alpha(int a);
+    // Re-tints the painted lens pixels with new_lens_pix over the saved
+    // portrait pixels. Contract "is_not_original".
+    void exchange_lens_color();
+    // Paints the texture into the painted lenses; a texture narrower than
+    // half the painted frame is enlarged as a copy, the texture given is
+    // never changed. Contracts "is_not_original", "lens_is_visible".
+    void replace_lens_color_by(const IMAGE_PROCESSABLE& texture);
+
+protected:
+    FITTING_VIRTUAL(const FITTING_VIRTUAL&) = default;
+
+private:
+    FITTING_VIRTUAL() = default;
+
+    std::shared_ptr<EXT_GLASSES> frame_;
+    COLOR active_lens_pix_;
+    double scale_ = 0.0;
+    bool has_error_occurred_ = false;
+    // All zero, alpha included.
+    PIXEL new_lens_pix_;
+    std::shared_ptr<PARTIAL_COVER> cover_;
+};

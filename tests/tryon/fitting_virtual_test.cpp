@@ -1,0 +1,266 @@
+// The virtual try-on: the real-size merge, painting in place and restoring,
+// the working copy that leaves the list record alone, and the lens tint,
+// absorption and reflection rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "fitting_test_support.h"
+#include "settings/contract.h"
+#include "tryon/fittings/fitting_virtual.h"
+
+using fitting_test::frame_record;
+using fitting_test::portrait_record;
+
+namespace {
+
+PIXEL rgba(int r, int g, int b, int a) {
+    PIXEL p;
+    p.put_rgba(r, g, b, a);
+    return p;
+}
+
+class VirtualTryOn : public ::testing::Test {
+protected:
+    MYSQL_DB db;
+    std::shared_ptr<EXT_GLASSES> frame = frame_record(db);
+    std::shared_ptr<FITTING_VIRTUAL> fitting = FITTING_VIRTUAL::make(frame);
+
+    // Merges onto the portrait and moves the frame onto the eyes' centre.
+    void merge_onto(const std::shared_ptr<EXT_PORTRAIT>& portrait, bool keep_original_lens = true) {
+        fitting->set_background(portrait);
+        fitting->analyse_and_merge(keep_original_lens);
+        fitting->move_to(fitting->ref_point_x(), fitting->ref_point_y());
+    }
+};
+
+}  // namespace
+
+TEST(VirtualTryOnFactor, FromTheTwoScalesElseByWidthElseOneHalf) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct CASE {
+        double frame_scale, portrait_scale;
+        int portrait_width, frame_width;
+        double expected;
+    };
+    const CASE cases[] = {
+        {4.0, 2.0, 600, 200, 0.5},
+        {2.0, 3.0, 600, 200, 1.5},
+        {0.0, 2.0, 900, 300, 2.0},  // 2.7 held to 2.0
+        {0.0, 2.0, 900, 1000, 0.81},
+        {0.0, 2.0, 1000, 900, 1.0},
+        {0.0, 2.0, 900, 0, 2.0},  // no width counts as 1
+        {4.0, 0.0, 600, 200, 0.5},
+        {4.0, nan, 600, 200, 0.5},
+        {0.0, 2.0, 0, 200, 0.5},
+    };
+    for (const CASE& c : cases)
+        EXPECT_DOUBLE_EQ(
+            FITTING_VIRTUAL::frame_to_portrait_factor(c.frame_scale, c.portrait_scale, c.portrait_width, c.frame_width),
+            c.expected)
+            << c.frame_scale << ' ' << c.portrait_scale << ' ' << c.portrait_width << ' ' << c.frame_width;
+}
+
+// A frame at 4 px/mm (outer width 170 px) on portraits whose eyes are 130 px
+// apart at 65 mm (2 px/mm, factor 0.5) or 260 px apart (4 px/mm, factor 1,
+// the enlarge-then-reduce path). The bridge sits on the eyes' centre, the
+// upper edge a fifth of the eye distance above the eyes, and a tilted eye
+// line tilts the frame the same way.
+TEST_F(VirtualTryOn, RealSizeOnTheEyes) {
+    struct CASE {
+        portrait_test::EYES eyes;
+        double factor;
+        int tilt;  // sign of the eye line's slope (rows grow downwards)
+    };
+    const CASE cases[] = {
+        {{135, 150, 265, 150}, 0.5, 0},
+        {{137, 134, 263, 166}, 0.5, 1},   // 126 across, 32 down: still 130 apart
+        {{137, 166, 263, 134}, 0.5, -1},
+        {{170, 200, 430, 200}, 1.0, 0},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.factor);
+        SCOPED_TRACE(c.tilt);
+        const auto portrait = portrait_record(600, 400, c.eyes);
+        merge_onto(portrait);
+        EXPECT_DOUBLE_EQ(fitting->scale(), c.factor < 1 ? c.factor : 1 / 1.1);
+        EXPECT_FALSE(fitting->is_original());
+        const IMAGE_PROCESSABLE& merged = *fitting->merged_image();
+        EXPECT_EQ(&merged, portrait->proc_portrait().get()) << "painted in place";
+        const fitting_test::PAINTED box = fitting_test::painted_box(merged);
+        const int centre_x = (c.eyes.x1 + c.eyes.x2) / 2;
+        const int centre_y = (c.eyes.y1 + c.eyes.y2) / 2;
+        const int eye_distance = portrait->proc_portrait()->eye_distance_in_pixel();
+        if (c.tilt == 0) {
+            EXPECT_NEAR((box.left + box.right) / 2.0, centre_x, 1.5) << "bridge on the eyes' centre";
+            // The enlargement's extra resampling softens one more pixel a side.
+            EXPECT_NEAR(box.width(), 170 * c.factor, c.factor < 1 ? 2 : 3);
+            EXPECT_NEAR(box.top, centre_y - 0.2 * eye_distance, 2) << "upper edge";
+        } else {
+            const int left_top = fitting_test::PAINTED::top_in(merged, box.left, box.left + 10);
+            const int right_top = fitting_test::PAINTED::top_in(merged, box.right - 10, box.right);
+            EXPECT_EQ((right_top > left_top) - (right_top < left_top), c.tilt) << left_top << ' ' << right_top;
+            // Turned about the bridge, which lies below the frame's middle:
+            // the box's middle moves off the eyes' centre by a few pixels.
+            EXPECT_NEAR((box.left + box.right) / 2.0, centre_x, 4);
+        }
+        fitting->restore_bg();
+        EXPECT_EQ(fitting_test::painted_box(merged).right, -1) << "restored";
+    }
+}
+
+TEST_F(VirtualTryOn, RestoreGivesTheBarePortraitBackAfterEverything) {
+    const auto portrait = portrait_record(400, 300, {135, 150, 265, 150});
+    const std::string bare = portrait->proc_portrait()->pix_string();
+    fitting->set_new_lens_color(PIXEL(80, 120, 160));
+    fitting->set_lens_alpha(150);
+    merge_onto(portrait, false);
+    ASSERT_TRUE(fitting->is_active_lens_visible());
+    fitting->move_to(fitting->ref_point_x() + 7, fitting->ref_point_y() - 4);
+    fitting->set_new_lens_color(rgba(200, 40, 40, 90));
+    fitting->exchange_lens_color();
+    auto texture = image_test::fox_image(12, 8, image_test::pattern);
+    const std::string texture_pixels = texture->pix_string();
+    fitting->replace_lens_color_by(*texture);
+    EXPECT_EQ(texture->width(), 12) << "the shared texture is never scaled";
+    EXPECT_EQ(texture->pix_string(), texture_pixels);
+    EXPECT_NE(portrait->proc_portrait()->pix_string(), bare);
+    fitting->move_to(fitting->ref_point_x() - 5, fitting->ref_point_y() + 3);
+    fitting->restore_bg();
+    EXPECT_TRUE(fitting->is_original());
+    EXPECT_EQ(portrait->proc_portrait()->pix_string(), bare);
+
+    // Painted again and merged anew (the page restores first), then restored.
+    fitting->paint_composite();
+    EXPECT_THROW(fitting->paint_composite(), CONTRACT_VIOLATION);
+    fitting->restore_bg();
+    merge_onto(portrait, true);
+    fitting->restore_bg();
+    EXPECT_EQ(portrait->proc_portrait()->pix_string(), bare);
+}
+
+TEST_F(VirtualTryOn, TheListRecordIsLeftAsItWas) {
+    const auto analysis = frame->proc_glasses();
+    const std::string photo = frame->server_image()->pix_string();
+    const int threshold = analysis->background_lower_threshold();
+    fitting->set_new_lens_color(rgba(80, 120, 160, 150));
+    merge_onto(portrait_record(400, 300, {135, 150, 265, 150}), false);
+    EXPECT_EQ(frame->cached_glasses(), analysis);
+    EXPECT_EQ(frame->server_image()->pix_string(), photo);
+    EXPECT_EQ(analysis->pix_string(), photo);
+    EXPECT_EQ(analysis->background_lower_threshold(), threshold);
+    EXPECT_FALSE(analysis->exist_hotspots());
+    EXPECT_TRUE(frame->modell().bild_string()) << "the bytes stay with the record";
+}
+
+TEST_F(VirtualTryOn, AnotherPortraitIsRestoredBeforeTheCoverIsDropped) {
+    const auto first = portrait_record(400, 300, {135, 150, 265, 150});
+    const std::string bare = first->proc_portrait()->pix_string();
+    merge_onto(first);
+    fitting->set_background(first);
+    EXPECT_FALSE(fitting->is_original()) << "the same portrait keeps the painted state";
+    fitting->set_background(portrait_record(400, 300, {135, 150, 265, 150}));
+    EXPECT_EQ(first->proc_portrait()->pix_string(), bare);
+    EXPECT_EQ(fitting->cover(), nullptr);
+}
+
+TEST_F(VirtualTryOn, LensAbsorptionAndTintRules) {
+    struct ALPHA {
+        PIXEL lens;
+        int expected;
+    };
+    const ALPHA alphas[] = {{PIXEL(255, 255, 255), 35}, {PIXEL(60, 60, 60), 230}, {PIXEL(50, 50, 50), 240},
+                            {PIXEL(51, 51, 51), 239}, {PIXEL(0, 0, 0), 240}, {PIXEL(10, 100, 40), 240}};
+    for (const ALPHA& a : alphas) EXPECT_EQ(FITTING_VIRTUAL::lens_alpha_from(a.lens), a.expected) << a.lens.gray();
+
+    struct GREY {
+        int grey, expected;
+    };
+    for (const GREY g : {GREY{100, 102}, GREY{252, 254}, GREY{253, 255}, GREY{255, 255}, GREY{0, 2}})
+        EXPECT_EQ(FITTING_VIRTUAL::lens_background_grey(PIXEL(g.grey, g.grey, g.grey)), g.expected) << g.grey;
+
+    EXPECT_NEAR(*FITTING_VIRTUAL::texture_enlargement(300, 0.9, 100), 270.0 / 201, 1e-12);
+    EXPECT_FALSE(FITTING_VIRTUAL::texture_enlargement(300, 0.6, 100));
+    EXPECT_FALSE(FITTING_VIRTUAL::texture_enlargement(200, 1.0, 100)) << "exactly half is enough";
+
+    // No stored lens colour: white, not visible, the lowest absorption.
+    EXPECT_TRUE(fitting->original_lens_pix().has_same_rgb(PIXEL(255, 255, 255)));
+    EXPECT_FALSE(fitting->was_original_lens_visible());
+    EXPECT_FALSE(static_cast<const FITTING&>(*fitting).is_lens_visible());
+    EXPECT_EQ(fitting->original_lens_alpha(), 35);
+    EXPECT_FALSE(fitting->is_active_lens_visible());
+    EXPECT_FALSE(fitting->is_lens_confirmed());
+
+    fitting->set_lens_alpha(0);
+    fitting->set_lens_alpha(255);
+    EXPECT_EQ(fitting->new_lens_pix().alpha(), 255);
+    EXPECT_THROW(fitting->set_lens_alpha(256), CONTRACT_VIOLATION);
+    EXPECT_THROW(fitting->set_lens_alpha(-1), CONTRACT_VIOLATION);
+    EXPECT_THROW(fitting->exchange_lens_color(), CONTRACT_VIOLATION) << "not painted";
+
+    // A merge with a new colour shows it; an exchange in place does not
+    // change what the last merge showed.
+    fitting->set_new_lens_color(rgba(90, 90, 90, 120));
+    merge_onto(portrait_record(400, 300, {135, 150, 265, 150}), false);
+    EXPECT_TRUE(fitting->is_active_lens_visible());
+    EXPECT_TRUE(fitting->is_lens_confirmed());
+    EXPECT_FALSE(fitting->is_lens_visible()) << "the frame has no lens of its own";
+    EXPECT_EQ(fitting->lens_alpha(), 35 + 255 - 90);
+    fitting->set_new_lens_color(rgba(255, 255, 255, 120));
+    fitting->exchange_lens_color();
+    EXPECT_TRUE(fitting->active_lens_pix().pixel().has_same_rgb(PIXEL(90, 90, 90)));
+
+    // Keeping the frame's own lens shows white: no reflection then.
+    merge_onto(fitting->ext_portrait(), true);
+    EXPECT_FALSE(fitting->is_active_lens_visible());
+    EXPECT_THROW(fitting->replace_lens_color_by(*image_test::fox_image(4, 4, image_test::pattern)), CONTRACT_VIOLATION);
+}
+
+TEST_F(VirtualTryOn, IdentityCopiesAndSubtitle) {
+    EXPECT_THROW(FITTING_VIRTUAL::make(frame_record(db, 0)), CONTRACT_VIOLATION);
+    EXPECT_THROW(FITTING_VIRTUAL::make(nullptr), CONTRACT_VIOLATION);
+    const auto other_object = FITTING_VIRTUAL::make(frame_record(db, 7));
+    EXPECT_TRUE(fitting->is_equal(*other_object));
+    EXPECT_FALSE(fitting->is_equal(*FITTING_VIRTUAL::make(frame_record(db, 8))));
+
+    merge_onto(portrait_record(400, 300, {135, 150, 265, 150}));
+    const auto slot = std::dynamic_pointer_cast<FITTING_VIRTUAL>(fitting->clone_nocover());
+    EXPECT_EQ(slot->cover(), nullptr);
+    EXPECT_NE(fitting->cover(), nullptr);
+    EXPECT_EQ(&slot->ext_glasses(), &fitting->ext_glasses());
+    EXPECT_TRUE(slot->is_equal(*fitting));
+
+    // The whole copy owns its frame record: freeing it leaves this one's.
+    const auto photo = frame->server_image();
+    const auto whole = std::dynamic_pointer_cast<FITTING_VIRTUAL>(fitting->copy());
+    EXPECT_NE(&whole->ext_glasses(), &fitting->ext_glasses());
+    EXPECT_EQ(whole->cover(), fitting->cover());
+    ASSERT_NE(whole->image(), nullptr);
+    whole->delete_images();
+    EXPECT_EQ(frame->server_image(), photo);
+    EXPECT_GT(photo->pixel_count(), 0);
+}
+
+TEST_F(VirtualTryOn, SubtitleCountsCharactersNotBytes) {
+    struct CASE {
+        const char* collection;
+        const char* maker;
+        int lens_width;
+        const char* expected;
+    };
+    const CASE cases[] = {
+        {"Aurelia", "ZZ", 52, "Aurelia 52"},
+        {"", "Brillenwerk", 48, "Brillenwerk 48"},
+        {nullptr, "Brillenwerk", 48, "Brillenwerk 48"},
+        {"Kollektion Größe 2026 X", "", 5, "Kollektion Größe 2026 X ..."},  // 25 characters
+        {"Kollektion Größe 2026", "", 52, "Kollektion Größe 2026 52"},     // 24, not cut
+        {"Ähnlichkeitsübersichtsmodell", "", 52, "Ähnlichkeitsübersichtsmo..."},
+    };
+    for (const CASE& c : cases) {
+        frame->kollektion().kurzname = c.collection ? std::optional<std::string>(c.collection) : std::nullopt;
+        frame->hersteller().kurzname = c.maker;
+        frame->produkt().scheibenbreite = c.lens_width;
+        EXPECT_EQ(fitting->subtitle(), c.expected);
+    }
+}
