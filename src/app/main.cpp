@@ -9,6 +9,7 @@
 #include "settings/gui_const_repos.h"
 #include "settings/gui_dictionary.h"
 #include "settings/single_fox_application.h"
+#include "shell/fittings_pre_selection.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -28,6 +29,7 @@ MAIN_WINDOW::PARTS program_parts() {
         [](FX::FXComposite* tabbook) { return new PAGE4(tabbook); },
         stand_in(5),
     };
+    parts.pre_selection = [] { return std::make_unique<FITTINGS_PRE_SELECTION>(); };
     parts.cat_factory = [](RDBMS& db) { return std::make_shared<CAT_FACTORY>(db); };
     return parts;
 }
