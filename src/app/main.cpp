@@ -1,6 +1,7 @@
 // The consultation studio: the toolkit application and the settings object
 // for the whole run, then the main window's life. The pages that the
 // program does not have yet are stand-ins.
+#include "catalogue/cat_factory.h"
 #include "pages/page1.h"
 #include "pages/page3.h"
 #include "pages/page4.h"
@@ -9,6 +10,7 @@
 #include "settings/gui_const_repos.h"
 #include "settings/gui_dictionary.h"
 #include "settings/single_fox_application.h"
+#include "shell/fittings_pre_selection.h"
 #include "shell/main_window.h"
 #include "shell/page0.h"
 #include "shell/page_h.h"
@@ -31,6 +33,8 @@ MAIN_WINDOW::PARTS program_parts() {
         [](FX::FXComposite* tabbook) { return new PAGE4(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE_SWITCH(tabbook); },
     };
+    parts.pre_selection = [] { return std::make_unique<FITTINGS_PRE_SELECTION>(); };
+    parts.cat_factory = [](RDBMS& db) { return std::make_shared<CAT_FACTORY>(db); };
     return parts;
 }
 

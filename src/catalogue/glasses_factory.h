@@ -5,11 +5,22 @@
 // It also runs the two searches for the relatives of one frame: its colour
 // and size variants, and the frames similar to it, each record given its
 // similarity distance to the frame.
+//
+// Beside the query it serves the search controls: the relative setters turn
+// a slider position into a target between the smallest and the largest value
+// the catalogue holds for the frames of the current customer group, shape,
+// material and frame group (statistics made once per such subset), the
+// lens-width and colour-name lists come from the catalogue, and a sale is
+// booked on a frame's product row.
 #include "catalogue/glasses_query.h"
+#include "database/rdb_field.h"
 #include "database/rdb_object_factory.h"
 #include "tryon/records/ext_glasses.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class GLASSES_FACTORY final : public RDB_OBJECT_FACTORY<EXT_GLASSES>, public GLASSES_QUERY {
 public:
@@ -57,7 +68,55 @@ public:
     // set_sim(distance) for every record of the list; empty places skipped.
     void calculate_distances(const OBJECTS& list) const;
 
+    // ---- statistics behind the range controls
+    // The conditions of the switched-on customer group, shape, material and
+    // frame group wishes, joined by " and ", in lower case; empty when none
+    // is on. The key under which the statistics below are kept.
+    std::string subset_cond_on_modell_and_produkt() const;
+    // Each brings its column's statistics up to date for the current subset:
+    // a new statistics query only when the subset changed since the last
+    // one (or that one failed). Over no frames min and max are 0.
+    void thickness_statistics();
+    void size_height_statistics();
+    void size_width_statistics();
+    void price_statistics();
+    // The statistics last made; none before the first.
+    const RDB_FIELD_REAL* dicke() const { return dicke_.get(); }
+    const RDB_FIELD_REAL* scheibenhoehe() const { return scheibenhoehe_.get(); }
+    const RDB_FIELD_REAL* scheibenbreite() const { return scheibenbreite_.get(); }
+    const RDB_FIELD_REAL* preis_euro() const { return preis_euro_.get(); }
+
+    // Relative targets: x in 0 … 1 ("normalized") between the subset's
+    // smallest and largest value; the wish is on when the target is above 0.
+    // A negative catalogue value gives the target 0.
+    void set_dicke(float x);
+    void set_scheibenbreite(float x);
+    void set_scheibenhoehe(float x);
+    void set_preis(float x);
+
+    // ---- value lists of the search controls, ascending; none without rows
+    // The distinct lens widths of the products, a decimal part cut off
+    // ("48.5" lists as "48").
+    std::optional<std::vector<std::string>> assumed_sizes();
+    // The distinct colour names of the extra values (NULL as "").
+    std::optional<std::vector<std::string>> assumed_color_names();
+
+    // ---- the sale
+    // One more sold and one less in stock (never below 0) on the frame's
+    // product row, in the database in one statement and then in the row
+    // object. Contracts "is_known_in_db" (the product row's id above 0) and
+    // "db_is_connected". Whether the sale was booked; on false the product
+    // row's outcome_unknown tells whether it may have been booked all the
+    // same.
+    [[nodiscard]] bool commit_sale(EXT_GLASSES& frame);
+
 private:
     IMAGE bild_prototype_;
     IMAGE bildchen_prototype_;
+    std::unique_ptr<RDB_FIELD_REAL> dicke_, scheibenhoehe_, scheibenbreite_, preis_euro_;
+
+    void update_statistics(std::unique_ptr<RDB_FIELD_REAL>& field, const RDB_TABLE_HEAD& head, int column_id);
+    // min + x × (max − min) of the statistics, not below 0.
+    static float relative_target(float x, const RDB_FIELD_REAL& statistics);
+    std::optional<std::vector<std::string>> assumed_values(const RDB_TABLE_HEAD& head, int column_id);
 };

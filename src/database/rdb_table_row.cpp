@@ -197,6 +197,9 @@ void RDB_TABLE_ROW::read_back(RDBMS& db, const std::vector<int>& column_ids) {
     db.set_projected_fields(names);
     db.set_equijoined_tables({h.name()});
     db.set_equality_condition(id_condition());
+    // The order text survives reset_query; one left by a frame query names
+    // tables this statement does not read, and the server would refuse it.
+    db.set_order({});
     db.form_join_query();
     std::shared_ptr<RDB_RESULT> answer = db.get_result();
     if (db.has_error_occurred() || !answer->data_exist() || answer->is_off()) return;
