@@ -57,6 +57,10 @@ void IMAGE_PROCESSABLE::uniform_complement(int red, int green, int blue, int r1,
             if (i < r1 || i > r2 || j < c1 || j > c2) put_rgb(red, green, blue, i, j);
 }
 
+void IMAGE_PROCESSABLE::put_run(const PIXEL& p, int r, int c1, int c2) {
+    for (int c = c1; c <= c2; ++c) put(p, r, c);
+}
+
 // ---------------------------------------------------------------- inversion
 
 void IMAGE_PROCESSABLE::negative() { negative_incl(true); }
@@ -138,6 +142,14 @@ void IMAGE_IN_FOX::uniform_complement(int red, int green, int blue, int r1, int 
     if (pixel_count() == 0) return;
     pixel_kernels::fill_outside_rectangle(buffer_view(), triple(red, green, blue), r1, c1, r2, c2);
     changed_in_place();
+}
+
+void IMAGE_IN_FOX::put_run(const PIXEL& p, int r, int c1, int c2) {
+    if (c1 > c2) return;
+    require(r >= 0 && r < height_, "IMAGE_IN_FOX.put_run: is_row_index");
+    require(c1 >= 0 && c2 < width_, "IMAGE_IN_FOX.put_run: is_column_index");
+    pixel_kernels::fill_row_run(buffer_view(), r, c1, c2, triple(p.red(), p.green(), p.blue()));
+    needs_render_ = true;
 }
 
 void IMAGE_IN_FOX::negative() {

@@ -122,6 +122,8 @@ public:
     void uniform_background(int red, int green, int blue) override;
     void uniform_background_with_exception(int red, int green, int blue, const PIXEL& exception) override;
     void uniform_complement(int red, int green, int blue, int r1, int c1, int r2, int c2) override;
+    // Writes the run straight into the buffer; rendered later, like put.
+    void put_run(const PIXEL& p, int r, int c1, int c2) override;
     void negative() override;
 
     // ---- release

@@ -246,6 +246,9 @@ public:
     virtual void uniform_background_with_exception(int red, int green, int blue, const PIXEL& exception);
     // Every pixel outside rows r1..r2, columns c1..c2 gets the colour.
     virtual void uniform_complement(int red, int green, int blue, int r1, int c1, int r2, int c2);
+    // Columns c1..c2 of row r get the colour of p, as put does pixel by
+    // pixel; nothing when c1 > c2. Both ends lie inside the picture.
+    virtual void put_run(const PIXEL& p, int r, int c1, int c2);
     // Inverts every pixel and flips is_negative.
     virtual void negative();
     // Inverts every pixel (all) or only the foreground, then flips is_negative.

@@ -1082,6 +1082,15 @@ void fill_outside_rectangle(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, i
     }
 }
 
+void fill_row_run(const MUTABLE_PIXEL_VIEW& view, int row, int first_column, int last_column, RGB_TRIPLE colour) {
+    require_valid_view(view, "pixel_kernels.fill_row_run: valid_view");
+    if (first_column > last_column) return;
+    require(row >= 0 && row < view.height && first_column >= 0 && last_column < view.width,
+            "pixel_kernels.fill_row_run: run_inside_view");
+    std::uint8_t* p = view.pixel(row, first_column);
+    for (int c = first_column; c <= last_column; ++c, p += view.channels) set_colour(p, colour);
+}
+
 void invert_rgb(const MUTABLE_PIXEL_VIEW& view) {
     require_valid_view(view, "pixel_kernels.invert_rgb: valid_view");
     for_each_pixel(view, [](std::uint8_t* p) {

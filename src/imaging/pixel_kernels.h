@@ -144,6 +144,10 @@ void uniform_background_fill_except(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE c
 void fill_outside_rectangle(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int first_row,
                             int first_column, int last_row, int last_column);
 
+// Columns first_column..last_column of the row get the colour; nothing when
+// first_column > last_column. The caller keeps the run inside the view.
+void fill_row_run(const MUTABLE_PIXEL_VIEW& view, int row, int first_column, int last_column, RGB_TRIPLE colour);
+
 // Red, green and blue each become 255 − value.
 void invert_rgb(const MUTABLE_PIXEL_VIEW& view);
 

@@ -248,6 +248,13 @@ void PROC_IMAGE::uniform_complement(int red, int green, int blue, int r1, int c1
     wrapped("PROC_IMAGE.uniform_complement: image_exists")->uniform_complement(red, green, blue, r1, c1, r2, c2);
 }
 
+void PROC_IMAGE::put_run(const PIXEL& p, int r, int c1, int c2) {
+    if (c1 > c2) return;
+    require_position(r, c1, "PROC_IMAGE.put_run: is_row_index", "PROC_IMAGE.put_run: is_column_index");
+    require_position(r, c2, "PROC_IMAGE.put_run: is_row_index", "PROC_IMAGE.put_run: is_column_index");
+    wrapped("PROC_IMAGE.put_run: image_exists")->put_run(p, r, c1, c2);
+}
+
 // ---------------------------------------------------------------- copies
 
 std::shared_ptr<IMAGE_PROCESSABLE> PROC_IMAGE::shallow_copy() const {

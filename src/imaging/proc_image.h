@@ -124,6 +124,8 @@ public:
     void uniform_background(int red, int green, int blue) override;
     void uniform_background_with_exception(int red, int green, int blue, const PIXEL& exception) override;
     void uniform_complement(int red, int green, int blue, int r1, int c1, int r2, int c2) override;
+    // Ends checked against this object's header, then forwarded.
+    void put_run(const PIXEL& p, int r, int c1, int c2) override;
 
     // Takes every attribute of other, with a copy of its wrapped image and
     // of its reference points of its own; the record stays shared.

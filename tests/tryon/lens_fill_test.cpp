@@ -2,9 +2,11 @@
 // openings is painted in the new colour from rim pixel to rim pixel, and
 // nothing else is; a lens that runs
 // out of its rim is reported and the right lens then left alone; the column
-// searches and the snapping to the rim's inner edge.
+// searches and the snapping to the rim's inner edge; the fill on a
+// toolkit buffer against the pixel-by-pixel fill on drawn frame photographs.
 #include <gtest/gtest.h>
 
+#include "frame_drawing.h"
 #include "frame_test_support.h"
 #include "settings/contract.h"
 
@@ -119,4 +121,41 @@ TEST(LensFill, SnapToTheGreyClosestToTheThreshold) {
         auto glasses = std::dynamic_pointer_cast<PROC_GLASSES>(record->proc_image());
         EXPECT_EQ(glasses->colpos_of_min_intdiff(0, c.column, c.distance), c.expected) << c.expected;
     }
+}
+
+TEST(LensFill, TheToolkitBufferPathPaintsAsThePixelByPixelPath) {
+    // Drawn frame photographs of several shapes, filled once on a toolkit
+    // image (run writes and neighbour counts straight on its buffer) and
+    // once on a plain image (every pixel through put and item): the same
+    // pixels, the same error. Most styles get a painted lens (a rimless
+    // one may not), so that the comparison covers painted rows.
+    int painted = 0;
+    for (int index = 0; index < 6; ++index) {
+        frame_drawing::FRAME_STYLE style = frame_drawing::random_style(1, index);
+        style.width = 500;
+        style.height = 230;
+        style.lens_half_width /= 2;
+        style.lens_half_height /= 2;
+        style.rim_thickness /= 2;
+        style.lens_drop /= 2;
+        style.corner_lift /= 2;
+        style.dark_background = false;
+        const frame_drawing::FRAME_PHOTO photo = frame_drawing::draw(style);
+        const auto fill = [&](std::shared_ptr<IMAGE_PROCESSABLE> image) {
+            image->make_from_rawdata(photo.rgb, photo.width, photo.height);
+            auto record = TEST_FRAME_RECORD::make(std::move(image));
+            record->stored.bg_mingray = photo.lower_threshold;
+            record->stored.symmetry_axis = photo.truth.symmetry_axis;
+            record->stored.scheibenbreite_in_pixel = photo.truth.lens_box_width();
+            const auto glasses = glasses_of(*record);
+            glasses->locate_and_color_lens(tint);
+            return std::pair{glasses->pix_string(), glasses->has_error_occurred()};
+        };
+        const auto fast = fill(std::make_shared<IMAGE_IN_FOX>());
+        const auto plain = fill(std::make_shared<image_test::RAW_IMAGE>());
+        if (fast.first != photo.rgb) ++painted;
+        EXPECT_TRUE(fast.first == plain.first) << "style " << index;
+        EXPECT_EQ(fast.second, plain.second) << "style " << index;
+    }
+    EXPECT_GE(painted, 4);
 }

@@ -5,9 +5,12 @@
 // picture's border, or wider than the stored lens box allows) is held back
 // by the width cap, the side-of-axis test and the miss budget.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 
+#include "imaging/image_in_fox.h"
+#include "imaging/pixel_view.h"
 #include "settings/contract.h"
 #include "settings/debug_line.h"
 #include "tryon/analysis/proc_glasses.h"
@@ -29,11 +32,52 @@ void PROC_GLASSES::put_new_lens_all_sectors_method2(const PIXEL& new_lens) {
     put_new_lens_method2(new_lens, height() / 2, (3 * width()) / 4);
 }
 
-template <typename CLASS_TEST, typename COUNT>
-int PROC_GLASSES::next_col(int row, int column, int step, CLASS_TEST is_class, COUNT count, int deepness) const {
+namespace {
+
+// The frame picture's pixels for the column searches, which read a pixel and
+// its eight neighbours for every column they pass: straight from the toolkit
+// buffer when the picture has one of its own size, else through the
+// open-border accessor. Either way a position outside the picture is white.
+class LENS_PIXELS {
+public:
+    explicit LENS_PIXELS(const PROC_IMAGE& image) : image_(image) {
+        const auto* fox = dynamic_cast<const IMAGE_IN_FOX*>(image.image().get());
+        if (fox != nullptr && fox->pixel_count() > 0 && fox->width() == image.width() &&
+            fox->height() == image.height())
+            view_ = fox->buffer_view();
+    }
+
+    PIXEL at(int r, int c) const {
+        if (view_.data == nullptr) return image_.item_openb(r, c);
+        if (r < 0 || r >= view_.height || c < 0 || c >= view_.width) return IMAGE_PROCESSABLE::white();
+        const std::uint8_t* p = view_.pixel(r, c);
+        return PIXEL(p[0], p[1], p[2]);
+    }
+
+    // How many of the eight neighbours of (r, c) are of the class.
+    template <typename CLASS_TEST>
+    int n8_count(int r, int c, CLASS_TEST is_class) const {
+        int n = 0;
+        for (int dr = -1; dr <= 1; ++dr) {
+            for (int dc = -1; dc <= 1; ++dc) {
+                if ((dr != 0 || dc != 0) && is_class(at(r + dr, c + dc))) ++n;
+            }
+        }
+        return n;
+    }
+
+private:
+    const PROC_IMAGE& image_;
+    PIXEL_VIEW view_;
+};
+
+}  // namespace
+
+template <typename HIT_TEST>
+int PROC_GLASSES::next_col(int row, int column, int step, HIT_TEST is_hit) const {
     int c = column;
     for (; is_within_image(row, c); c += step) {
-        if (is_class(item(row, c)) && count(row, c) >= deepness) return c;
+        if (is_hit(row, c)) return c;
     }
     return c - step;
 }
@@ -41,29 +85,27 @@ int PROC_GLASSES::next_col(int row, int column, int step, CLASS_TEST is_class, C
 int PROC_GLASSES::next_frame_col(int deepness, int row, int column, int step) const {
     require(step == 1 || step == -1, "PROC_GLASSES.next_frame_col: unit_step");
     require(deepness >= 0, "PROC_GLASSES.next_frame_col: deepness_defined");
-    return next_col(
-        row, column, step, [this](const PIXEL& p) { return is_frame(p); },
-        [this](int r, int c) { return n8_count(r, c); }, deepness);
+    const LENS_PIXELS pixels(*this);
+    const auto is_frame_pixel = [this](const PIXEL& p) { return is_foreground(p); };
+    return next_col(row, column, step, [&](int r, int c) {
+        return is_frame(pixels.at(r, c)) && pixels.n8_count(r, c, is_frame_pixel) >= deepness;
+    });
 }
 
 int PROC_GLASSES::next_glass_col(int deepness, int row, int column, int step) const {
     require(step == 1 || step == -1, "PROC_GLASSES.next_glass_col: unit_step");
     require(deepness >= 0, "PROC_GLASSES.next_glass_col: deepness_defined");
-    return next_col(
-        row, column, step, [this](const PIXEL& p) { return is_maybe_glass(p); },
-        [this](int r, int c) { return n8_count_maybe_glass(r, c); }, deepness);
+    const LENS_PIXELS pixels(*this);
+    const auto is_glass_pixel = [this](const PIXEL& p) { return is_maybe_glass(p); };
+    return next_col(row, column, step, [&](int r, int c) {
+        return is_maybe_glass(pixels.at(r, c)) && pixels.n8_count(r, c, is_glass_pixel) >= deepness;
+    });
 }
 
 int PROC_GLASSES::n8_count_maybe_glass(int row, int column) const {
     require_position(row, column, "PROC_GLASSES.n8_count_maybe_glass: is_row_index",
                      "PROC_GLASSES.n8_count_maybe_glass: is_column_index");
-    int n = 0;
-    for (int dr = -1; dr <= 1; ++dr) {
-        for (int dc = -1; dc <= 1; ++dc) {
-            if ((dr != 0 || dc != 0) && is_maybe_glass(item_openb(row + dr, column + dc))) ++n;
-        }
-    }
-    return n;
+    return LENS_PIXELS(*this).n8_count(row, column, [this](const PIXEL& p) { return is_maybe_glass(p); });
 }
 
 int PROC_GLASSES::colpos_of_min_intdiff(int row, int column, int distance) const {
@@ -92,7 +134,7 @@ std::pair<int, int> PROC_GLASSES::row_bounds(int deepness, int row, int pl, int 
 }
 
 void PROC_GLASSES::paint_row(const PIXEL& colour, int row, int c1, int c2) {
-    for (int c = c1; c <= c2; ++c) put(colour, row, c);
+    put_run(colour, row, c1, c2);
 }
 
 bool PROC_GLASSES::is_same_side_of_axis(int a, int b) const {

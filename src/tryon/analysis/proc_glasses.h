@@ -224,9 +224,10 @@ protected:
     bool is_lens_coloured(const PIXEL& p) const { return p.has_same_rgb(lens_pixel()); }
 
 private:
-    // The walk shared by next_frame_col and next_glass_col.
-    template <typename CLASS_TEST, typename COUNT>
-    int next_col(int row, int column, int step, CLASS_TEST is_class, COUNT count, int deepness) const;
+    // The walk shared by next_frame_col and next_glass_col: the first
+    // column from column on whose pixel is a hit (is_hit(row, c)).
+    template <typename HIT_TEST>
+    int next_col(int row, int column, int step, HIT_TEST is_hit) const;
     // One lens row's bounds (step 3 of a pass).
     std::pair<int, int> row_bounds(int deepness, int row, int pl, int pr, int sl, int sr) const;
     void paint_row(const PIXEL& colour, int row, int c1, int c2);
