@@ -305,13 +305,26 @@ __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline ALPHA_ROWS 
 // pixels (and sixteen alpha values) starting at the group's leftmost column
 // in each of the rows first, first + 1 and first + 2. Loads are masked at the
 // right edge of the picture, so nothing beyond a row's last pixel is read.
-constexpr int prefetch_rows = 4;
+constexpr int prefetch_rows = 8;
 
 struct NEAR_WINDOW {
     int first_row = 0;
     int first_column = 0;
     bool two_rows = false;  // some squares start in first_row + 1
 };
+
+// Where a square's four values agree (value p), the formula gives p itself
+// whenever the source position (x, y) has x ≥ 128 and y ≥ 128. With x in
+// [2^e, 2^(e+1)), fx = x − trunc(x) and 1 − fx are whole multiples of x's
+// unit in the last place 2^(e−52), at most 2^(52−e) of them; times p < 2^8
+// that is below 2^53 for e ≥ 7, so both products are exact and their sum is
+// exactly p (1 − fx and fx add up to 1 exactly). The same holds for the rows
+// with y, so the outer sum is p again and its truncation p.
+constexpr int exact_from = 128;
+
+inline bool weights_exact(const NEAR_WINDOW& window) {
+    return window.first_row >= exact_from && window.first_column >= exact_from;
+}
 
 // The window's pixels for the squares: lanes 0–7 the left pixel of each
 // square, lanes 8–15 its right neighbour; `upper` from the square's top row,
@@ -461,9 +474,12 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                                                      static_cast<std::ptrdiff_t>(window.first_row) * stride +
                                                      static_cast<std::ptrdiff_t>(window.first_column) * CHANNELS;
                     // The rows below are first needed a few result rows
-                    // later: fetch them now, so that the loads then do not
-                    // wait for memory (a prefetch never faults).
-                    _mm_prefetch(reinterpret_cast<const char*>(window_start + prefetch_rows * stride), _MM_HINT_T0);
+                    // later: fetch them now, both cache lines a window of
+                    // 64 bytes may span, so that the loads then do not wait
+                    // for memory (a prefetch never faults).
+                    const std::uint8_t* ahead = window_start + prefetch_rows * stride;
+                    _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(ahead + 63), _MM_HINT_T0);
                     if constexpr (WITH_ALPHA)
                         _mm_prefetch(reinterpret_cast<const char*>(
                                          r.alpha + static_cast<std::ptrdiff_t>(window.first_row + prefetch_rows) *
@@ -477,7 +493,12 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                     const __mmask16 same = _mm512_cmpeq_epi32_mask(u, l) &
                                            _mm512_cmpeq_epi32_mask(u, _mm512_shuffle_i64x2(u, u, 0x4E));
                     __m256i colour;
-                    if (same == 0xFFFF) {
+                    // Even squares far enough from the picture's top-left
+                    // corner: the formula gives their colour exactly.
+                    const bool exact = weights_exact(window);
+                    if (same == 0xFFFF && exact) {
+                        colour = _mm512_castsi512_si256(u);
+                    } else if (same == 0xFFFF) {
                         const __m512i red = window_channel<0>(squares.upper);
                         const __m256i r8 = interpolate8_even(gx, fx, gy, fy, left_half(red));
                         const __mmask16 grey = _mm512_testn_epi32_mask(_mm512_xor_si512(u, _mm512_srli_epi32(u, 8)),
@@ -517,19 +538,20 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                             _mm_mask_blend_epi8(below16, _mm_shuffle_epi8(a0, place), _mm_shuffle_epi8(a1, place));
                         const __m128i lower_a =
                             _mm_mask_blend_epi8(below16, _mm_shuffle_epi8(a1, place), _mm_shuffle_epi8(a2, place));
-                        __m256i a = zero;  // four values 0 give exactly 0
-                        if (!_mm_testz_si128(_mm_or_si128(upper_a, lower_a), _mm_or_si128(upper_a, lower_a))) {
-                            const __m128i differ =
-                                _mm_or_si128(_mm_xor_si128(upper_a, lower_a),
-                                             _mm_xor_si128(upper_a, _mm_shuffle_epi32(upper_a, 0x4E)));
-                            if (_mm_testz_si128(differ, differ))
-                                a = interpolate8_even(gx, fx, gy, fy, low_bytes(upper_a));
-                            else
-                                a = interpolate8(gx, fx, gy, fy, low_bytes(upper_a), high_bytes(upper_a),
-                                                 low_bytes(lower_a), high_bytes(lower_a));
-                        }
-                        _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1),
-                                             _mm256_cvtepi32_epi8(a));
+                        const __m128i differ =
+                            _mm_or_si128(_mm_xor_si128(upper_a, lower_a),
+                                         _mm_xor_si128(upper_a, _mm_shuffle_epi32(upper_a, 0x4E)));
+                        const bool even_alpha = _mm_testz_si128(differ, differ);
+                        __m128i a;  // bytes 0–7: the eight results
+                        if (even_alpha && (exact || _mm_testz_si128(upper_a, upper_a)))
+                            a = upper_a;  // four values 0 give exactly 0 anywhere
+                        else if (even_alpha)
+                            a = _mm256_cvtepi32_epi8(interpolate8_even(gx, fx, gy, fy, low_bytes(upper_a)));
+                        else
+                            a = _mm256_cvtepi32_epi8(interpolate8(gx, fx, gy, fy, low_bytes(upper_a),
+                                                                  high_bytes(upper_a), low_bytes(lower_a),
+                                                                  high_bytes(lower_a)));
+                        _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1), a);
                     }
                     continue;
                 }
