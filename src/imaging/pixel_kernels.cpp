@@ -59,6 +59,11 @@ struct ROTATION {
     double centre_y = 0;
     double result_centre_x = 0;  // result centre, W′ / 2 − 1
     double result_centre_y = 0;
+    // The column's share of the source position, the same for every row:
+    // (j − cx′) × C and −(j − cx′) × S for result column j, with 7 columns
+    // past the last so that a group of eight can always be loaded.
+    const double* column_x = nullptr;
+    const double* column_y = nullptr;
     std::uint8_t* rgb = nullptr;  // result planes
     std::uint8_t* result_alpha = nullptr;
 };
@@ -90,9 +95,8 @@ void rotate_block_portable(const ROTATION& r, int i0, int i1, int j0, int j1) {
         std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
         std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
         for (int j = j0; j < j1; ++j) {
-            const double dj = static_cast<double>(j) - r.result_centre_x;
-            const double x = (dj * r.cos + row_x) + r.centre_x;
-            const double y = (-dj * r.sin + row_y) + r.centre_y;
+            const double x = (r.column_x[j] + row_x) + r.centre_x;
+            const double y = (r.column_y[j] + row_y) + r.centre_y;
             const int xi = static_cast<int>(x);
             const int yi = static_cast<int>(y);
             if (yi <= 0 || yi >= source_height - 1 || xi <= 0 || xi >= source_width - 1) {
@@ -144,13 +148,8 @@ __attribute__((target("avx2"))) void rotate_block_avx2(const ROTATION& r, int i0
     const int source_width = r.source.width;
     const int source_height = r.source.height;
     const std::ptrdiff_t stride = r.source.row_stride;
-    const __m256d cos4 = _mm256_set1_pd(r.cos);
-    const __m256d sin4 = _mm256_set1_pd(r.sin);
     const __m256d centre_x4 = _mm256_set1_pd(r.centre_x);
     const __m256d centre_y4 = _mm256_set1_pd(r.centre_y);
-    const __m256d result_centre_x4 = _mm256_set1_pd(r.result_centre_x);
-    const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
-    const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d one = _mm256_set1_pd(1.0);
     alignas(32) double fxs[4], fys[4], gxs[4], gys[4];
     alignas(16) std::int32_t xis[4], yis[4];
@@ -161,10 +160,8 @@ __attribute__((target("avx2"))) void rotate_block_avx2(const ROTATION& r, int i0
         std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
         std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
         for (int j = j0; j < j1; j += 4) {
-            const __m256d dj = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(j), lanes), result_centre_x4);
-            const __m256d x = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dj, cos4), row_x), centre_x4);
-            const __m256d y =
-                _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_xor_pd(dj, sign), sin4), row_y), centre_y4);
+            const __m256d x = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(r.column_x + j), row_x), centre_x4);
+            const __m256d y = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(r.column_y + j), row_y), centre_y4);
             const __m128i xi = _mm256_cvttpd_epi32(x);
             const __m128i yi = _mm256_cvttpd_epi32(y);
             const __m256d fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(xi));
@@ -400,12 +397,8 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                                                                        int j1) {
     const int source_width = r.source.width;
     const int stride = static_cast<int>(r.source.row_stride);
-    const __m512d cos8 = _mm512_set1_pd(r.cos);
-    const __m512d sin8 = _mm512_set1_pd(r.sin);
     const __m512d centre_x8 = _mm512_set1_pd(r.centre_x);
     const __m512d centre_y8 = _mm512_set1_pd(r.centre_y);
-    const __m512d result_centre_x8 = _mm512_set1_pd(r.result_centre_x);
-    const __m512d lanes = _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7);
     const __m512d one = _mm512_set1_pd(1.0);
     const __m256i last_row = _mm256_set1_epi32(r.source.height - 1);
     const __m256i last_column = _mm256_set1_epi32(source_width - 1);
@@ -433,14 +426,8 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
         std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
         for (int j = j0; j < j1; j += 8) {
             const int n = std::min(8, j1 - j);
-            const __m512d dj = _mm512_sub_pd(_mm512_add_pd(_mm512_set1_pd(j), lanes), result_centre_x8);
-            const __m512d x = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dj, cos8), row_x), centre_x8);
-            const __m512d y = _mm512_add_pd(
-                _mm512_add_pd(_mm512_mul_pd(_mm512_castsi512_pd(_mm512_xor_si512(
-                                                _mm512_castpd_si512(dj), _mm512_set1_epi64(INT64_MIN))),
-                                            sin8),
-                              row_y),
-                centre_y8);
+            const __m512d x = _mm512_add_pd(_mm512_add_pd(_mm512_loadu_pd(r.column_x + j), row_x), centre_x8);
+            const __m512d y = _mm512_add_pd(_mm512_add_pd(_mm512_loadu_pd(r.column_y + j), row_y), centre_y8);
             const __m256i xi = _mm512_cvttpd_epi32(x);
             const __m256i yi = _mm512_cvttpd_epi32(y);
             const __mmask8 valid = static_cast<__mmask8>(
@@ -674,6 +661,16 @@ KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double
     r.centre_y = h / 2.0 - 1;
     r.result_centre_x = r.width / 2.0 - 1;
     r.result_centre_y = r.height / 2.0 - 1;
+    std::vector<double> column_terms(2 * (static_cast<std::size_t>(r.width) + 7));
+    double* const column_x = column_terms.data();
+    double* const column_y = column_x + r.width + 7;
+    for (int j = 0; j < r.width + 7; ++j) {
+        const double dj = static_cast<double>(j) - r.result_centre_x;
+        column_x[j] = dj * r.cos;
+        column_y[j] = -dj * r.sin;
+    }
+    r.column_x = column_x;
+    r.column_y = column_y;
 
     KERNEL_RESULT result;
     result.width = r.width;
