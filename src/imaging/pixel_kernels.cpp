@@ -433,8 +433,11 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
             const __mmask8 valid = static_cast<__mmask8>(
                 _mm256_cmpgt_epi32_mask(xi, zero) & _mm256_cmpgt_epi32_mask(last_column, xi) &
                 _mm256_cmpgt_epi32_mask(yi, zero) & _mm256_cmpgt_epi32_mask(last_row, yi) & ((1u << n) - 1));
+            const __mmask32 rgb_bytes = static_cast<__mmask32>((1ull << (3 * n)) - 1);
             if (valid == 0) {  // all eight stay white and transparent
-                set_white(out + 3 * j, WITH_ALPHA ? out_alpha + j : nullptr, n);
+                _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes, _mm256_set1_epi8(-1));
+                if constexpr (WITH_ALPHA)
+                    _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1), _mm_setzero_si128());
                 continue;
             }
             const __m512d fx = _mm512_sub_pd(x, _mm512_cvtepi32_pd(xi));
@@ -505,7 +508,7 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                         const __m256i b8 = window_interpolate<2>(gx, fx, gy, fy, squares);
                         colour = rgb_lanes(r8, g8, b8);
                     }
-                    _mm256_mask_storeu_epi8(out + 3 * j, static_cast<__mmask32>((1ull << (3 * n)) - 1),
+                    _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes,
                                             _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(colour, pack_halves),
                                                                         join_halves));
                     if constexpr (WITH_ALPHA) {
@@ -588,7 +591,6 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                 colour = rgb_lanes(red, green, blue);
             }
             colour = _mm256_mask_blend_epi32(valid, white, colour);
-            const __mmask32 rgb_bytes = static_cast<__mmask32>((1ull << (3 * n)) - 1);
             _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes,
                                     _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(colour, pack_halves), join_halves));
 
