@@ -39,7 +39,8 @@ void require_valid_view(const PIXEL_VIEW& view, const char* where_and_tag) {
 // alpha of one pixel in the four lanes of one vector. Every lane performs exactly the scalar operations in the same
 // order (the build turns off fused multiply-add contraction, and the fast
 // paths enable no FMA instructions), so the bytes are those of the plain
-// formula.
+// formula. Where the formula is known to give a square's value unchanged
+// (see exact_from), the AVX-512 path takes the value without computing it.
 //
 // The result is worked in blocks of band_rows × tile_columns pixels, whose
 // source pixels stay in the cache even when a turned row crosses many
