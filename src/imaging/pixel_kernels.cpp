@@ -39,7 +39,8 @@ void require_valid_view(const PIXEL_VIEW& view, const char* where_and_tag) {
 // alpha of one pixel in the four lanes of one vector. Every lane performs exactly the scalar operations in the same
 // order (the build turns off fused multiply-add contraction, and the fast
 // paths enable no FMA instructions), so the bytes are those of the plain
-// formula.
+// formula. Where the formula is known to give a square's value unchanged
+// (see exact_from), the AVX-512 path takes the value without computing it.
 //
 // The result is worked in blocks of band_rows × tile_columns pixels, whose
 // source pixels stay in the cache even when a turned row crosses many
@@ -59,6 +60,11 @@ struct ROTATION {
     double centre_y = 0;
     double result_centre_x = 0;  // result centre, W′ / 2 − 1
     double result_centre_y = 0;
+    // The column's share of the source position, the same for every row:
+    // (j − cx′) × C and −(j − cx′) × S for result column j, with 7 columns
+    // past the last so that a group of eight can always be loaded.
+    const double* column_x = nullptr;
+    const double* column_y = nullptr;
     std::uint8_t* rgb = nullptr;  // result planes
     std::uint8_t* result_alpha = nullptr;
 };
@@ -90,9 +96,8 @@ void rotate_block_portable(const ROTATION& r, int i0, int i1, int j0, int j1) {
         std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
         std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
         for (int j = j0; j < j1; ++j) {
-            const double dj = static_cast<double>(j) - r.result_centre_x;
-            const double x = (dj * r.cos + row_x) + r.centre_x;
-            const double y = (-dj * r.sin + row_y) + r.centre_y;
+            const double x = (r.column_x[j] + row_x) + r.centre_x;
+            const double y = (r.column_y[j] + row_y) + r.centre_y;
             const int xi = static_cast<int>(x);
             const int yi = static_cast<int>(y);
             if (yi <= 0 || yi >= source_height - 1 || xi <= 0 || xi >= source_width - 1) {
@@ -144,13 +149,8 @@ __attribute__((target("avx2"))) void rotate_block_avx2(const ROTATION& r, int i0
     const int source_width = r.source.width;
     const int source_height = r.source.height;
     const std::ptrdiff_t stride = r.source.row_stride;
-    const __m256d cos4 = _mm256_set1_pd(r.cos);
-    const __m256d sin4 = _mm256_set1_pd(r.sin);
     const __m256d centre_x4 = _mm256_set1_pd(r.centre_x);
     const __m256d centre_y4 = _mm256_set1_pd(r.centre_y);
-    const __m256d result_centre_x4 = _mm256_set1_pd(r.result_centre_x);
-    const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
-    const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d one = _mm256_set1_pd(1.0);
     alignas(32) double fxs[4], fys[4], gxs[4], gys[4];
     alignas(16) std::int32_t xis[4], yis[4];
@@ -161,10 +161,8 @@ __attribute__((target("avx2"))) void rotate_block_avx2(const ROTATION& r, int i0
         std::uint8_t* out = r.rgb + static_cast<std::ptrdiff_t>(i) * r.width * 3;
         std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
         for (int j = j0; j < j1; j += 4) {
-            const __m256d dj = _mm256_sub_pd(_mm256_add_pd(_mm256_set1_pd(j), lanes), result_centre_x4);
-            const __m256d x = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dj, cos4), row_x), centre_x4);
-            const __m256d y =
-                _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_xor_pd(dj, sign), sin4), row_y), centre_y4);
+            const __m256d x = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(r.column_x + j), row_x), centre_x4);
+            const __m256d y = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(r.column_y + j), row_y), centre_y4);
             const __m128i xi = _mm256_cvttpd_epi32(x);
             const __m128i yi = _mm256_cvttpd_epi32(y);
             const __m256d fx = _mm256_sub_pd(x, _mm256_cvtepi32_pd(xi));
@@ -305,13 +303,26 @@ __attribute__((target(STUDIO_KERNELS_AVX512), always_inline)) inline ALPHA_ROWS 
 // pixels (and sixteen alpha values) starting at the group's leftmost column
 // in each of the rows first, first + 1 and first + 2. Loads are masked at the
 // right edge of the picture, so nothing beyond a row's last pixel is read.
-constexpr int prefetch_rows = 4;
+constexpr int prefetch_rows = 8;
 
 struct NEAR_WINDOW {
     int first_row = 0;
     int first_column = 0;
     bool two_rows = false;  // some squares start in first_row + 1
 };
+
+// Where a square's four values agree (value p), the formula gives p itself
+// whenever the source position (x, y) has x ≥ 128 and y ≥ 128. With x in
+// [2^e, 2^(e+1)), fx = x − trunc(x) and 1 − fx are whole multiples of x's
+// unit in the last place 2^(e−52), at most 2^(52−e) of them; times p < 2^8
+// that is below 2^53 for e ≥ 7, so both products are exact and their sum is
+// exactly p (1 − fx and fx add up to 1 exactly). The same holds for the rows
+// with y, so the outer sum is p again and its truncation p.
+constexpr int exact_from = 128;
+
+inline bool weights_exact(const NEAR_WINDOW& window) {
+    return window.first_row >= exact_from && window.first_column >= exact_from;
+}
 
 // The window's pixels for the squares: lanes 0–7 the left pixel of each
 // square, lanes 8–15 its right neighbour; `upper` from the square's top row,
@@ -387,12 +398,8 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                                                                        int j1) {
     const int source_width = r.source.width;
     const int stride = static_cast<int>(r.source.row_stride);
-    const __m512d cos8 = _mm512_set1_pd(r.cos);
-    const __m512d sin8 = _mm512_set1_pd(r.sin);
     const __m512d centre_x8 = _mm512_set1_pd(r.centre_x);
     const __m512d centre_y8 = _mm512_set1_pd(r.centre_y);
-    const __m512d result_centre_x8 = _mm512_set1_pd(r.result_centre_x);
-    const __m512d lanes = _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7);
     const __m512d one = _mm512_set1_pd(1.0);
     const __m256i last_row = _mm256_set1_epi32(r.source.height - 1);
     const __m256i last_column = _mm256_set1_epi32(source_width - 1);
@@ -420,21 +427,18 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
         std::uint8_t* out_alpha = WITH_ALPHA ? r.result_alpha + static_cast<std::ptrdiff_t>(i) * r.width : nullptr;
         for (int j = j0; j < j1; j += 8) {
             const int n = std::min(8, j1 - j);
-            const __m512d dj = _mm512_sub_pd(_mm512_add_pd(_mm512_set1_pd(j), lanes), result_centre_x8);
-            const __m512d x = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(dj, cos8), row_x), centre_x8);
-            const __m512d y = _mm512_add_pd(
-                _mm512_add_pd(_mm512_mul_pd(_mm512_castsi512_pd(_mm512_xor_si512(
-                                                _mm512_castpd_si512(dj), _mm512_set1_epi64(INT64_MIN))),
-                                            sin8),
-                              row_y),
-                centre_y8);
+            const __m512d x = _mm512_add_pd(_mm512_add_pd(_mm512_loadu_pd(r.column_x + j), row_x), centre_x8);
+            const __m512d y = _mm512_add_pd(_mm512_add_pd(_mm512_loadu_pd(r.column_y + j), row_y), centre_y8);
             const __m256i xi = _mm512_cvttpd_epi32(x);
             const __m256i yi = _mm512_cvttpd_epi32(y);
             const __mmask8 valid = static_cast<__mmask8>(
                 _mm256_cmpgt_epi32_mask(xi, zero) & _mm256_cmpgt_epi32_mask(last_column, xi) &
                 _mm256_cmpgt_epi32_mask(yi, zero) & _mm256_cmpgt_epi32_mask(last_row, yi) & ((1u << n) - 1));
+            const __mmask32 rgb_bytes = static_cast<__mmask32>((1ull << (3 * n)) - 1);
             if (valid == 0) {  // all eight stay white and transparent
-                set_white(out + 3 * j, WITH_ALPHA ? out_alpha + j : nullptr, n);
+                _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes, _mm256_set1_epi8(-1));
+                if constexpr (WITH_ALPHA)
+                    _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1), _mm_setzero_si128());
                 continue;
             }
             const __m512d fx = _mm512_sub_pd(x, _mm512_cvtepi32_pd(xi));
@@ -461,9 +465,12 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                                                      static_cast<std::ptrdiff_t>(window.first_row) * stride +
                                                      static_cast<std::ptrdiff_t>(window.first_column) * CHANNELS;
                     // The rows below are first needed a few result rows
-                    // later: fetch them now, so that the loads then do not
-                    // wait for memory (a prefetch never faults).
-                    _mm_prefetch(reinterpret_cast<const char*>(window_start + prefetch_rows * stride), _MM_HINT_T0);
+                    // later: fetch them now, both cache lines a window of
+                    // 64 bytes may span, so that the loads then do not wait
+                    // for memory (a prefetch never faults).
+                    const std::uint8_t* ahead = window_start + prefetch_rows * stride;
+                    _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(ahead + 63), _MM_HINT_T0);
                     if constexpr (WITH_ALPHA)
                         _mm_prefetch(reinterpret_cast<const char*>(
                                          r.alpha + static_cast<std::ptrdiff_t>(window.first_row + prefetch_rows) *
@@ -477,7 +484,12 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                     const __mmask16 same = _mm512_cmpeq_epi32_mask(u, l) &
                                            _mm512_cmpeq_epi32_mask(u, _mm512_shuffle_i64x2(u, u, 0x4E));
                     __m256i colour;
-                    if (same == 0xFFFF) {
+                    // Even squares far enough from the picture's top-left
+                    // corner: the formula gives their colour exactly.
+                    const bool exact = weights_exact(window);
+                    if (same == 0xFFFF && exact) {
+                        colour = _mm512_castsi512_si256(u);
+                    } else if (same == 0xFFFF) {
                         const __m512i red = window_channel<0>(squares.upper);
                         const __m256i r8 = interpolate8_even(gx, fx, gy, fy, left_half(red));
                         const __mmask16 grey = _mm512_testn_epi32_mask(_mm512_xor_si512(u, _mm512_srli_epi32(u, 8)),
@@ -497,7 +509,7 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                         const __m256i b8 = window_interpolate<2>(gx, fx, gy, fy, squares);
                         colour = rgb_lanes(r8, g8, b8);
                     }
-                    _mm256_mask_storeu_epi8(out + 3 * j, static_cast<__mmask32>((1ull << (3 * n)) - 1),
+                    _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes,
                                             _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(colour, pack_halves),
                                                                         join_halves));
                     if constexpr (WITH_ALPHA) {
@@ -517,19 +529,20 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                             _mm_mask_blend_epi8(below16, _mm_shuffle_epi8(a0, place), _mm_shuffle_epi8(a1, place));
                         const __m128i lower_a =
                             _mm_mask_blend_epi8(below16, _mm_shuffle_epi8(a1, place), _mm_shuffle_epi8(a2, place));
-                        __m256i a = zero;  // four values 0 give exactly 0
-                        if (!_mm_testz_si128(_mm_or_si128(upper_a, lower_a), _mm_or_si128(upper_a, lower_a))) {
-                            const __m128i differ =
-                                _mm_or_si128(_mm_xor_si128(upper_a, lower_a),
-                                             _mm_xor_si128(upper_a, _mm_shuffle_epi32(upper_a, 0x4E)));
-                            if (_mm_testz_si128(differ, differ))
-                                a = interpolate8_even(gx, fx, gy, fy, low_bytes(upper_a));
-                            else
-                                a = interpolate8(gx, fx, gy, fy, low_bytes(upper_a), high_bytes(upper_a),
-                                                 low_bytes(lower_a), high_bytes(lower_a));
-                        }
-                        _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1),
-                                             _mm256_cvtepi32_epi8(a));
+                        const __m128i differ =
+                            _mm_or_si128(_mm_xor_si128(upper_a, lower_a),
+                                         _mm_xor_si128(upper_a, _mm_shuffle_epi32(upper_a, 0x4E)));
+                        const bool even_alpha = _mm_testz_si128(differ, differ);
+                        __m128i a;  // bytes 0–7: the eight results
+                        if (even_alpha && (exact || _mm_testz_si128(upper_a, upper_a)))
+                            a = upper_a;  // four values 0 give exactly 0 anywhere
+                        else if (even_alpha)
+                            a = _mm256_cvtepi32_epi8(interpolate8_even(gx, fx, gy, fy, low_bytes(upper_a)));
+                        else
+                            a = _mm256_cvtepi32_epi8(interpolate8(gx, fx, gy, fy, low_bytes(upper_a),
+                                                                  high_bytes(upper_a), low_bytes(lower_a),
+                                                                  high_bytes(lower_a)));
+                        _mm_mask_storeu_epi8(out_alpha + j, static_cast<__mmask16>((1u << n) - 1), a);
                     }
                     continue;
                 }
@@ -579,7 +592,6 @@ __attribute__((target(STUDIO_KERNELS_AVX512))) void rotate_block_avx512(const RO
                 colour = rgb_lanes(red, green, blue);
             }
             colour = _mm256_mask_blend_epi32(valid, white, colour);
-            const __mmask32 rgb_bytes = static_cast<__mmask32>((1ull << (3 * n)) - 1);
             _mm256_mask_storeu_epi8(out + 3 * j, rgb_bytes,
                                     _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(colour, pack_halves), join_halves));
 
@@ -652,6 +664,16 @@ KERNEL_RESULT rotate(const PIXEL_VIEW& source, const std::uint8_t* alpha, double
     r.centre_y = h / 2.0 - 1;
     r.result_centre_x = r.width / 2.0 - 1;
     r.result_centre_y = r.height / 2.0 - 1;
+    std::vector<double> column_terms(2 * (static_cast<std::size_t>(r.width) + 7));
+    double* const column_x = column_terms.data();
+    double* const column_y = column_x + r.width + 7;
+    for (int j = 0; j < r.width + 7; ++j) {
+        const double dj = static_cast<double>(j) - r.result_centre_x;
+        column_x[j] = dj * r.cos;
+        column_y[j] = -dj * r.sin;
+    }
+    r.column_x = column_x;
+    r.column_y = column_y;
 
     KERNEL_RESULT result;
     result.width = r.width;

@@ -119,37 +119,41 @@ TEST(PixelKernelsRotation, EqualsReferenceOnRandomPictures) {
 namespace {
 
 // A picture of flat patches like a frame picture: white, greys, one tint and
-// random colours in blocks of a few pixels, with an alpha plane of
-// transparent, opaque and random blocks that do not line up with the colours.
+// random colours in blocks of 7 × 5 pixels times scale, with an alpha plane of
+// transparent, opaque and random blocks (4 × 6 times scale) that do not line
+// up with the colours.
 struct PATCHED {
     reference::PICTURE picture;
     std::string alpha;
 };
 
-PATCHED patched_picture(int width, int height, int channels, unsigned seed) {
+PATCHED patched_picture(int width, int height, int channels, unsigned seed, int scale = 1) {
     std::mt19937 random(seed);
     PATCHED p{{width, height, channels, std::vector<std::uint8_t>(std::size_t(width) * height * channels)},
               std::string(std::size_t(width) * height, '\0')};
     const std::uint8_t tint[3] = {215, 228, 236};
-    std::vector<std::uint8_t> colours;  // three bytes per block, blocks of 7 × 5
-    std::vector<char> alphas;           // one per block of 4 × 6
-    for (int i = 0; i < (width / 7 + 1) * (height / 5 + 1); ++i) {
+    const int colour_width = 7 * scale, colour_height = 5 * scale;
+    const int alpha_width = 4 * scale, alpha_height = 6 * scale;
+    std::vector<std::uint8_t> colours;  // three bytes per colour block
+    std::vector<char> alphas;           // one per alpha block
+    for (int i = 0; i < (width / colour_width + 1) * (height / colour_height + 1); ++i) {
         const unsigned kind = random() % 4;
         const std::uint8_t grey = kind == 0 ? 255 : static_cast<std::uint8_t>(random() % 256);
         for (int ch = 0; ch < 3; ++ch)
             colours.push_back(kind < 2 ? grey : kind == 2 ? tint[ch] : static_cast<std::uint8_t>(random() % 256));
     }
-    for (int i = 0; i < (width / 4 + 1) * (height / 6 + 1); ++i) {
+    for (int i = 0; i < (width / alpha_width + 1) * (height / alpha_height + 1); ++i) {
         const unsigned kind = random() % 3;
         alphas.push_back(kind == 0 ? '\0' : kind == 1 ? '\xff' : static_cast<char>(random() % 256));
     }
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
-            const std::size_t block = std::size_t(r / 5) * (width / 7 + 1) + c / 7;
+            const std::size_t block = std::size_t(r / colour_height) * (width / colour_width + 1) + c / colour_width;
             std::uint8_t* px = &p.picture.bytes[(std::size_t(r) * width + c) * channels];
             for (int ch = 0; ch < channels; ++ch)
                 px[ch] = ch < 3 ? colours[3 * block + ch] : static_cast<std::uint8_t>(random() % 256);
-            p.alpha[std::size_t(r) * width + c] = alphas[std::size_t(r / 6) * (width / 4 + 1) + c / 4];
+            p.alpha[std::size_t(r) * width + c] =
+                alphas[std::size_t(r / alpha_height) * (width / alpha_width + 1) + c / alpha_width];
         }
     return p;
 }
@@ -160,10 +164,18 @@ TEST(PixelKernelsRotation, EqualsReferenceOnFlatPatches) {
     // Small turns either way and near a half turn, as used on tilted eye
     // lines, and one steeper turn.
     const std::vector<double> angles = {0.02, 0.12, -0.12, 0.14, std::numbers::pi - 0.1, -std::numbers::pi + 0.05, 0.6};
+    // Small patches; and large ones, where most squares of a window are
+    // even, on both sides of the source positions 128.
+    struct PATCHES {
+        SIZE size;
+        int scale;
+    };
     unsigned seed = 50;
-    for (SIZE size : {SIZE{300, 200}, SIZE{23, 41}, shared_size})
+    for (PATCHES patches : {PATCHES{{300, 200}, 1}, PATCHES{{23, 41}, 1}, PATCHES{shared_size, 1},
+                            PATCHES{{420, 330}, 6}})
         for (int channels : {3, 4}) {
-            const PATCHED p = patched_picture(size.width, size.height, channels, seed++);
+            const SIZE size = patches.size;
+            const PATCHED p = patched_picture(size.width, size.height, channels, seed++, patches.scale);
             const PADDED padded = padded_copy(p.picture);
             for (double angle : angles) {
                 const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height) + "x" +
