@@ -509,3 +509,28 @@ TEST_F(TryOnPage, HintsFollowTheVisitsAndThePromptsPlaying) {
     const std::vector<std::string> last = SHELL_INSTALLATION::heard();
     EXPECT_NE(std::find(last.begin(), last.end(), "stop"), last.end()) << "the third visit stops the prompt";
 }
+
+TEST_F(TryOnPage, OnDemandOnlyTheShiftHintSpeaksAndANewCustomerHearsItAgain) {
+    GUI_INI& settings = GUI_CONST::const_();
+    const GUI_INI before = settings;
+    settings.set_audio_on_demand("true");
+    enter_with(3);
+    const auto started_after = [this](const std::function<void()>& act) {
+        clock.advance(seconds_span(5));
+        SHELL_INSTALLATION::clear_heard();
+        act();
+        std::vector<std::string> started;
+        for (const std::string& played : prompts_played())
+            if (played.ends_with(" 1")) started.push_back(played.substr(0, played.size() - 2));
+        return started;
+    };
+    EXPECT_EQ(started_after([&] { click_icon(1); }), std::vector<std::string>{"03_howto_shift_glasses.wav"});
+    EXPECT_TRUE(started_after([&] { click_icon(2); }).empty()) << "the others are only recorded";
+    EXPECT_EQ(page->audio_msg_do_quadruple().playback_count(), 1);
+    settings = before;
+    window->restart(1);
+    enter();
+    EXPECT_EQ(page->audio_msg_do_quadruple().playback_count(), 0) << "made anew for the new customer";
+    EXPECT_EQ(started_after([&] { click_icon(3); }), std::vector<std::string>{"03_howto_shift_glasses.wav"});
+    EXPECT_EQ(slot_ids(), (Ids{3, 0, 0, 0, 0}));
+}
