@@ -1,11 +1,10 @@
 // The consultation studio: the toolkit application and the settings object
-// for the whole run, then the main window's life. The pages that the
-// program does not have yet are stand-ins.
+// for the whole run, then the main window's life.
 #include "catalogue/cat_factory.h"
 #include "pages/page1.h"
+#include "pages/page2.h"
 #include "pages/page3.h"
 #include "pages/page4.h"
-#include "pages/stand_in_page.h"
 #include "settings/exception_trace.h"
 #include "settings/gui_const_repos.h"
 #include "settings/gui_dictionary.h"
@@ -18,17 +17,13 @@
 
 namespace {
 
-MAIN_WINDOW::PAGE_MAKER stand_in(int number) {
-    return [number](FX::FXComposite* tabbook) { return new STAND_IN_PAGE(tabbook, number); };
-}
-
 MAIN_WINDOW::PARTS program_parts() {
     MAIN_WINDOW::PARTS parts;
     parts.pages = {
         [](FX::FXComposite* tabbook) { return new PAGE_H(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE0(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE1(tabbook); },
-        stand_in(2),
+        [](FX::FXComposite* tabbook) { return new PAGE2(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE3(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE4(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE_SWITCH(tabbook); },
