@@ -64,6 +64,8 @@ void PAGE4::start(int previous) {
     require(data().valid_page(previous), "PAGE4.start: valid_previous");
     require(start_condition(), "PAGE4.start: start_condition");
     previous_page_ = previous;
+    // A single view whose frame has left the pre-selection is empty.
+    data().update();
     if (data().selection()) {
         data().make_stammdaten();
         PAGE::start(previous);
