@@ -95,6 +95,9 @@ void PAGE4::remake() {
     reset_order_fields();
     recherche_.reset();
     cursor_ = 0;
+    // A booking of the customer before whose outcome stayed unknown is not
+    // looked up for the next one (its user was told so).
+    unverified_.reset();
     disable_critical_buttons();
 }
 
