@@ -92,13 +92,6 @@ protected:
         settle();
     }
 
-    // Lets the toolkit lay out and paint.
-    static void settle() {
-        SINGLE_FOX_APPLICATION::app().forceRefresh();
-        SINGLE_FOX_APPLICATION::app().repaint();
-        SINGLE_FOX_APPLICATION::app().runWhileEvents();
-    }
-
     // ---- messages as the toolkit sends them
     long command(FX::FXuint id) { return page->handle(nullptr, FXSEL(FX::SEL_COMMAND, id), nullptr); }
     long snapshot() { return command(PAGE1::id_snapshot); }
@@ -129,20 +122,8 @@ protected:
     void choose(const std::string& file) { dialogs.choices.push_back(DIALOGS::FILE_CHOICE{file, folder.path().string()}); }
 
     // The prompts requested from the sound output since the last clear.
-    static std::vector<std::string> prompts_heard() {
-        std::vector<std::string> names;
-        for (const std::string& line : SHELL_INSTALLATION::heard()) {
-            const std::size_t wav = line.find(".wav");
-            if (wav == std::string::npos) continue;
-            const std::size_t blank = line.find(' ');
-            names.push_back(line.substr(blank + 1, wav + 4 - blank - 1));
-        }
-        return names;
-    }
-    static bool heard(const std::string& prompt) {
-        const std::vector<std::string> names = prompts_heard();
-        return std::find(names.begin(), names.end(), prompt) != names.end();
-    }
+    static std::vector<std::string> prompts_heard() { return SHELL_INSTALLATION::prompts_heard(); }
+    static bool heard(const std::string& prompt) { return SHELL_INSTALLATION::was_heard(prompt); }
     bool recorded(const std::string& prompt) const {
         for (const std::string& entry : page->audio_history()->entries())
             if (entry.ends_with(prompt)) return true;
