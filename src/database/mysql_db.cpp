@@ -84,7 +84,7 @@ MYSQL_DB::~MYSQL_DB() {
 void MYSQL_DB::open_handle() {
     mysql_conn_ = mysql_init(nullptr);
     if (mysql_conn_ == nullptr) return;
-    my_bool reconnect = 1;
+    my_bool reconnect = is_transaction_open() ? 0 : 1;
     mysql_options(mysql_conn_, MYSQL_OPT_RECONNECT, &reconnect);
     mysql_options(mysql_conn_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     mysql_options(mysql_conn_, MYSQL_INIT_COMMAND, init_command);
@@ -113,6 +113,13 @@ void MYSQL_DB::wait_secs(int n) {
     using namespace std::chrono;
     auto start = floor<seconds>(steady_clock::now());
     std::this_thread::sleep_until(start + seconds(n + 1));
+}
+
+void MYSQL_DB::set_transaction_open(bool open) {
+    RDBMS::set_transaction_open(open);
+    if (mysql_conn_ == nullptr) return;
+    my_bool reconnect = open ? 0 : 1;
+    mysql_options(mysql_conn_, MYSQL_OPT_RECONNECT, &reconnect);
 }
 
 // ----------------------------------------------------------------- connecting
@@ -240,6 +247,12 @@ void MYSQL_DB::execute() {
         keep_failure();
         const bool read_only = is_read_only(query());
         if (!is_link_error(failure_->number)) break;  // the server's verdict on the statement
+        if (is_transaction_open()) {
+            // The server rolled the transaction back with the link; only a
+            // COMMIT whose answer was lost may have landed before.
+            set_outcome_unknown(is_answer_lost(failure_->number) && !read_only);
+            break;
+        }
         if (is_answer_lost(failure_->number) && !read_only) {
             // Sent again, the write might be stored twice.
             set_outcome_unknown(true);

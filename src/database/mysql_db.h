@@ -17,6 +17,11 @@
 // was lost is not sent again and leaves its outcome unknown. The error of a
 // failed statement stays readable after the link is checked again.
 //
+// Inside a transaction (DB_TRANSACTION) a lost link is not healed: the
+// statement fails at once and the library does not reconnect, since the
+// server has already ended the transaction and a resent statement would run
+// outside it.
+//
 // The connection counts found rows: an UPDATE that matched a row reports it
 // even when the values were already stored, so that 0 affected rows means
 // that no row matched.
@@ -47,6 +52,9 @@ public:
     void set_waiter(WAITER waiter);
     // Blocks for more than n and at most n + 1 seconds of monotonic time.
     static void wait_secs(int n);
+
+    // Reconnection by the client library off while a transaction is open.
+    void set_transaction_open(bool open) override;
 
     void connect() override;
     void disconnect() override;

@@ -107,6 +107,14 @@ public:
     // again first looks whether the data arrived.
     bool outcome_unknown() const { return outcome_unknown_; }
 
+    // A transaction is open (DB_TRANSACTION). Its statements must not be
+    // resent on a new link: the server ended the transaction with the old
+    // one, so a resent statement would run on its own, in autocommit. While
+    // the flag is set a statement that meets a lost link fails at once, and
+    // the connection does not reconnect by itself.
+    bool is_transaction_open() const { return is_transaction_open_; }
+    virtual void set_transaction_open(bool open) { is_transaction_open_ = open; }
+
     const std::string& last_exception() const { return last_exception_; }
     void set_last_exception(std::string text) { last_exception_ = std::move(text); }
     int no_of_reconnection_attempts() const { return no_of_reconnection_attempts_; }
@@ -196,6 +204,7 @@ private:
     std::string last_exception_;
     int no_of_reconnection_attempts_ = 0;
     bool outcome_unknown_ = false;
+    bool is_transaction_open_ = false;
     std::shared_ptr<RDB_RESULT> reply_;
 
     std::string active_table_name_, active_field_name_;

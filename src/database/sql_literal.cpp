@@ -1,8 +1,8 @@
 #include "database/sql_literal.h"
 
 #include "database/rdbms.h"
+#include "settings/string_helper.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace sql {
@@ -22,10 +22,7 @@ std::string boolean_literal(bool value) {
 
 std::string real_literal(double value) {
     if (!std::isfinite(value)) return RDBMS::null_word;
-    char buffer[32];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    (void)error;  // 32 characters always hold six significant digits and an exponent
-    return std::string(buffer, end);
+    return STRING_HELPER::general_text(value);
 }
 
 }  // namespace sql

@@ -223,6 +223,26 @@ std::string STRING_HELPER::to_price(maybe_text text) {
     return out;
 }
 
+std::string STRING_HELPER::general_text(double value) {
+    require(std::isfinite(value), "STRING_HELPER.general_text: finite");
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    (void)error;  // 32 characters always hold six significant digits and an exponent
+    return std::string(buffer, end);
+}
+
+std::string STRING_HELPER::decimal_point_text(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), ',', '.');
+    return out;
+}
+
+std::string STRING_HELPER::trimmed_blanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(blank);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(blank) - first + 1));
+}
+
 // ---- lists ----
 
 std::string STRING_HELPER::encaps(const text_list& list, std::string_view separator) {

@@ -95,6 +95,15 @@ struct STRING_HELPER {
     // A price with two decimals: absent or empty gives "0.00", no point gets
     // ".00", one decimal gets "0"; everything else stays as it is.
     static std::string to_price(maybe_text text);
+    // "%g" without the locale: six significant digits, no trailing zeros,
+    // exponent form below 1e-4 and from 1e6 on ("0.5", "1e+06"). Requires a
+    // finite value ("finite").
+    static std::string general_text(double value);
+    // A copy with every ',' turned into '.': a number typed with a decimal
+    // comma, as German users type it, read the way is_real_text reads it.
+    static std::string decimal_point_text(std::string_view text);
+    // A copy without the blanks (code 32 only) at both ends; tabs stay.
+    static std::string trimmed_blanks(std::string_view text);
 
     // ---- lists ----
     // The separator, then every item followed by the separator: $a$b$.

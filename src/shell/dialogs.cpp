@@ -1,5 +1,7 @@
 #include "shell/dialogs.h"
 
+#include <memory>
+
 #include "settings/single_fox_application.h"
 
 namespace {
@@ -33,6 +35,13 @@ FX::FXuint FOX_DIALOGS::message(FX::FXWindow* owner, KIND kind, FX::FXuint butto
         case KIND::question:
             return owner ? FX::FXMessageBox::question(owner, buttons, caption.c_str(), format, text.c_str())
                          : FX::FXMessageBox::question(&app, buttons, caption.c_str(), format, text.c_str());
+        case KIND::plain: {
+            // The box's own text is not a format: it is shown as it is.
+            std::unique_ptr<FX::FXMessageBox> box =
+                owner ? std::make_unique<FX::FXMessageBox>(owner, caption.c_str(), text.c_str(), nullptr, buttons)
+                      : std::make_unique<FX::FXMessageBox>(&app, caption.c_str(), text.c_str(), nullptr, buttons);
+            return box->execute(FX::PLACEMENT_OWNER);
+        }
         case KIND::error:
             break;
     }

@@ -15,7 +15,8 @@
 
 class DIALOGS {
 public:
-    enum class KIND { information, warning, question, error };
+    // `plain` is a box without an icon (the closing page's question).
+    enum class KIND { information, warning, question, error, plain };
 
     // What the file dialog answers when the user accepts: the chosen file
     // and the folder the dialog was showing.

@@ -145,7 +145,7 @@ public:
     // ("exists_if_str_exists").
     FX::FXLabel* new_label(FX::FXComposite* parent, std::optional<std::string_view> text, FX::FXuint options = 0);
     // A caption label_width() pixels wide in the toolkit's font. Contract "parent_exists".
-    void make_label(FX::FXComposite* parent, std::string_view text, FX::FXuint options = 0);
+    FX::FXLabel* make_label(FX::FXComposite* parent, std::string_view text, FX::FXuint options = 0);
     FX::FXButton* new_button(FX::FXComposite* parent, std::string_view text, FX::FXuint options, FX::FXuint id);
     FX::FXRadioButton* new_radio(FX::FXComposite* parent, std::string_view text, FX::FXuint options);
     // A combo box of that width in characters showing that many list items.

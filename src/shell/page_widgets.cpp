@@ -36,12 +36,12 @@ FX::FXLabel* PAGE::new_label(FX::FXComposite* parent, std::optional<std::string_
     return styled(label, &look.text_font(), look.text_color(), look.bg_color());
 }
 
-void PAGE::make_label(FX::FXComposite* parent, std::string_view text, FX::FXuint options) {
+FX::FXLabel* PAGE::make_label(FX::FXComposite* parent, std::string_view text, FX::FXuint options) {
     require(parent != nullptr, "PAGE.make_label: parent_exists");
     GUI_CONST_REPOS& look = const_();
     auto* label = new FX::FXLabel(parent, std::string(text).c_str(), nullptr, options);
     label->setWidth(label_width());
-    styled(label, nullptr, look.text_color(), look.bg_color());
+    return styled(label, nullptr, look.text_color(), look.bg_color());
 }
 
 FX::FXButton* PAGE::new_button(FX::FXComposite* parent, std::string_view text, FX::FXuint options, FX::FXuint id) {

@@ -1,0 +1,144 @@
+// The closing page's order data: the chosen frame in the order form and its
+// picture, emptying the form, and the sum of the prices.
+#include <cmath>
+
+#include "pages/page4.h"
+#include "settings/contract.h"
+#include "settings/gui_const_repos.h"
+#include "shell/page_data.h"
+#include "tryon/fittings/fitting.h"
+#include "tryon/records/ext_glasses.h"
+
+void PAGE4::order_selection() {
+    require(eg_produktnr_ && eg_hersteller_ && eg_farbkode_ && eg_price_ && eg_measures_,
+            "PAGE4.order_selection: text_fields_non_void");
+    begin_on();
+    const std::shared_ptr<FITTING>& chosen = data().selection();
+    require(chosen != nullptr, "PAGE4.order_selection: glasses_selected");
+    // Another frame than the one in the form: the form takes it. The same
+    // frame again keeps what the user typed.
+    if (!ordered_glasses_ || !ordered_glasses_->is_equal(*chosen)) {
+        if (ordered_glasses_) ordered_glasses_->delete_images();
+        ordered_glasses_ = chosen->clone_nocover();
+        if (const EXT_GLASSES* frame = chosen_frame())
+            show_catalogue_frame(*frame);
+        else
+            show_other_try_on();
+    }
+    ordered_glasses_->set_zoom_shown(chosen->is_zoom_shown());
+    ordered_glasses_->set_color_variant_shown(chosen->is_color_variant_shown());
+    // The frame record's picture is shared with the try-on page: the page
+    // scales a copy of its own.
+    const FITTING::IMAGE picture =
+        ordered_glasses_->is_color_variant_shown() ? ordered_glasses_->variants_image() : ordered_glasses_->zoom_image();
+    ordered_image_ = picture && picture->width() > 0 && picture->height() > 0 ? picture->clone_image() : nullptr;
+    fit_picture();
+    if (visit_count() < 2) play_forced(wave_get_assistant, false);
+    end_on();
+    send_in_x_msec(bye_delay_ms);
+}
+
+EXT_GLASSES* PAGE4::chosen_frame() {
+    const std::shared_ptr<FITTING>& chosen = data().selection();
+    return chosen ? dynamic_cast<EXT_GLASSES*>(chosen->fg_layer().get()) : nullptr;
+}
+
+void PAGE4::show_catalogue_frame(const EXT_GLASSES& frame) {
+    GUI_CONST_REPOS& look = const_();
+    set_text(eg_hersteller_, frame.hersteller().kurzname.value_or(""));
+    set_text(eg_produktnr_, frame.modell().produktnr_extern.value_or(""));
+    set_text(eg_farbkode_, frame.modell().farbkode.value_or(""));
+    eg_produktnr_->setTextColor(look.text_color());
+    const B_PRODUKT& product = frame.produkt();
+    set_text(eg_measures_, measures_text(product.scheibenbreite, product.scheibenhoehe, product.buegellaenge));
+    set_text(eg_price_, look.is_with_price() ? data().selling_price(&frame) : std::string());
+    set_frame_row_editable(false);
+    set_text(f_sum_, "");
+}
+
+void PAGE4::show_other_try_on() {
+    set_text(eg_hersteller_, lbl_manufacturer());
+    set_text(eg_produktnr_, lbl_product_number());
+    set_text(eg_farbkode_, lbl_frame_number());
+    eg_produktnr_->setTextColor(const_().text_color_alert());
+    set_text(eg_measures_, lbl_size_abbrev());
+    set_text(eg_price_, "");
+    set_frame_row_editable(true);
+    set_text(f_sum_, "");
+}
+
+void PAGE4::set_frame_row_editable(bool editable) {
+    for (FX::FXTextField* field : {eg_hersteller_, eg_produktnr_, eg_measures_}) field->setEditable(editable);
+}
+
+std::string PAGE4::measures_text(int width, int height, int temple) {
+    return real_out(static_cast<float>(width), 0) + " x " + real_out(static_cast<float>(height), 0) + ", " +
+           real_out(static_cast<float>(temple), 0);
+}
+
+double PAGE4::picture_factor(int w, int h, int room_width, int room_height) {
+    const double width = w < 2 ? 1 : w;
+    const double height = h < 2 ? 1 : h;
+    const double by_width = (room_width - picture_margin) / width;
+    const double by_height = room_height * glasses_height_ratio / height;
+    return by_width < by_height ? by_width : by_height;
+}
+
+void PAGE4::fit_picture() {
+    if (!canvas_) return;
+    int w = 0, h = 0;
+    if (ordered_image_) {
+        const double f = picture_factor(ordered_image_->width(), ordered_image_->height(), right_frame_->getWidth(),
+                                        right_frame_->getHeight());
+        // A column with no room yet (not laid out) shows no picture rather
+        // than one of no pixels.
+        if (std::lround(f * ordered_image_->width()) >= 1 && std::lround(f * ordered_image_->height()) >= 1) {
+            ordered_image_->scale(f);
+            w = ordered_image_->width();
+            h = ordered_image_->height();
+        } else {
+            ordered_image_.reset();
+        }
+    }
+    canvas_->setWidth(w);
+    canvas_->setHeight(h);
+    recalc();
+    canvas_->update();
+}
+
+void PAGE4::reset_order_fields() {
+    for (FX::FXTextField* field : {eg_hersteller_, eg_produktnr_, eg_farbkode_, eg_measures_, eg_price_}) set_text(field, "");
+    for (FX::FXTextField* field : {glass_, surface_, misc_, assistant_}) set_text(field, "");
+    for (std::size_t i = 0; i < left_eye_.size(); ++i) {
+        set_text(left_eye_[i], "");
+        set_text(right_eye_[i], "");
+    }
+    for (FX::FXTextField* field : {glassl_price_, glassr_price_, misc_price_, f_sum_}) set_text(field, "");
+}
+
+void PAGE4::on_sum() {
+    const std::array<FX::FXTextField*, 4> prices{eg_price_, glassl_price_, glassr_price_, misc_price_};
+    std::vector<std::string> texts;
+    for (FX::FXTextField* field : prices) {
+        if (text_of(field).empty()) set_text(field, "0");
+        set_text(field, number_text(field));
+        texts.push_back(text_of(field));
+    }
+    set_text(f_sum_, sum_of_prices(texts).value_or(word_error()));
+}
+
+std::optional<std::string> PAGE4::sum_of_prices(const std::vector<std::string>& prices) {
+    float sum = 0.0F;
+    for (const std::string& price : prices) {
+        if (!is_real_text(price)) return std::nullopt;
+        sum = sum + conv_to_real_safe(price);
+    }
+    // Two prices near the largest real add up to no number either.
+    if (!std::isfinite(sum)) return std::nullopt;
+    return to_price(general_text(sum));
+}
+
+std::string PAGE4::date_caption(std::chrono::year_month_day day) {
+    return std::to_string(static_cast<unsigned>(day.day())) + "." + std::to_string(static_cast<unsigned>(day.month())) +
+           "." + std::to_string(static_cast<int>(day.year()));
+}
