@@ -50,6 +50,9 @@ PAGE3::PAGE3(FX::FXComposite* tabbook)
 }
 
 PAGE3::~PAGE3() {
+    // The toolkit's window deletes the accelerator table it holds when it
+    // goes; the page owns its table, so the window lets go of it first.
+    setAccelTable(nullptr);
     // The try-on list outlives the page: it must not keep the page's icon list.
     if (PAGE_DATA::is_made()) {
         FITTINGS_LIST* list = try_on_list();
