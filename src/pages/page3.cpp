@@ -50,6 +50,8 @@ PAGE3::PAGE3(FX::FXComposite* tabbook)
 }
 
 PAGE3::~PAGE3() {
+    // The window base must not reach the key table, which goes with the page's members.
+    setAccelTable(nullptr);
     // The try-on list outlives the page: it must not keep the page's icon list.
     if (PAGE_DATA::is_made()) {
         FITTINGS_LIST* list = try_on_list();
