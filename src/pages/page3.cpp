@@ -28,6 +28,10 @@ constexpr FX::FXColor black = FXRGB(0, 0, 0);
 
 const FX::FXEvent* event_of(void* ptr) { return static_cast<const FX::FXEvent*>(ptr); }
 
+// Before its first layout a toolkit window is 1 × 1 pixel (or 0 × 0): it
+// has no size to crop or scale to.
+bool is_laid_out(const FX::FXWindow* window) { return window->getWidth() > 1 && window->getHeight() > 1; }
+
 }  // namespace
 
 // ---- building the page
@@ -50,8 +54,7 @@ PAGE3::PAGE3(FX::FXComposite* tabbook)
 }
 
 PAGE3::~PAGE3() {
-    // The toolkit's window deletes the accelerator table it holds when it
-    // goes; the page owns its table, so the window lets go of it first.
+    // The window base must not reach the key table, which goes with the page's members.
     setAccelTable(nullptr);
     // The try-on list outlives the page: it must not keep the page's icon list.
     if (PAGE_DATA::is_made()) {
@@ -131,8 +134,9 @@ void PAGE3::start(int previous) {
     begin_on();
     play_entry_prompt();
     drop_unlisted_slots();
-    // The page is laid out before canvas 0's size is read.
-    if (getWidth() > 0 && getHeight() > 0) layout();
+    // Canvas 0 is measured with the frame panel at its height.
+    size_frame_panel();
+    if (is_laid_out(this)) layout();
     const std::shared_ptr<EXT_PORTRAIT> customer_portrait = data().portrait();
     bool same = false;
     if (covering_portrait_ == customer_portrait)
@@ -173,7 +177,7 @@ void PAGE3::lay_out_portraits(const std::shared_ptr<EXT_PORTRAIT>& customer_port
     // The crop may have moved the eyes: the recorded geometry describes the cropped picture.
     set_portrait(customer_portrait);
     portrait_[0] = customer_portrait;
-    const int half_page = getHeight() / 2;
+    const int half_page = is_laid_out(this) ? getHeight() / 2 : 0;
     const double factor = getHeight() / 2.0 / std::max(customer_portrait->proc_portrait()->height(), 1);
     corr_x_.fill(0);
     corr_y_.fill(0);
@@ -255,9 +259,11 @@ bool PAGE3::is_same_portrait(const std::shared_ptr<EXT_PORTRAIT>& p) const {
 
 void PAGE3::crop_if_necessary(PROC_PORTRAIT& pp) {
     require(canvas(0) != nullptr, "PAGE3.crop_if_necessary: canvas_exists");
-    canvas_w_portrait_ = std::max(canvas_w_portrait_, canvas(0)->getWidth());
-    canvas_h_portrait_ = std::max(canvas_h_portrait_, canvas(0)->getHeight());
-    // Canvas 0 has never had a size: there is nothing to crop to.
+    if (is_laid_out(canvas(0))) {
+        canvas_w_portrait_ = std::max(canvas_w_portrait_, canvas(0)->getWidth());
+        canvas_h_portrait_ = std::max(canvas_h_portrait_, canvas(0)->getHeight());
+    }
+    // Canvas 0 has never been laid out: there is nothing to crop to.
     if (canvas_w_portrait_ < 1 || canvas_h_portrait_ < 1) return;
     if (pp.width() > canvas_w_portrait_ || pp.height() > canvas_h_portrait_)
         pp.crop_to_center(canvas_w_portrait_, canvas_h_portrait_);

@@ -22,8 +22,9 @@
 // frame; otherwise the copies are made anew and every slot merged again.
 //
 // Layout guard: before the window has been laid out, canvas 0 and the page
-// have no size; a side below 1 pixel crops and scales nothing (the main
-// window lays itself out before its first restart).
+// have no size (the toolkit gives them 1 × 1 pixel); such a size crops and
+// scales nothing, and the largest canvas size seen is not raised by it (the
+// main window lays itself out before its first restart).
 //
 // Message ids are the page base's id_last plus a fixed offset; every
 // handler is bound through the page base's dispatch table, so a test or a

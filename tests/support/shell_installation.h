@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -119,6 +120,21 @@ public:
         return lines;
     }
     static void clear_heard() { std::ofstream(audio_log(), std::ios::trunc); }
+    // The bare prompt file names among the requests since the last clear.
+    static std::vector<std::string> prompts_heard() {
+        std::vector<std::string> names;
+        for (const std::string& line : heard()) {
+            const std::size_t wav = line.find(".wav");
+            if (wav == std::string::npos) continue;
+            const std::size_t blank = line.find(' ');
+            names.push_back(line.substr(blank + 1, wav + 4 - blank - 1));
+        }
+        return names;
+    }
+    static bool was_heard(const std::string& prompt) {
+        const std::vector<std::string> names = prompts_heard();
+        return std::find(names.begin(), names.end(), prompt) != names.end();
+    }
 
 private:
     std::string settings_;
