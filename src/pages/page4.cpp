@@ -64,6 +64,8 @@ void PAGE4::start(int previous) {
     require(data().valid_page(previous), "PAGE4.start: valid_previous");
     require(start_condition(), "PAGE4.start: start_condition");
     previous_page_ = previous;
+    // A single view whose frame has left the pre-selection is empty.
+    data().update();
     if (data().selection()) {
         data().make_stammdaten();
         PAGE::start(previous);
@@ -93,6 +95,9 @@ void PAGE4::remake() {
     reset_order_fields();
     recherche_.reset();
     cursor_ = 0;
+    // A booking of the customer before whose outcome stayed unknown is not
+    // looked up for the next one (its user was told so).
+    unverified_.reset();
     disable_critical_buttons();
 }
 

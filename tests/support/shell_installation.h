@@ -184,6 +184,13 @@ protected:
         return window;
     }
 
+    // Lets the toolkit lay out and paint.
+    static void settle() {
+        SINGLE_FOX_APPLICATION::app().forceRefresh();
+        SINGLE_FOX_APPLICATION::app().repaint();
+        SINGLE_FOX_APPLICATION::app().runWhileEvents();
+    }
+
     FAKE_CLOCK_SCOPE clock_scope;
     FAKE_CLOCK& clock = clock_scope.clock();
     RECORDED_DIALOGS_SCOPE dialogs_scope;

@@ -1,0 +1,397 @@
+// The closing page against the throwaway server: the customer search and
+// the form transfer, the finish buttons, and "Bestätigen" with its
+// duplicate check, the booking in one transaction, its failures and the
+// question that follows.
+#include "closing_page.h"
+
+namespace {
+
+const auto* const installation = testing::AddGlobalTestEnvironment(new CLOSING_INSTALLATION);
+
+class ClosingDeal : public CLOSING_PAGE_TEST {
+protected:
+    void SetUp() override {
+        CLOSING_PAGE_TEST::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        run("DELETE FROM signatur");
+        run("INSERT INTO signatur (keyword, keyval) VALUES ('name', 'Optik Sonne'), ('online order', 'Ja')");
+    }
+
+    // A new customer on the page with a catalogue frame chosen.
+    std::shared_ptr<EXT_GLASSES> enter_with_frame(bool male = false, const FRAME_ROWS& rows = FRAME_ROWS()) {
+        open();
+        give_portrait(male);
+        auto frame = catalogue_frame(rows);
+        choose(frame);
+        click_tab(4);
+        EXPECT_EQ(window->act_page(), 4);
+        return frame;
+    }
+    void store_customer(const std::string& values) {
+        run("INSERT INTO kunde (name, vorname, kundennr, ort, anrede, briefanrede, l_sphere, r_sphere) VALUES " +
+            values);
+    }
+    // "Bestätigen", answered with the button given.
+    void confirm(FX::FXuint answer = FX::MBOX_CLICKED_YES) {
+        dialogs.answers.push_back(answer);
+        command(PAGE4::id_close_deal);
+    }
+    std::string booked(const std::string& column) { return cell("SELECT " + column + " FROM buchung"); }
+    std::string counts(int id = 11) {
+        return cell("SELECT CONCAT(anzahl_verkauft, '/', anzahl_lager) FROM produkt WHERE id=" + std::to_string(id));
+    }
+    void fail_then_retry(const std::string& trigger_body, const std::string& server_words);
+    const RECORDED_DIALOGS::MESSAGE* last_message() const {
+        return dialogs.messages.empty() ? nullptr : &dialogs.messages.back();
+    }
+};
+
+// ---- finish buttons
+
+TEST_F(ClosingDeal, ConsultantAcceptedByTheConfiguredList) {
+    struct CASE {
+        std::string assistant, names;
+        bool accepted;
+    };
+    for (const CASE& c : std::vector<CASE>{{"Anna", "", true},
+                                           {"", "", false},
+                                           {"Anna", "$Anna$Bert$", true},
+                                           {" Anna ", "$Anna$Bert$", true},
+                                           {"Carl", "$Anna$Bert$", false},
+                                           {"anna", "$Anna$Bert$", false},
+                                           {"Anna Maria", "$Anna$Maria$", false},
+                                           {"  ", "", true},
+                                           {"  ", "$Anna$$Bert$", true},
+                                           {"  ", "$Anna$Bert$", false}})
+        EXPECT_EQ(PAGE4::is_assistant_accepted(c.assistant, c.names), c.accepted) << '"' << c.assistant << '"';
+}
+
+TEST_F(ClosingDeal, FinishButtonsFollowTheOrder) {
+    settings().set_assistant_names("Anna, Bert");
+    enter_with_frame();
+    type(page->assistant(), "Carl");
+    type(page->last_name(), "Muster");
+    EXPECT_FALSE(page->close_deal_btn()->isEnabled());
+    type(page->assistant(), "Bert");
+    EXPECT_TRUE(page->close_deal_btn()->isEnabled());
+    EXPECT_TRUE(page->exit_btn()->isEnabled());
+    EXPECT_TRUE(page->search_btn()->isEnabled());
+    type(page->last_name(), "");
+    for (FX::FXButton* button :
+         {page->close_deal_btn(), page->exit_btn(), page->search_btn(), page->next_btn(), page->prev_btn()})
+        EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(ClosingDeal, WithoutOnlineOrdersBestaetigenStaysLocked) {
+    run("DELETE FROM signatur");
+    enter_with_frame();
+    fill_order();
+    EXPECT_FALSE(page->close_deal_btn()->isEnabled());
+    EXPECT_TRUE(page->exit_btn()->isEnabled());
+    EXPECT_TRUE(page->search_btn()->isEnabled());
+}
+
+// ---- search and transfer
+
+TEST_F(ClosingDeal, SearchTrimsAndPagesThroughTheHits) {
+    store_customer("('Muster', 'Max', '', 'Bonn', 'Herrn', 'Sehr geehrter Herr', -1.5, 0), "
+                   "('Muster', 'Max', '', 'Köln', 'Herrn', 'Sehr geehrter Herr', 0, 0), "
+                   "('Muster', 'Eva', '', 'Ulm', 'Frau', 'Sehr geehrte Frau', 0, 0)");
+    enter_with_frame();
+    fill_order("  Muster ");
+    page->first_name()->setText(" Max  ");
+    command(PAGE4::id_search);
+    EXPECT_EQ(text(page->last_name()), "Muster");
+    ASSERT_TRUE(page->recherche().has_value());
+    EXPECT_EQ(page->recherche()->size(), 3u);  // two hits and the typed particulars
+    EXPECT_EQ(text(page->first_name()), "Max");
+    EXPECT_EQ(text(page->town()), "Bonn");
+    EXPECT_EQ(text(page->left_eye()[1]), "-1.5");
+    EXPECT_FALSE(page->prev_btn()->isEnabled());
+    EXPECT_TRUE(page->next_btn()->isEnabled());
+    command(PAGE4::id_next);
+    EXPECT_EQ(text(page->town()), "Köln");
+    command(PAGE4::id_next);
+    EXPECT_EQ(text(page->town()), "");  // the particulars as typed
+    EXPECT_FALSE(page->next_btn()->isEnabled());
+    EXPECT_TRUE(page->prev_btn()->isEnabled());
+    command(PAGE4::id_prev);
+    command(PAGE4::id_prev);
+    EXPECT_EQ(text(page->town()), "Bonn");
+    EXPECT_FALSE(page->prev_btn()->isEnabled());
+    // A customer number outranks the first name.
+    page->first_name()->setText("Eva");
+    page->knr()->setText("K9");
+    command(PAGE4::id_search);
+    EXPECT_TRUE(page->recherche()->empty());
+    EXPECT_TRUE(heard("02_msg_nothing_found.wav"));
+    EXPECT_FALSE(page->next_btn()->isEnabled());
+}
+
+TEST_F(ClosingDeal, BlankSurnameSearchesNothing) {
+    store_customer("('Muster', 'Max', '', '', '', '', 0, 0)");
+    enter_with_frame();
+    page->last_name()->setText("   ");
+    command(PAGE4::id_search);
+    EXPECT_EQ(text(page->last_name()), "");
+    EXPECT_FALSE(page->recherche().has_value());
+    EXPECT_FALSE(heard("02_msg_nothing_found.wav"));
+}
+
+TEST_F(ClosingDeal, EditedHitIsSearchedAgainWithItsEdits) {
+    store_customer("('Muster', 'Max', '', 'Bonn', 'Herrn', 'Sehr geehrter Herr', 0, 0)");
+    enter_with_frame();
+    fill_order();
+    page->first_name()->setText("Max");
+    command(PAGE4::id_search);
+    ASSERT_EQ(page->recherche()->size(), 2u);
+    const auto hit = page->recherche()->front();
+    page->town()->setText("Bern");
+    command(PAGE4::id_search);
+    ASSERT_EQ(page->recherche()->size(), 2u);
+    EXPECT_EQ(page->recherche()->back(), hit);  // the edited hit is the typed element
+    EXPECT_EQ(hit->kunde().ort, "Bern");
+}
+
+TEST_F(ClosingDeal, TransferReadsCommasAndKeepsStoredPowersOfEmptyFields) {
+    store_customer("('Muster', 'Max', '', '', 'Herrn', 'Sehr geehrter Herr', -2.25, 1.5)");
+    enter_with_frame(true);
+    fill_order();
+    page->first_name()->setText("Max");
+    command(PAGE4::id_search);
+    ASSERT_EQ(page->recherche()->size(), 2u);
+    EXPECT_EQ(text(page->right_eye()[1]), "1.5");
+    // The user empties the left sphere and types a cylinder with a comma.
+    page->left_eye()[1]->setText("");
+    page->left_eye()[2]->setText("-1,25");
+    page->set_customerdata_to_customerform();
+    const B_KUNDE& row = data().customer()->stammdaten()->kunde();
+    EXPECT_FLOAT_EQ(row.l_sphere, -2.25f);
+    EXPECT_FLOAT_EQ(row.l_cyl, -1.25f);
+    // A letter is no number.
+    page->left_eye()[3]->setText("x");
+    page->set_customerdata_to_customerform();
+    EXPECT_FLOAT_EQ(row.l_a, 0.0f);
+}
+
+TEST_F(ClosingDeal, NewRowsGetTheSalutationOfTheSexFoundRowsKeepTheirs) {
+    store_customer("('Muster', 'Kim', '', '', 'Frau', 'Sehr geehrte Frau', 0, 0)");
+    enter_with_frame(true);
+    fill_order("Neu");
+    page->set_customerdata_to_customerform();
+    EXPECT_EQ(data().customer()->stammdaten()->kunde().anrede, "Herrn");
+    EXPECT_EQ(data().customer()->stammdaten()->kunde().briefanrede, "Sehr geehrter Herr");
+    type(page->last_name(), "Muster");
+    page->first_name()->setText("Kim");
+    command(PAGE4::id_search);
+    page->set_customerdata_to_customerform();
+    EXPECT_EQ(data().customer()->stammdaten()->kunde().anrede, "Frau");
+}
+
+TEST_F(ClosingDeal, FailedSearchIsAnErrorNotNothingFound) {
+    enter_with_frame();
+    fill_order();
+    run("RENAME TABLE kunde TO kunde_away");
+    command(PAGE4::id_search);
+    run("RENAME TABLE kunde_away TO kunde");
+    ASSERT_NE(last_message(), nullptr);
+    EXPECT_EQ(last_message()->kind, DIALOGS::KIND::error);
+    EXPECT_EQ(last_message()->caption, "Fehler");
+    EXPECT_NE(last_message()->text.find("kunde"), std::string::npos);
+    EXPECT_FALSE(page->recherche().has_value());
+    EXPECT_FALSE(heard("02_msg_nothing_found.wav"));
+}
+
+TEST_F(ClosingDeal, SearchAfterALostLinkAsksAgain) {
+    enter_with_frame();
+    fill_order();
+    run("KILL CONNECTION " + std::to_string(window->db()->thread_id()));
+    command(PAGE4::id_search);
+    // A read is sent again on a new link: the search answers.
+    ASSERT_TRUE(page->recherche().has_value());
+    EXPECT_TRUE(page->recherche()->empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// ---- the booking
+
+TEST_F(ClosingDeal, BookingRowColumnByColumn) {
+    settings().set_mwst("19");
+    auto frame = enter_with_frame(true);
+    fill_order();
+    page->first_name()->setText("Max");
+    page->knr()->setText("K7");
+    page->street()->setText("Hauptstr.");
+    page->street_number()->setText("5a");
+    page->zip()->setText("53111");
+    page->town()->setText("Bonn");
+    page->tel()->setText("0228 1");
+    page->eg_farbkode()->setText("***");
+    page->eg_price()->setText("199");
+    page->glassl_price()->setText("49,5");
+    page->glassr_price()->setText("50");
+    page->misc_price()->setText("x");
+    page->glass()->setText("Gleitsicht");
+    page->surface()->setText("entspiegelt");
+    page->misc()->setText("Etui");
+    const std::array<std::string, 6> left{"1", "-1,25", "-0.5", "90", "32", "2"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        page->left_eye()[i]->setText(left[i].c_str());
+        page->right_eye()[i]->setText("");
+    }
+    confirm();
+    ASSERT_EQ(count("buchung"), 1);
+    const std::string kunde_id = cell("SELECT id FROM kunde");
+    const auto today = page->today();
+    const std::string datum = std::to_string(static_cast<int>(today.year())) + "/" +
+                              std::to_string(static_cast<unsigned>(today.month())) + "/" +
+                              std::to_string(static_cast<unsigned>(today.day()));
+    const std::vector<std::pair<std::string, std::string>> columns{
+        {"name", "Muster"},       {"vorname", "Max"},          {"anrede", "Herrn"},
+        {"ort", "Bonn"},          {"plz", "53111"},           {"str", "Hauptstr."},
+        {"hausnr", "5a"},         {"tel", "0228 1"},           {"email", "<null>"},
+        {"berater", "Anna"},      {"produktnr_extern", "P-11"}, {"farbkode", "205"},
+        {"groesse", "52 x 38, 140"}, {"datum", datum},           {"kollektion_kurzname", "SO"},
+        {"hersteller_kurzname", "ACME"}, {"glasart", "Gleitsicht"}, {"verguetung", "entspiegelt"},
+        {"sonstiges", "Etui"},    {"preis_fassung", "199"},    {"preis_lglas", "49.5"},
+        {"preis_rglas", "50"},    {"preis_sonstiges", "0"},    {"preis_kk_anteil", "0"},
+        {"anzahlung", "0"},       {"mwstsatz", "19"},          {"kunden_id", kunde_id},
+        {"kundennr", "K7"},       {"warentyp", "Fassung"},      {"l_y", "1"},
+        {"l_sphere", "-1.25"},    {"l_cyl", "-0.5"},           {"l_a", "90"},
+        {"l_pd", "32"},           {"l_add", "2"},              {"r_sphere", "0"},
+        {"produkt_id", "11"}};
+    for (const auto& [column, value] : columns) EXPECT_EQ(booked(column), value) << column;
+    EXPECT_NE(kunde_id, "0");
+    EXPECT_EQ(cell("SELECT CONCAT(name, '/', anrede, '/', l_sphere) FROM kunde"), "Muster/Herrn/-1.25");
+    ASSERT_NE(last_message(), nullptr);
+    EXPECT_EQ(last_message()->kind, DIALOGS::KIND::plain);
+    EXPECT_EQ(last_message()->buttons, static_cast<FX::FXuint>(FX::MBOX_YES_NO));
+    EXPECT_EQ(last_message()->caption, "Optik Sonne");
+    EXPECT_EQ(last_message()->text, "Auftrag gespeichert!\nWollen Sie den Einkauf fortsetzen?");
+}
+
+TEST_F(ClosingDeal, SaleCountsRelativeToTheStoredStock) {
+    enter_with_frame();
+    fill_order();
+    // Another workstation restocks meanwhile.
+    run("UPDATE produkt SET anzahl_lager=5, anzahl_verkauft=3 WHERE id=11");
+    confirm();
+    EXPECT_EQ(counts(), "4/4");
+    EXPECT_EQ(page->ordered_glasses(), nullptr);  // the next entry fills the form again
+}
+
+TEST_F(ClosingDeal, StockZeroStaysZero) {
+    FRAME_ROWS rows;
+    rows.stock = 0;
+    enter_with_frame(false, rows);
+    fill_order();
+    confirm();
+    EXPECT_EQ(counts(), "1/0");
+}
+
+TEST_F(ClosingDeal, UnattendedStoresNoCustomer) {
+    settings().set_unsupervised("true");
+    enter_with_frame();
+    fill_order();
+    confirm();
+    EXPECT_EQ(count("kunde"), 0);
+    EXPECT_EQ(booked("kunden_id"), "0");
+    EXPECT_EQ(booked("anrede"), "Frau");
+}
+
+TEST_F(ClosingDeal, StoredNamesakeStopsTheFirstConfirmation) {
+    store_customer("('Muster', 'Max', 'K1', 'Bonn', 'Herrn', 'Sehr geehrter Herr', 0, 0)");
+    enter_with_frame(true);
+    fill_order();
+    page->first_name()->setText("Max");
+    confirm();
+    EXPECT_EQ(count("buchung"), 0);
+    EXPECT_TRUE(heard("04_msg_doppelgaenger.wav"));
+    EXPECT_EQ(text(page->town()), "Bonn");
+    EXPECT_TRUE(page->next_btn()->isEnabled());
+    EXPECT_EQ(counts(), "0/2");
+    // Confirmed again with the found customer: the row is updated.
+    confirm();
+    EXPECT_EQ(count("buchung"), 1);
+    EXPECT_EQ(count("kunde"), 1);
+    EXPECT_EQ(booked("kundennr"), "K1");
+    EXPECT_EQ(booked("kunden_id"), cell("SELECT id FROM kunde"));
+}
+
+TEST_F(ClosingDeal, AfterNothingFoundTheFirstConfirmationBooks) {
+    enter_with_frame();
+    fill_order();
+    command(PAGE4::id_search);
+    EXPECT_TRUE(page->recherche()->empty());
+    confirm();
+    EXPECT_EQ(count("buchung"), 1);
+}
+
+// A booking that fails while its row is written (the trigger's body runs
+// before the insert): the sale and the customer row written before it are
+// rolled back with it, the user is told the step and the server's words,
+// the forms stay, and a retry books exactly once.
+void ClosingDeal::fail_then_retry(const std::string& trigger_body, const std::string& server_words) {
+    enter_with_frame();
+    fill_order();
+    run("CREATE TRIGGER buchung_refused BEFORE INSERT ON buchung FOR EACH ROW " + trigger_body);
+    confirm();
+    EXPECT_EQ(count("buchung"), 0);
+    EXPECT_EQ(count("kunde"), 0);
+    EXPECT_EQ(counts(), "0/2");
+    ASSERT_NE(last_message(), nullptr);
+    EXPECT_EQ(last_message()->kind, DIALOGS::KIND::error);
+    EXPECT_EQ(last_message()->caption, "Fehler");
+    EXPECT_NE(last_message()->text.find("Buchung schreiben"), std::string::npos) << last_message()->text;
+    EXPECT_NE(last_message()->text.find(server_words), std::string::npos) << last_message()->text;
+    EXPECT_EQ(text(page->last_name()), "Muster");
+    EXPECT_EQ(text(page->eg_produktnr()), "P-11");
+    EXPECT_TRUE(page->close_deal_btn()->isEnabled());
+    EXPECT_FALSE(data().customer()->stammdaten()->kunde().is_known());  // new again
+    EXPECT_EQ(data().selection()->id(), 11);
+    run("DROP TRIGGER buchung_refused");
+    const std::size_t boxes = dialogs.messages.size();
+    confirm();
+    EXPECT_EQ(count("buchung"), 1);
+    EXPECT_EQ(count("kunde"), 1);
+    EXPECT_EQ(counts(), "1/1");
+    EXPECT_EQ(booked("kunden_id"), cell("SELECT id FROM kunde"));
+    ASSERT_EQ(dialogs.messages.size(), boxes + 1);
+    EXPECT_EQ(last_message()->kind, DIALOGS::KIND::plain);
+}
+
+TEST_F(ClosingDeal, RefusedBookingRollsEverythingBack) {
+    fail_then_retry("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'keine Buchungen heute'", "keine Buchungen heute");
+}
+
+// The session's link goes in the middle of the transaction: nothing of it
+// is resent on a new link, where it would run on its own.
+TEST_F(ClosingDeal, LinkLostInTheMiddleIsNotHealedOutsideTheTransaction) {
+    fail_then_retry("KILL CONNECTION CONNECTION_ID()", "1927");
+}
+
+TEST_F(ClosingDeal, YesKeepsTheCustomerNoStartsTheNextOne) {
+    auto frame = enter_with_frame();
+    fill_order();
+    page->town()->setText("Bonn");
+    confirm(FX::MBOX_CLICKED_YES);
+    EXPECT_EQ(text(page->eg_produktnr()), "");
+    EXPECT_EQ(text(page->assistant()), "");
+    EXPECT_EQ(text(page->town()), "Bonn");
+    EXPECT_FALSE(page->close_deal_btn()->isEnabled());
+    EXPECT_TRUE(page->recherche().has_value());
+    // Entered again, the same frame fills the form for a second order.
+    window->goto_page(1);
+    click_tab(4);
+    EXPECT_EQ(text(page->eg_produktnr()), "P-11");
+    fill_order();
+    EXPECT_TRUE(page->close_deal_btn()->isEnabled());
+    confirm(FX::MBOX_CLICKED_NO);
+    EXPECT_EQ(count("buchung"), 2);
+    EXPECT_EQ(count("kunde"), 1);  // the same customer, stored once
+    EXPECT_EQ(window->act_page(), 1);
+    EXPECT_EQ(text(page->town()), "");
+    EXPECT_FALSE(page->recherche().has_value());
+}
+
+}  // namespace
