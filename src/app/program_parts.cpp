@@ -2,21 +2,13 @@
 
 #include "catalogue/cat_factory.h"
 #include "pages/page1.h"
+#include "pages/page2.h"
 #include "pages/page3.h"
 #include "pages/page4.h"
-#include "pages/stand_in_page.h"
 #include "shell/fittings_pre_selection.h"
 #include "shell/page0.h"
 #include "shell/page_h.h"
 #include "shell/page_switch.h"
-
-namespace {
-
-MAIN_WINDOW::PAGE_MAKER stand_in(int number) {
-    return [number](FX::FXComposite* tabbook) { return new STAND_IN_PAGE(tabbook, number); };
-}
-
-}  // namespace
 
 MAIN_WINDOW::PARTS program_parts() {
     MAIN_WINDOW::PARTS parts;
@@ -24,7 +16,7 @@ MAIN_WINDOW::PARTS program_parts() {
         [](FX::FXComposite* tabbook) { return new PAGE_H(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE0(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE1(tabbook); },
-        stand_in(2),
+        [](FX::FXComposite* tabbook) { return new PAGE2(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE3(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE4(tabbook); },
         [](FX::FXComposite* tabbook) { return new PAGE_SWITCH(tabbook); },
