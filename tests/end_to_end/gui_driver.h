@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fx.h>
+#include <fxkeys.h>
 
 #include <chrono>
 #include <filesystem>
@@ -99,6 +100,13 @@ inline void click(FX::FXWindow* widget) { click_at(widget, widget->getWidth() / 
 
 // A right click at a point of the widget.
 inline void right_click_at(FX::FXWindow* widget, int x, int y) { press_and_release(widget, FX::RIGHTBUTTON, x, y); }
+
+// The pointer moves into the widget at a point of it.
+inline void enter(FX::FXWindow* widget, int x, int y) {
+    FX::FXEvent event = mouse_event(widget, FX::SEL_ENTER, x, y, 0);
+    event.code = FX::CROSSINGNORMAL;
+    widget->handle(widget, FXSEL(FX::SEL_ENTER, 0), &event);
+}
 
 // A left drag from one point of the widget to another in a few steps.
 inline void drag(FX::FXWindow* widget, int from_x, int from_y, int to_x, int to_y) {
