@@ -5,35 +5,48 @@
 // staged prompts and pictures, with the null sound output, the dialogs
 // answered by the test and the clock moved by the test.
 //
+// The stages: the intro page moves on to the photo page; a portrait from a
+// file, both pupils clicked a little off and located, sex and age group;
+// a changed search criterion, the search, three frames picked by product
+// number; frame 1 on in the single view, dragged, saved with Ctl-P; the 2x2
+// view with frames 2 and 3, frame 3 back into the single view; the closing
+// page typed and booked, "No" to shopping on; the database rows it left;
+// and the same customer again, first met as a stored namesake, then booked.
+//
 // The user's actions are synthetic toolkit events at points taken from the
 // widgets' layout on the Xvfb screen; the test runs the event loop until
 // what it waits for has happened, with a deadline, never by sleeping. The
 // stages are checked on the screen and in the database. A failed run
-// leaves a screenshot of the screen and the database rows in the output
-// folder consultation/ next to the test program; a screenshot of the
-// portrait page with both pupils marked is kept there in any case.
+// leaves a screenshot of the screen, the stage and the database rows in the
+// output folder consultation/failure next to the test program; screenshots
+// of the marked portrait and of the picked frames are kept there in any
+// case, for people to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program_parts.h"
 #include "demo_catalogue.h"
 #include "gui_driver.h"
 #include "imaging/jpeg_codec.h"
-#include "catalogue/glasses_factory.h"
 #include "pages/page1.h"
 #include "pages/page2.h"
 #include "pages/page3.h"
 #include "pages/page4.h"
 #include "records/hersteller.h"
 #include "records/modell.h"
-#include "records/produkt.h"
 #include "records/kunde.h"
+#include "records/produkt.h"
 #include "shell/dialogs.h"
 #include "shell/page.h"
 #include "shell/page_data.h"
@@ -42,7 +55,6 @@
 #include "tryon/analysis/proc_portrait.h"
 #include "tryon/fittings/fitting.h"
 #include "tryon/fittings/fittings_list.h"
-#include "tryon/fittings/fitting_virtual.h"
 #include "tryon/records/ext_glasses.h"
 #include "tryon/records/ext_portrait.h"
 
@@ -91,7 +103,8 @@ public:
         fs::create_directories(inst / "prints");
         for (const char* folder : {"German", "images"})
             if (fs::exists(staged / folder))
-                fs::copy(staged / folder, inst / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+                fs::copy(staged / folder, inst / folder,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         SHELL_INSTALLATION::SetUp();
         if (!test_db::configured()) return;
         MYSQL_DB db;
@@ -114,6 +127,13 @@ public:
 
 // The output folder of the test program's runs.
 fs::path output_folder() { return fs::current_path() / "consultation"; }
+
+// Runs one stage; the consultation ends at the first stage that failed fatally.
+#define STAGE(call)                       \
+    do {                                  \
+        call;                             \
+        if (HasFatalFailure()) return;    \
+    } while (0)
 
 class Consultation : public SHELL_TEST {
 protected:
@@ -162,7 +182,9 @@ protected:
     }
 
     PAGE1& photo_page() const { return dynamic_cast<PAGE1&>(window->page(1)); }
-    bool shows(int p) const { return window->act_page() == p && window->tabbook()->getCurrent() == MAIN_WINDOW::tabitem_no(p); }
+    bool shows(int p) const {
+        return window->act_page() == p && window->tabbook()->getCurrent() == MAIN_WINDOW::tabitem_no(p);
+    }
     // The user clicks the tab of page p.
     void click_tab(int p) { gui_driver::click(window->tab(p)); }
 
@@ -214,10 +236,11 @@ protected:
     void portrait_by_file() {
         stage("portrait by file, pupils, sex and age");
         PAGE1& page = photo_page();
+        const std::size_t files_asked = dialogs.file_titles.size(), messages = dialogs.messages.size();
         dialogs.choices.push_back(DIALOGS::FILE_CHOICE{customer_photo.string(), customer_folder.path().string()});
         gui_driver::click(page.snapshot());
         ASSERT_TRUE(run_until([&] { return !PAGE::data().is_test_portrait(); })) << "no portrait from the file";
-        ASSERT_EQ(dialogs.file_titles.size(), 1u);
+        ASSERT_EQ(dialogs.file_titles.size(), files_asked + 1);
         EXPECT_FALSE(PAGE::data().is_waiting_for_customer()) << "the photo opens the visit";
         ASSERT_TRUE(page.canvas()->isEnabled());
         EXPECT_EQ(page.click_count(), 0);
@@ -248,8 +271,8 @@ protected:
         EXPECT_FALSE(PAGE::data().customer()->maennlich());
         EXPECT_GT(analysis()->eye_distance_in_pixel(), 0);
         EXPECT_GT(analysis()->scale_in_pixels_per_mm(), 0.0);
-        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
-        keep_evidence("portrait");
+        EXPECT_EQ(dialogs.messages.size(), messages) << dialogs.messages.back().text;
+        if (files_asked == 0) keep_evidence("portrait");
     }
 
     // The frame-search page is entered by its tab.
@@ -413,7 +436,8 @@ protected:
             const int place = place_in(*PAGE3::try_on_list(), chosen[static_cast<std::size_t>(n)]);
             ASSERT_GE(place, 0);
             ASSERT_TRUE(click_item(page.icon_list(), place));
-            ASSERT_TRUE(run_until([&] { return in_slot(n).has_value(); })) << "frame " << n + 1 << " not in place " << n;
+            ASSERT_TRUE(run_until([&] { return in_slot(n).has_value(); }))
+                << "frame " << n + 1 << " not in place " << n;
             EXPECT_EQ(in_slot(n)->produktnr, chosen[static_cast<std::size_t>(n)].produktnr);
         }
         FX::FXCanvas* canvas2 = page.canvas(2);
@@ -439,18 +463,54 @@ protected:
 
     static void type(FX::FXTextField* field, const std::string& text) { gui_driver::type(field, text); }
 
-    // The closing page entered by its tab shows frame 3; the forms typed,
-    // the sum made, the deal closed, and the question answered "No".
-    void closing_page_books(const ORDER& order) {
-        stage("closing page");
+    // The closing page entered by its tab, showing the frame of the single view.
+    void enter_closing_page(const FRAME& ordered) {
         ASSERT_TRUE(window->tab(4)->isEnabled());
         click_tab(4);
         ASSERT_TRUE(run_until([&] { return shows(4); })) << "still on page " << window->act_page();
         PAGE4& page = closing_page();
-        EXPECT_EQ(std::string(page.eg_hersteller()->getText().text()), chosen[2].hersteller);
-        EXPECT_EQ(std::string(page.eg_produktnr()->getText().text()), chosen[2].produktnr);
+        EXPECT_EQ(std::string(page.eg_hersteller()->getText().text()), ordered.hersteller);
+        EXPECT_EQ(std::string(page.eg_produktnr()->getText().text()), ordered.produktnr);
+    }
+
+    // The customer's names, the consultant and the prices typed, the sum made.
+    void type_names_and_prices(const ORDER& order) {
+        PAGE4& page = closing_page();
         type(page.last_name(), order.surname);
         type(page.first_name(), order.first_name);
+        type(page.eg_price(), order.frame_price);
+        type(page.glassr_price(), order.right_price);
+        type(page.glassl_price(), order.left_price);
+        type(page.misc_price(), order.misc_price);
+        type(page.assistant(), order.assistant);
+        settle();
+        ASSERT_TRUE(page.sum_btn()->isEnabled());
+        gui_driver::click(page.sum_btn());
+        settle();
+        EXPECT_EQ(std::string(page.f_sum()->getText().text()), "338.00") << "149 + 89.50 + 89.50 + 10";
+    }
+
+    // "Bestätigen" books, and the question whether the customer goes on
+    // shopping is answered "No": the photo page waits for the next customer.
+    void confirm_and_answer_no() {
+        PAGE4& page = closing_page();
+        ASSERT_TRUE(page.close_deal_btn()->isEnabled()) << "the order is complete";
+        dialogs.answers.push_back(FX::MBOX_CLICKED_NO);
+        const std::size_t asked = dialogs.messages.size();
+        gui_driver::click(page.close_deal_btn());
+        ASSERT_TRUE(run_until([&] { return dialogs.messages.size() > asked && shows(1); }))
+            << "no question, or not back on the photo page";
+        EXPECT_EQ(dialogs.messages.size(), asked + 1) << dialogs.messages.back().text;
+        EXPECT_NE(dialogs.messages.back().text.find("Auftrag gespeichert!"), std::string::npos)
+            << dialogs.messages.back().text;
+        EXPECT_EQ(dialogs.messages.back().buttons, FX::FXuint(FX::MBOX_YES_NO));
+    }
+
+    // The closing page shows frame 3; the whole order typed; booked; "No".
+    void closing_page_books(const ORDER& order) {
+        stage("closing page");
+        STAGE(enter_closing_page(chosen[2]));
+        PAGE4& page = closing_page();
         type(page.street(), order.street);
         type(page.street_number(), order.number);
         type(page.zip(), order.zip);
@@ -463,25 +523,64 @@ protected:
         type(page.right_eye()[4], order.r_pd);
         type(page.left_eye()[1], order.l_sphere);
         type(page.left_eye()[4], order.l_pd);
-        type(page.eg_price(), order.frame_price);
-        type(page.glassr_price(), order.right_price);
-        type(page.glassl_price(), order.left_price);
-        type(page.misc_price(), order.misc_price);
-        type(page.assistant(), order.assistant);
-        settle();
-        ASSERT_TRUE(page.sum_btn()->isEnabled());
-        gui_driver::click(page.sum_btn());
-        settle();
-        EXPECT_NE(std::string(page.f_sum()->getText().text()), "") << "the sum";
-        ASSERT_TRUE(page.close_deal_btn()->isEnabled()) << "the order is complete";
-        dialogs.answers.push_back(FX::MBOX_CLICKED_NO);
+        STAGE(type_names_and_prices(order));
+        confirm_and_answer_no();
+    }
+
+    // The same customer once more, with the same portrait and one frame:
+    // the first "Bestätigen" finds the stored namesake, books nothing and
+    // shows the stored row; the second books, and the customer's row is
+    // updated, not doubled.
+    void second_consultation(const ORDER& order) {
+        STAGE(portrait_by_file());
+        STAGE(enter_frame_search());
+        STAGE(search_and_choose(1));
+        stage("second consultation: try-on");
+        click_tab(3);
+        ASSERT_TRUE(run_until([&] { return shows(3); })) << "still on page " << window->act_page();
+        ASSERT_TRUE(click_item(try_on_page().icon_list(), place_in(*PAGE3::try_on_list(), chosen[0])));
+        ASSERT_TRUE(run_until([&] { return in_slot(0).has_value(); })) << "the frame not put on";
+
+        stage("second consultation: the stored namesake");
+        STAGE(enter_closing_page(chosen[0]));
+        PAGE4& page = closing_page();
+        EXPECT_STREQ(page.street()->getText().text(), "") << "a new customer's form";
+        STAGE(type_names_and_prices(order));
         const std::size_t asked = dialogs.messages.size();
+        SHELL_INSTALLATION::clear_heard();
         gui_driver::click(page.close_deal_btn());
-        ASSERT_TRUE(run_until([&] { return dialogs.messages.size() > asked && shows(1); }))
-            << "no question, or not back on the photo page";
-        EXPECT_NE(dialogs.messages.back().text.find("Auftrag gespeichert!"), std::string::npos)
-            << dialogs.messages.back().text;
-        EXPECT_EQ(dialogs.messages.back().buttons, FX::FXuint(FX::MBOX_YES_NO));
+        ASSERT_TRUE(run_until([&] { return page.recherche().has_value(); })) << "no search for the namesake";
+        settle();
+        EXPECT_TRUE(shows(4));
+        EXPECT_EQ(dialogs.messages.size(), asked) << "no question: nothing booked";
+        EXPECT_EQ(records.count("buchung"), 1);
+        EXPECT_TRUE(SHELL_INSTALLATION::was_heard("04_msg_doppelgaenger.wav"));
+        EXPECT_STREQ(page.street()->getText().text(), order.street.c_str()) << "the stored row is shown";
+        EXPECT_STREQ(page.town()->getText().text(), order.town.c_str());
+        EXPECT_STREQ(page.right_eye()[1]->getText().text(), "-1.25") << "the stored powers";
+
+        stage("second consultation: booked");
+        const std::string new_tel = "08153 99 1";
+        type(page.tel(), new_tel);
+        STAGE(confirm_and_answer_no());
+        const SHOP_RECORDS::ROWS customers = records.rows("SELECT id, name, vorname, tel, ort FROM kunde");
+        ASSERT_EQ(customers.size(), 1u) << "the customer is not stored twice";
+        EXPECT_EQ(customers[0][3], new_tel) << "the customer's row updated";
+        EXPECT_EQ(customers[0][4], order.town);
+        const SHOP_RECORDS::ROWS bookings = records.rows("SELECT produkt_id, kunden_id, name FROM buchung ORDER BY id");
+        ASSERT_EQ(bookings.size(), 2u);
+        EXPECT_EQ(bookings[1][0], std::to_string(chosen[0].produkt_id));
+        EXPECT_EQ(bookings[1][1], customers[0][0]);
+        EXPECT_EQ(bookings[0][1], customers[0][0]);
+        std::map<int, SHOP_RECORDS::STOCK> stock = stock_before;
+        SHOP_RECORDS::STOCK& counts = stock[chosen[0].produkt_id];
+        counts.verkauft += 1;
+        counts.lager = std::max(counts.lager - 1, 0);
+        EXPECT_EQ(records.stock(), stock);
+        std::map<std::string, int> sizes = sizes_before;
+        sizes["buchung"] += 1;
+        sizes["besuche"] += 1;
+        EXPECT_EQ(records.sizes(), sizes) << "a booking and a visit, nothing else";
     }
 
     // Today as the booking writes it: year/month/day without leading zeros.
@@ -526,8 +625,10 @@ protected:
     void search_and_choose(std::size_t count) {
         stage("frame search");
         PAGE2& page = search_page();
-        ASSERT_TRUE(run_until([&] { return !page.models_requested_changed() && page.models().count() > 0; }))
-            << "the first result after entering the page";
+        // The page's own work after its entry (a chore of the event loop) done.
+        const FX::FXSelector entry_chore = FXSEL(FX::SEL_CHORE, PAGE2::id_idle);
+        ASSERT_TRUE(run_until([&] { return !gui_driver::app().hasChore(&page, entry_chore); }));
+        settle();
         EXPECT_EQ(page.kgruppe_combo()->value(), int(PAGE2::damen)) << "preset from the customer";
         gui_driver::choose(page.kgruppe_combo()->combo(), PAGE2::herren_damen - 1);
         settle();
@@ -552,7 +653,7 @@ protected:
             EXPECT_EQ(picked.i_th(static_cast<int>(count - n))->id(), chosen[n].produkt_id) << "the latest in front";
         EXPECT_FALSE(page.help_label()->shown());
         EXPECT_TRUE(window->tab(3)->isEnabled()) << "the try-on tab can be entered";
-        keep_evidence("search");
+        if (count == 3) keep_evidence("search");
     }
 
     // The rows the sale left: one booking of frame 3 with the typed order,
@@ -655,13 +756,6 @@ protected:
     std::vector<FRAME> chosen;
 };
 
-// Runs one stage; the consultation ends at the first stage that failed fatally.
-#define STAGE(call)                       \
-    do {                                  \
-        call;                             \
-        if (HasFatalFailure()) return;    \
-    } while (0)
-
 }  // namespace
 
 TEST_F(Consultation, WholeConsultationCheckedInTheDatabase) {
@@ -672,6 +766,8 @@ TEST_F(Consultation, WholeConsultationCheckedInTheDatabase) {
     const ORDER order;
     STAGE(try_on_single_view());
     STAGE(try_on_quadruple_view());
+    expect_nothing_written();
     STAGE(closing_page_books(order));
     STAGE(database_after_sale(order));
+    STAGE(second_consultation(order));
 }

@@ -147,7 +147,8 @@ inline void key(FX::FXWindow* top, FX::FXuint code, FX::FXuint state = 0, const 
 // entry was shown already.
 inline void choose(FX::FXComboBox* combo, int entry) {
     combo->setCurrentItem(entry, FALSE);
-    combo->handle(combo, FXSEL(FX::SEL_COMMAND, FX::FXComboBox::ID_LIST), reinterpret_cast<void*>(static_cast<FX::FXival>(entry)));
+    void* clicked = reinterpret_cast<void*>(static_cast<FX::FXival>(entry));
+    combo->handle(combo, FXSEL(FX::SEL_COMMAND, FX::FXComboBox::ID_LIST), clicked);
 }
 
 // Picks the combo box's entry whose text is `text`; false when there is none.

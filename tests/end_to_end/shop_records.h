@@ -26,7 +26,9 @@ public:
     };
 
     // The tables a consultation may write to.
-    static std::vector<std::string> written_tables() { return {"buchung", "kunde", "besuche", "produkt", "zusatzinfo"}; }
+    static std::vector<std::string> written_tables() {
+        return {"buchung", "kunde", "besuche", "produkt", "zusatzinfo"};
+    }
 
     SHOP_RECORDS() { db_.login(test_db::socket_settings()); }
 
@@ -66,7 +68,8 @@ public:
     // Try-on hits of every model with extra information, by model id.
     std::map<int, int> hits() {
         std::map<int, int> made;
-        for (const auto& row : rows("SELECT modell_id, hits FROM zusatzinfo")) made[std::stoi(row.at(0))] = std::stoi(row.at(1));
+        for (const auto& row : rows("SELECT modell_id, hits FROM zusatzinfo"))
+            made[std::stoi(row.at(0))] = std::stoi(row.at(1));
         return made;
     }
 
