@@ -8,6 +8,8 @@
 
 #include "colour/histogram_named_colors.h"
 #include "imaging/image_in_fox.h"
+#include "platform/acquisition.h"
+#include "platform/acquisition_fixture.h"
 #include "database/rdb_result.h"
 #include "pages/tryon_control_rules.h"
 #include "support/test_db.h"
@@ -256,6 +258,23 @@ TEST_F(LensControls, SliderZeroGivesTheLensAlphaOne) {
     EXPECT_EQ(f->new_lens_pix().alpha(), 1);
 }
 
+TEST_F(LensControls, LensesNotFoundDisableAllFourControlsUntilTheNextShowLarge) {
+    open(2, true, true);
+    click_icon(0);
+    tint();
+    const auto f = std::dynamic_pointer_cast<FITTING_VIRTUAL>(session().selection());
+    ASSERT_TRUE(f->has_error_occurred());
+    EXPECT_FALSE(page->glass_color_btn()->isEnabled());
+    EXPECT_FALSE(page->glass_color_combo()->isEnabled());
+    EXPECT_FALSE(page->reflecting_glass_btn()->isEnabled());
+    EXPECT_FALSE(page->glass_absorption_sl()->isEnabled());
+    // The frame is shown again with its own lens.
+    EXPECT_FALSE(f->is_active_lens_visible());
+    page->show_large();
+    EXPECT_TRUE(page->glass_color_btn()->isEnabled());
+    EXPECT_TRUE(page->glass_color_combo()->isEnabled());
+}
+
 TEST_F(LensControls, ControlsHiddenForAComparisonPhotoOrNoFrame) {
     open();
     click_icon(0);
@@ -440,6 +459,19 @@ TEST_F(Keys, CtrlPTwiceOverwritesOneFileAndUnattendedWritesNone) {
 
 class ComparisonPhoto : public TRYON_PAGE_TEST {
 protected:
+    void TearDown() override {
+        TRYON_PAGE_TEST::TearDown();
+        acquisition::use_device(nullptr);
+    }
+    // A camera that delivers one picture.
+    std::shared_ptr<FIXTURE_ACQUISITION_DEVICE> camera_with_a_picture() {
+        auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+        const std::string rgb = image_test::rgb_of(320, 360, image_test::pattern);
+        device->deliver(acquisition::pack_rgb_as_dib(
+            std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 320, 360));
+        acquisition::use_device(device);
+        return device;
+    }
     void press() { command(page->photo_button(), PAGE3::id_photo); }
     std::string picture_file(const std::string& name) {
         return folder.write(name, image_test::fox_image(300, 300, image_test::pattern)->to_string(IMAGE_HELP::bmp))
@@ -511,4 +543,43 @@ TEST_F(ComparisonPhoto, MarkedFramesArePrunedOnAPress) {
     list().i_th(2)->set_marked_for_removal(true);
     press();
     EXPECT_EQ(list().count(), 1);
+}
+
+TEST_F(ComparisonPhoto, TheCameraDeliversThePhotoWithItsDialogHidden) {
+    settings().set_photo_option("twain_hidden");
+    const auto device = camera_with_a_picture();
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(device->hide_ui_calls(), std::vector<bool>{true});
+    EXPECT_TRUE(dialogs.file_titles.empty());
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_TRUE(heard("03_howto_photo_with_glasses.wav"));
+    EXPECT_TRUE(heard("03_howto_use_photo_with_glasses.wav"));
+    EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(ComparisonPhoto, ACameraAlreadyActiveTakesNothingAndLeavesTheWindowEnabled) {
+    settings().set_photo_option("twain");
+    const auto device = camera_with_a_picture();
+    device->set_state(3);
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(device->acquisitions(), 0);
+    EXPECT_EQ(list().count(), 2);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(heard("01_msg_no_new_photo.wav"));
+}
+
+TEST_F(ComparisonPhoto, WithoutACameraTheFileDialogOpens) {
+    settings().set_photo_option("twain");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->set_available(false);
+    acquisition::use_device(device);
+    open();
+    dialogs.choices.push_back(DIALOGS::FILE_CHOICE{picture_file("mit_brille.bmp"), folder.path().string()});
+    press();
+    EXPECT_EQ(dialogs.file_titles.size(), 1u);
+    EXPECT_EQ(list().count(), 3);
 }

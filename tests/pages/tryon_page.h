@@ -62,7 +62,7 @@ protected:
     // A catalogue frame of the synthetic frame picture, product and model
     // `id`, on the window's connection; with a large picture of its own in
     // the archive and, when asked, a colour-variants picture.
-    std::shared_ptr<EXT_GLASSES> frame(int id, bool variants = true) {
+    std::shared_ptr<EXT_GLASSES> frame(int id, bool variants = true, bool lens_runs_out = false) {
         auto record = EXT_GLASSES::make(*window->db(), std::make_shared<IMAGE_IN_FOX>());
         record->produkt().set_id(id);
         record->produkt().scheibenbreite = 52;
@@ -74,9 +74,12 @@ protected:
         record->modell().farbkode = "C2";
         record->kollektion().name = "Sola";
         frame_test::put_stored_values(record->zusatzinfo());
+        // With lens_runs_out the left rim is open below: a lens fill runs out of it.
+        frame_test::FRAME_PICTURE picture;
+        picture.open_below = lens_runs_out;
+        if (lens_runs_out) record->zusatzinfo().scheibenbreite_in_pixel = 74;
         record->modell().set_bild_string(std::make_shared<const std::string>(
-            image_test::fox_image(frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height,
-                                  frame_test::FRAME_PICTURE{})
+            image_test::fox_image(frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height, picture)
                 ->to_string(IMAGE_HELP::bmp)));
         record->bildarchiv().put_modell_id(id);
         record->bildarchiv().set_bild(image_test::fox_image(large_w, large_h, image_test::pattern));
@@ -87,7 +90,7 @@ protected:
 
     // The window with the try-on page; `frames` catalogue frames (ids 1, 2,
     // ...) pre-selected; the try-on page entered.
-    void open(int frames = 2, bool variants = true) {
+    void open(int frames = 2, bool variants = true, bool lens_runs_out = false) {
         MAIN_WINDOW::PARTS parts;
         parts.pre_selection = [] { return std::make_unique<FITTINGS_PRE_SELECTION>(); };
         open_window(3, [this](FX::FXComposite* tabbook) -> PAGE* { return page = new PAGE3(tabbook); },
@@ -103,7 +106,7 @@ protected:
         pp.eye_y().put(200, 2);
         pp.set_apparent_eye_distance_in_mm(65.0);
         session().set_portrait(portrait);
-        for (int id = 1; id <= frames; ++id) list().append(FITTING_VIRTUAL::make(frame(id, variants)));
+        for (int id = 1; id <= frames; ++id) list().append(FITTING_VIRTUAL::make(frame(id, variants, lens_runs_out)));
         window->goto_page(3);
         settle();
     }
