@@ -770,4 +770,9 @@ TEST_F(Consultation, WholeConsultationCheckedInTheDatabase) {
     STAGE(closing_page_books(order));
     STAGE(database_after_sale(order));
     STAGE(second_consultation(order));
+    // Nothing else asked the user anything: no box waited for an answer.
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    for (const RECORDED_DIALOGS::MESSAGE& asked : dialogs.messages)
+        EXPECT_NE(asked.text.find("Auftrag gespeichert!"), std::string::npos) << asked.caption << ": " << asked.text;
+    EXPECT_EQ(dialogs.file_titles.size(), 2u) << "the portrait file, twice";
 }
