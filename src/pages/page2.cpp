@@ -104,7 +104,9 @@ void PAGE2::make_group1() {
 
 void PAGE2::make_group2() {
     require(data().factory() != nullptr, "PAGE2.make_group2: factory_exists");
-    FX::FXGroupBox* box = new_group_box(left_frame(), lbl_with_properties(), ridge_fill_x | FX::PACK_UNIFORM_WIDTH);
+    // Its controls are equally wide by filling the box: uniform packing
+    // would give each the widest one's natural width, wider than the column.
+    FX::FXGroupBox* box = new_group_box(left_frame(), lbl_with_properties(), ridge_fill_x);
     material_combo_ = new_checked_combo(
         box, "", id_material,
         {opt_any_material(), opt_metal(), opt_titanium(), opt_plastic(), opt_rimless(), opt_no_plastic()}, false);

@@ -160,3 +160,20 @@ TEST_F(SearchPageProtocol, ANewCustomerResetsTheCriteria) {
     EXPECT_FALSE(search->changed());
     EXPECT_FALSE(search->is_slow_connection());
 }
+
+TEST_F(SearchPageProtocol, TheThicknessSliderOnlyWhereTheColumnFits) {
+    open_search();
+    customer(false, 40, 0);
+    window->resize(window_width, 300);
+    settle();
+    enter_search();
+    EXPECT_FALSE(search->thickness_sl()->shown()) << "the column is taller than the page";
+    leave_search();
+    window->resize(window_width, 900);
+    settle();
+    enter_search();
+    EXPECT_TRUE(search->thickness_sl()->shown());
+    leave_search();
+    enter_search();
+    EXPECT_TRUE(search->thickness_sl()->shown());
+}
