@@ -198,6 +198,23 @@ TEST_F(TryOnPage, WhatTheUserSeesInTheSingleView) {
     EXPECT_FALSE(list().i_th(2)->is_marked_for_removal());
 }
 
+TEST_F(TryOnPage, TheToolkitsOwnClickOnTheFirstIconTogglesItsFrame) {
+    enter_with(2);
+    FX::FXEvent event = at_icon(1);
+    event.code = FX::LEFTBUTTON;
+    event.click_count = 1;
+    const auto click = [&] {
+        icons().handle(&icons(), FXSEL(FX::SEL_LEFTBUTTONPRESS, 0), &event);
+        icons().handle(&icons(), FXSEL(FX::SEL_LEFTBUTTONRELEASE, 0), &event);
+    };
+    click();
+    EXPECT_EQ(slot_ids(), (Ids{1, 0, 0, 0, 0})) << "index 0 is the first icon";
+    EXPECT_EQ(highlighted(), Ids{1});
+    click();
+    EXPECT_EQ(slot_ids(), (Ids{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(highlighted().empty());
+}
+
 TEST_F(TryOnPage, WhatTheUserSeesInTheQuadrupleView) {
     enter_with(6);
     toggle(0);
