@@ -16,6 +16,7 @@
 #include <fstream>
 #include <vector>
 
+#include "database/rdbms.h"
 #include "imaging/image_help.h"
 #include "pages/page3.h"
 #include "pages/tryon_control_rules.h"
@@ -31,7 +32,6 @@
 #include "tryon/fittings/fitting.h"
 #include "tryon/records/ext_glasses.h"
 #include "tryon/records/ext_portrait.h"
-#include "database/rdbms.h"
 
 namespace {
 
