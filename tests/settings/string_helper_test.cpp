@@ -140,6 +140,22 @@ TEST(StringHelper, ToPriceCompletesTwoDecimalsOnly) {
     for (const auto& c : cases) EXPECT_EQ(S::to_price(c.text), c.expected) << c.text.value_or("<absent>");
 }
 
+TEST(StringHelper, NumberTextsOfTheForms) {
+    struct CASE {
+        double value;
+        const char* text;
+    };
+    for (const CASE& c : {CASE{0, "0"}, CASE{-1.25, "-1.25"}, CASE{149.5, "149.5"}, CASE{12345.67, "12345.7"},
+                          CASE{1e6, "1e+06"}, CASE{0.0001, "0.0001"}, CASE{0.00001, "1e-05"}})
+        EXPECT_EQ(S::general_text(c.value), c.text) << c.value;
+    EXPECT_EQ(S::decimal_point_text("-1,25"), "-1.25");
+    EXPECT_TRUE(S::is_real_text(S::decimal_point_text("49,5")));
+    EXPECT_FALSE(S::is_real_text(S::decimal_point_text("1,234,5")));
+    EXPECT_EQ(S::trimmed_blanks("  Muster \t "), "Muster \t");
+    EXPECT_EQ(S::trimmed_blanks("   "), "");
+    EXPECT_EQ(S::trimmed_blanks("\tA"), "\tA");
+}
+
 TEST(StringHelper, Lists) {
     EXPECT_EQ(S::encaps({"a", "b"}, "$"), "$a$b$");
     EXPECT_EQ(S::encaps({}, "$"), "$");
