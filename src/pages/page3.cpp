@@ -54,6 +54,8 @@ PAGE3::PAGE3(FX::FXComposite* tabbook)
 }
 
 PAGE3::~PAGE3() {
+    // The window base must not reach the key table, which goes with the page's members.
+    setAccelTable(nullptr);
     // The try-on list outlives the page: it must not keep the page's icon list.
     if (PAGE_DATA::is_made()) {
         FITTINGS_LIST* list = try_on_list();
@@ -154,6 +156,8 @@ void PAGE3::start(int previous) {
     recalc();
     layout();
     highlight_selection();
+    // The page's keys act only while the focus lies inside the page.
+    icon_list_->setFocus();
     if (is_single_view()) show_large();
     if (glass_color_combo_ && canvas(0)->getWidth() < narrow_canvas_width &&
         glass_color_combo_->getNumColumns() > narrow_combo_columns)
@@ -221,7 +225,8 @@ void PAGE3::remake() {
     matrix_->hide();
     if (glass_absorption_sl_) glass_absorption_sl_->setValue(GUI_CONST_REPOS::glass_pixels_alpha_default);
     if (glass_color_combo_) {
-        if (glass_color_combo_->getNumItems() > 0) glass_color_combo_->setCurrentItem(0);
+        // No colour is current: the combo reads "Farbname".
+        glass_color_combo_->setCurrentItem(-1);
         glass_color_combo_->setText(lbl_colour_name().c_str());
     }
     show_glass_controls(false);

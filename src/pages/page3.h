@@ -320,6 +320,20 @@ private:
     bool is_zoom_shown_ = false;
     bool is_color_variant_shown_ = false;
 
+public:
+    // ---- frame panel pictures: each a copy fitted into the box, made when
+    // the picture is chosen, so painting only draws and the frame record's
+    // shared picture is never scaled.
+    // The picture that painting draws now; none paints the background.
+    IMAGE_PROCESSABLE* picture_to_paint() const;
+    // Fits the picture (none: nothing) into the box and sizes the canvas to it.
+    std::shared_ptr<IMAGE_PROCESSABLE> fit_into_box(const std::shared_ptr<IMAGE_PROCESSABLE>& picture);
+    // ---- keys: the error box of a store or print that failed.
+    void show_error(const std::string& text);
+
+private:
+    std::shared_ptr<IMAGE_PROCESSABLE> fitted_large_, fitted_variants_, fitted_logo_;
+
     // ---- prompts
     std::optional<AUDIO> audio_goback_, audio_howto_proceed_, audio_howto_shift_glasses_,
         audio_do_tryon_in_quadruple_, audio_msg_do_quadruple_, audio_howto_compare_old_glasses_,

@@ -11,8 +11,8 @@
 # with the null sound output and a request log; once its window is there and
 # has been drawn, a screenshot is kept in <build folder>/end-to-end/ for
 # people to look at, and the window is closed as by its close box. The run
-# passes when the program ends with 0 and the log holds the intro prompt and
-# the goodbye prompt.
+# passes when the program ends with 0, the log holds the intro prompt and
+# the goodbye prompt, and no exception trace was left in the start folder.
 set -euo pipefail
 build=$(cd "${1:?usage: studio_end_to_end.sh <build folder>}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -91,6 +91,9 @@ cp "$audio_log" "$shots/audio.log"
 
 failed=0
 if [ "$status" -ne 0 ]; then say "the program ended with $status"; cat "$work/program.log" >&2; failed=1; fi
+if [ -e "$work/inst/bin/exception_trace.log" ]; then
+  say "the program left an exception trace"; cat "$work/inst/bin/exception_trace.log" >&2; failed=1
+fi
 for prompt in 00_intro.wav 04_msg_bye.wav; do
   if ! grep -q "$prompt" "$audio_log"; then say "$prompt was not played"; failed=1; fi
 done

@@ -17,7 +17,7 @@
 #include "../imaging/image_test_support.h"
 #include "imaging/image_help.h"
 #include "pages/page1.h"
-#include "pages/stand_in_page.h"
+#include "page_window_test.h"
 #include "platform/acquisition.h"
 #include "shell/page_data.h"
 #include "support/shell_installation.h"
@@ -57,39 +57,16 @@ public:
     }
 };
 
-class PORTRAIT_PAGE_TEST : public SHELL_TEST {
+class PORTRAIT_PAGE_TEST : public PAGE_WINDOW_TEST {
 protected:
-    void SetUp() override {
-        STUDIO_REQUIRE_TEST_DB();
-        settings_before = settings();
-    }
     void TearDown() override {
-        if (window) {
-            window->hide();
-            window.reset();
-        }
-        settings() = settings_before;
+        PAGE_WINDOW_TEST::TearDown();
         acquisition::use_device(nullptr);
     }
 
-    // The settings read from vexa.ini, which tests change through their setters.
-    static GUI_INI& settings() { return GUI_CONST::const_(); }
-
     // The window with the portrait page, shown, a new customer started there.
     void open() {
-        MAIN_WINDOW::PARTS parts;
-        for (int p = MAIN_WINDOW::first_page; p <= MAIN_WINDOW::last_page; ++p) {
-            parts.pages[p - MAIN_WINDOW::first_page] = [this, p](FX::FXComposite* tabbook) -> PAGE* {
-                if (p == 1) return page = new PAGE1(tabbook);
-                return new STAND_IN_PAGE(tabbook, p);
-            };
-        }
-        window = built_window(std::move(parts));
-        window->create();
-        window->resize(1100, 800);
-        window->show();
-        window->restart(1);
-        settle();
+        open_window(1, [this](FX::FXComposite* tabbook) -> PAGE* { return page = new PAGE1(tabbook); });
     }
 
     // ---- messages as the toolkit sends them
@@ -130,8 +107,6 @@ protected:
         return false;
     }
 
-    GUI_INI settings_before;
-    std::unique_ptr<MAIN_WINDOW> window;
     PAGE1* page = nullptr;
     TEMP_DIR folder;
 };

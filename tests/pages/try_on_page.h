@@ -88,6 +88,9 @@ protected:
         PAGE::data().set_portrait(fitting_test::portrait_record(w, h, eyes));
         for (int id = 1; id <= frames; ++id) {
             std::shared_ptr<EXT_GLASSES> frame = fitting_test::frame_record(*window->db(), id);
+            // A catalogue frame belongs to its model: the frame panel asks the
+            // model's archive for its pictures.
+            frame->modell().set_id(id);
             // The thumbnail of the list, held as the database would give it.
             auto thumbnail = std::make_shared<ICON_IN_FOX>();
             EXPECT_TRUE(thumbnail->make(portrait_test::bmp_of(frame_test::FRAME_PICTURE::width,

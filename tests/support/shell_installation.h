@@ -120,7 +120,7 @@ public:
         return lines;
     }
     static void clear_heard() { std::ofstream(audio_log(), std::ios::trunc); }
-    // The bare names of the prompts requested since the last clear, in order.
+    // The bare prompt file names among the requests since the last clear.
     static std::vector<std::string> prompts_heard() {
         std::vector<std::string> names;
         for (const std::string& line : heard()) {

@@ -25,13 +25,7 @@ inline std::shared_ptr<EXT_GLASSES> frame_record(MYSQL_DB& db, int id = 7) {
     record->produkt().set_id(id);
     record->produkt().scheibenhoehe = 15;
     record->produkt().scheibenbreite = 52;
-    B_ZUSATZINFO& z = record->zusatzinfo();
-    z.symmetry_axis = 100;
-    z.upper_edge = frame_test::FRAME_PICTURE::top;
-    z.scheibenhoehe_in_pixel = 60;
-    z.bg_mingray = 128;
-    z.bg_medgray = 255;
-    z.bg_maxgray = 255;
+    frame_test::put_stored_values(record->zusatzinfo());
     record->modell().set_bild_string(
         std::make_shared<const std::string>(portrait_test::bmp_of(frame_test::FRAME_PICTURE::width,
                                                                   frame_test::FRAME_PICTURE::height,

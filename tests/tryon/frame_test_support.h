@@ -97,6 +97,18 @@ struct FRAME_PICTURE {
     }
 };
 
+// The stored analysis values of FRAME_PICTURE that make it 4 pixels per
+// millimetre for a lens height of 15 mm: symmetry axis, upper edge, lens
+// box height and the grey thresholds.
+inline void put_stored_values(B_ZUSATZINFO& z) {
+    z.symmetry_axis = 100;
+    z.upper_edge = FRAME_PICTURE::top;
+    z.scheibenhoehe_in_pixel = 60;
+    z.bg_mingray = 128;
+    z.bg_medgray = 255;
+    z.bg_maxgray = 255;
+}
+
 inline std::shared_ptr<TEST_FRAME_RECORD> frame_record(const image_test::COLOUR_AT& colour, int w, int h) {
     return TEST_FRAME_RECORD::make(image_test::fox_image(w, h, colour));
 }

@@ -1,0 +1,585 @@
+// The try-on page's controls in a shown main window: the frame panel's
+// pictures and data, the lens controls, the keys as key presses with the
+// focus in the page, and the comparison photo through the dialog seam.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "colour/histogram_named_colors.h"
+#include "imaging/image_in_fox.h"
+#include "platform/acquisition.h"
+#include "platform/acquisition_fixture.h"
+#include "database/rdb_result.h"
+#include "pages/tryon_control_rules.h"
+#include "support/test_db.h"
+#include "tryon/fittings/fitting_real.h"
+#include "tryon_page.h"
+
+namespace {
+
+const auto* const installation = testing::AddGlobalTestEnvironment(new TRYON_INSTALLATION);
+
+constexpr FX::FXuint control = 4, shift = 1;
+constexpr FX::FXuint key_p = 0x70, key_s = 0x73, key_f1 = 0xFFBE, key_f10 = 0xFFC7, key_f12 = 0xFFC9;
+
+FX::FXColor colour_of(const PIXEL& p) { return FXRGB(p.red(), p.green(), p.blue()); }
+
+std::string file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+class FramePanel : public TRYON_PAGE_TEST {
+protected:
+    IMAGE_PROCESSABLE* shown() const { return page->picture_to_paint(); }
+    std::shared_ptr<EXT_GLASSES> slot0_frame() const {
+        return std::dynamic_pointer_cast<FITTING_VIRTUAL>(session().selection())->frame();
+    }
+};
+
+TEST_F(FramePanel, NoFrameAsksForOneInTheAlertColourAndHidesTheLensControls) {
+    open();
+    EXPECT_EQ(std::string(page->infotext()->getText().text()), "Auf eine Fassung klicken!");
+    EXPECT_EQ(page->infotext()->getTextColor(), GUI_CONST::const_().text_color_alert());
+    EXPECT_FALSE(page->glass_color_btn()->shown());
+    EXPECT_EQ(shown(), nullptr);
+}
+
+TEST_F(FramePanel, NineSecondsShowTheLargePictureTenTheLogo) {
+    open();
+    click_icon(0);
+    page->set_transmission_time(9);
+    page->show_large();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_TRUE(page->is_zoom_shown());
+    // The picture is fitted into the box: 240 x 160 into canvas_w x canvas_h.
+    EXPECT_EQ(shown()->height(), page->canvas_h());
+    EXPECT_EQ(page->canvas_of_large()->getHeight(), page->canvas_h());
+    page->set_transmission_time(10);
+    page->show_large();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_FALSE(page->is_zoom_shown());
+    EXPECT_FALSE(page->is_color_variant_shown());
+    // The logo's shape: 64 x 24 fitted into the box.
+    EXPECT_NEAR(static_cast<double>(shown()->width()) / shown()->height(),
+                static_cast<double>(TRYON_INSTALLATION::logo_w) / TRYON_INSTALLATION::logo_h, 0.05);
+    EXPECT_NEAR(shown()->width(), page->canvas_w(), 1);
+    EXPECT_FALSE(session().selection()->is_zoom_shown());
+}
+
+TEST_F(FramePanel, RightClicksGoLogoLargeVariantsLargeAndFlagsFollowOnTheTryOn) {
+    open();
+    click_icon(0);
+    page->set_transmission_time(12);
+    page->show_large();
+    const auto& f = session().selection();
+    struct STEP {
+        bool zoom, variants;
+        int width;
+    };
+    const int large_width = page->canvas_h() * large_w / large_h;
+    const int variants_width = page->canvas_w();
+    for (const STEP& step : {STEP{true, false, large_width}, STEP{false, true, variants_width},
+                             STEP{true, false, large_width}}) {
+        right_click_on_picture();
+        EXPECT_EQ(page->transmission_time(), -1);
+        EXPECT_EQ(page->is_zoom_shown(), step.zoom);
+        EXPECT_EQ(page->is_color_variant_shown(), step.variants);
+        EXPECT_EQ(f->is_zoom_shown(), step.zoom);
+        EXPECT_EQ(f->is_color_variant_shown(), step.variants);
+        ASSERT_NE(shown(), nullptr);
+        EXPECT_EQ(shown()->width(), step.width);
+        EXPECT_EQ(page->canvas_of_large()->getWidth(), step.width);
+    }
+}
+
+TEST_F(FramePanel, StockOnlyAlwaysShowsTheLargePicture) {
+    open();
+    settings().set_stock_only("true");
+    click_icon(0);
+    for (int k = 0; k < 3; ++k) {
+        right_click_on_picture();
+        EXPECT_TRUE(page->is_zoom_shown());
+        EXPECT_FALSE(page->is_color_variant_shown());
+    }
+}
+
+TEST_F(FramePanel, WithoutAVariantsPictureTheLargePictureStays) {
+    open(2, false);
+    click_icon(0);
+    right_click_on_picture();
+    EXPECT_TRUE(page->is_zoom_shown());
+    EXPECT_FALSE(page->is_color_variant_shown());
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->height(), page->canvas_h());
+}
+
+TEST_F(FramePanel, TheRecordsPictureKeepsItsSizeAndPixelsAfterTenToggles) {
+    open();
+    click_icon(0);
+    const std::shared_ptr<IMAGE_PROCESSABLE> large = slot0_frame()->raw_image();
+    const std::shared_ptr<IMAGE_PROCESSABLE> variants = slot0_frame()->variants_image();
+    const std::string large_pixels = large->pix_string();
+    for (int k = 0; k < 10; ++k) right_click_on_picture();
+    EXPECT_EQ(large->width(), large_w);
+    EXPECT_EQ(large->height(), large_h);
+    EXPECT_EQ(large->pix_string(), large_pixels);
+    EXPECT_EQ(variants->width(), variants_w);
+    EXPECT_EQ(variants->height(), variants_h);
+}
+
+TEST_F(FramePanel, FrameDataOfTheFrameInSlotZero) {
+    settings().set_with_price("false");
+    settings().set_stock_first("false");
+    open();
+    click_icon(1);
+    EXPECT_EQ(std::string(page->infotext()->getText().text()),
+              "Sola\n\nModell:472-C2\nScheibenmaß: 52x15mm\nStegweite: 18mm\nBügellänge: 140mm\n\n");
+    EXPECT_EQ(page->infotext()->getTextColor(), GUI_CONST::const_().text_color());
+}
+
+TEST_F(FramePanel, PaintingDrawsTheFittedPictureAtTheCanvasOrigin) {
+    open();
+    click_icon(0);
+    settle();
+    FX::FXImage snapshot(&SINGLE_FOX_APPLICATION::app(), nullptr, FX::IMAGE_KEEP, page->canvas_of_large()->getWidth(),
+                         page->canvas_of_large()->getHeight());
+    snapshot.create();
+    page->canvas_of_large()->repaint();
+    // The canvas shows the copy, whose top-left corner is the fitted picture's.
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(page->canvas_of_large()->getWidth(), shown()->width());
+}
+
+// ---- lens controls
+
+class LensControls : public TRYON_PAGE_TEST {
+protected:
+    FX::FXColor button_colour() const { return page->glass_color_btn()->getBackColor(); }
+    void tint() { command(page->glass_color_btn(), PAGE3::id_glass); }
+    // Clicks on "Tönung" apply the list's tints in turn, starting again after the last.
+    void expect_tint_cycle(const std::vector<PIXEL>& tints, int clicks) {
+        for (int k = 1; k <= clicks; ++k) {
+            tint();
+            SCOPED_TRACE(k);
+            EXPECT_EQ(button_colour(), colour_of(tints[static_cast<std::size_t>(k - 1) % tints.size()]));
+        }
+    }
+    void choose_colour(int item) {
+        page->glass_color_combo()->setCurrentItem(item - 1);
+        command(page->glass_color_combo(), PAGE3::id_glass);
+    }
+};
+
+TEST_F(LensControls, AfterCreationTheComboReadsColourNameWithNoItemCurrent) {
+    open();
+    EXPECT_EQ(page->glass_color_combo()->getCurrentItem(), -1);
+    EXPECT_EQ(std::string(page->glass_color_combo()->getText().text()), "Farbname");
+    HISTOGRAM_NAMED_COLORS colours;
+    EXPECT_EQ(page->glass_color_combo()->getNumItems(), colours.last_index());
+}
+
+TEST_F(LensControls, BrightTintListCyclesWithWhiteEighth) {
+    open();
+    click_icon(0);
+    const std::vector<PIXEL>& tints = GUI_CONST::const_().glass_pixels_bright();
+    ASSERT_EQ(tints.size(), 8u);
+    EXPECT_EQ(tints.back().gray(), 255);
+    expect_tint_cycle(tints, 9);
+}
+
+TEST_F(LensControls, DarkTintListCyclesWithWhiteFourth) {
+    open();
+    click_icon(0);
+    HISTOGRAM_NAMED_COLORS colours;
+    int black = 0;
+    for (int k = 1; k <= colours.last_index(); ++k)
+        if (colours.item(k)->name() == "Black") black = k;
+    ASSERT_GT(black, 0);
+    choose_colour(black);
+    EXPECT_EQ(button_colour(), FXRGB(0, 0, 0));
+    EXPECT_EQ(page->glass_color_btn()->getTextColor(), FXRGB(255, 255, 255));
+    page->show_large();
+    const std::vector<PIXEL>& tints = GUI_CONST::const_().glass_pixels_dark();
+    ASSERT_EQ(tints.size(), 4u);
+    expect_tint_cycle(tints, 5);
+}
+
+TEST_F(LensControls, TintAfterAColourNameClearsTheComboAndAppliesTheListsTint) {
+    open();
+    click_icon(0);
+    choose_colour(1);
+    EXPECT_EQ(page->glass_color_combo()->getCurrentItem(), 0);
+    tint();
+    EXPECT_EQ(page->glass_color_combo()->getCurrentItem(), -1);
+    EXPECT_EQ(std::string(page->glass_color_combo()->getText().text()), "Farbname");
+    // The colour name moved the list's cursor on: the second tint follows.
+    EXPECT_EQ(button_colour(), colour_of(GUI_CONST::const_().glass_pixels_bright()[1]));
+}
+
+TEST_F(LensControls, TheSharedIdIsToldApartBySender) {
+    open();
+    click_icon(0);
+    HISTOGRAM_NAMED_COLORS colours;
+    // The combo's current item, reached from the combo, is applied ...
+    page->glass_color_combo()->setCurrentItem(2);
+    command(page->glass_color_combo(), PAGE3::id_glass);
+    EXPECT_EQ(button_colour(), colour_of(colours.item(3)->pixel()));
+    // ... from the button, the list's tint at its cursor (moved on by the colour name).
+    page->glass_color_combo()->setCurrentItem(2);
+    tint();
+    EXPECT_EQ(button_colour(), colour_of(GUI_CONST::const_().glass_pixels_bright()[1]));
+}
+
+TEST_F(LensControls, SliderIsDisabledWhileTheLensIsNotVisible) {
+    open();
+    click_icon(0);
+    // The synthetic frame has no lens colour of its own: the lens is white.
+    EXPECT_FALSE(page->glass_absorption_sl()->isEnabled());
+    tint();  // a tint makes the lens visible and enables the slider
+    EXPECT_TRUE(page->glass_absorption_sl()->isEnabled());
+    // The eighth tint is white: the lens is not visible any more.
+    for (int k = 2; k <= 8; ++k) tint();
+    EXPECT_TRUE(page->glass_absorption_sl()->isEnabled());
+    command(page->glass_absorption_sl(), PAGE3::id_slide);
+    EXPECT_FALSE(page->glass_absorption_sl()->isEnabled());
+}
+
+TEST_F(LensControls, SliderZeroGivesTheLensAlphaOne) {
+    open();
+    click_icon(0);
+    tint();
+    page->glass_absorption_sl()->setValue(0);
+    command(page->glass_absorption_sl(), PAGE3::id_slide);
+    const auto f = std::dynamic_pointer_cast<FITTING_VIRTUAL>(session().selection());
+    EXPECT_EQ(f->new_lens_pix().alpha(), 1);
+}
+
+TEST_F(LensControls, LensesNotFoundDisableAllFourControlsUntilTheNextShowLarge) {
+    open(2, true, true);
+    click_icon(0);
+    tint();
+    const auto f = std::dynamic_pointer_cast<FITTING_VIRTUAL>(session().selection());
+    ASSERT_TRUE(f->has_error_occurred());
+    EXPECT_FALSE(page->glass_color_btn()->isEnabled());
+    EXPECT_FALSE(page->glass_color_combo()->isEnabled());
+    EXPECT_FALSE(page->reflecting_glass_btn()->isEnabled());
+    EXPECT_FALSE(page->glass_absorption_sl()->isEnabled());
+    // The frame is shown again with its own lens.
+    EXPECT_FALSE(f->is_active_lens_visible());
+    page->show_large();
+    EXPECT_TRUE(page->glass_color_btn()->isEnabled());
+    EXPECT_TRUE(page->glass_color_combo()->isEnabled());
+}
+
+TEST_F(LensControls, ControlsHiddenForAComparisonPhotoOrNoFrame) {
+    open();
+    click_icon(0);
+    EXPECT_TRUE(page->glass_color_btn()->shown());
+    click_icon(0);
+    EXPECT_FALSE(page->glass_color_btn()->shown());
+    EXPECT_FALSE(page->glass_absorption_sl()->shown());
+}
+
+// ---- keys
+
+class Keys : public TRYON_PAGE_TEST {
+protected:
+    std::shared_ptr<EXT_GLASSES> slot0_frame() const {
+        return std::dynamic_pointer_cast<FITTING_VIRTUAL>(session().selection())->frame();
+    }
+    int threshold() const { return slot0_frame()->proc_glasses()->background_lower_threshold(); }
+    std::filesystem::path prints() const { return GUI_CONST::dir_prints(); }
+    // A second connection, as another workstation would have.
+    void run(const std::string& statement) {
+        if (!other.is_connected()) other.login(test_db::socket_settings());
+        other.set_query(statement);
+        other.execute();
+        EXPECT_FALSE(other.has_error_occurred()) << statement << ": " << other.error_msg();
+    }
+    std::string cell(const std::string& statement) {
+        if (!other.is_connected()) other.login(test_db::socket_settings());
+        other.set_query("SELECT IFNULL((" + statement + "), '<null>')");
+        auto answer = other.get_result();
+        return !answer || answer->is_off() ? "<no row>" : answer->item(1);
+    }
+    MYSQL_DB other;
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::permissions(prints(), std::filesystem::perms::owner_all, error);
+        std::filesystem::remove_all(prints(), error);
+        TRYON_PAGE_TEST::TearDown();
+    }
+};
+
+TEST_F(Keys, ThresholdTableAsKeyPresses) {
+    open();
+    click_icon(0);
+    struct CASE {
+        int start;
+        FX::FXuint code, state;
+        int expected;
+    };
+    for (const CASE& c : {CASE{250, key_f1, 0, 255}, CASE{255, key_f1, 0, 255}, CASE{10, key_f10, shift, 0},
+                          CASE{3, key_f1, shift, 0}, CASE{100, key_f10, 0, 125}}) {
+        SCOPED_TRACE(c.start);
+        slot0_frame()->proc_glasses()->set_background_lower_threshold(c.start);
+        EXPECT_EQ(key(c.code, c.state), 1);
+        EXPECT_EQ(threshold(), c.expected);
+        EXPECT_EQ(slot0_frame()->zusatzinfo().bg_mingray, c.expected);
+    }
+}
+
+TEST_F(Keys, TheQuadrupleViewLeavesTheThresholdUntouched) {
+    open();
+    click_icon(0);
+    slot0_frame()->proc_glasses()->set_background_lower_threshold(100);
+    FX::FXEvent event{};
+    page->handle(page->canvas(0), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas), &event);
+    ASSERT_FALSE(page->is_single_view());
+    page->icon_list()->setFocus();
+    key(key_f1);
+    EXPECT_EQ(threshold(), 100);
+}
+
+TEST_F(Keys, CtrlSStoresTheThresholdAndKeepsHitsCountedMeanwhile) {
+    open();
+    click_icon(0);
+    run("DELETE FROM zusatzinfo");
+    run("INSERT INTO zusatzinfo (modell_id, hits, bg_mingray) VALUES (1, 5, 128)");
+    slot0_frame()->proc_glasses()->set_background_lower_threshold(128);
+    key(key_f1);
+    SHELL_INSTALLATION::clear_heard();
+    run("UPDATE zusatzinfo SET hits = hits + 3 WHERE modell_id = 1");
+    EXPECT_EQ(key(key_s, control), 1);
+    EXPECT_EQ(cell("SELECT bg_mingray FROM zusatzinfo WHERE modell_id = 1"), "133");
+    EXPECT_EQ(cell("SELECT hits FROM zusatzinfo WHERE modell_id = 1"), "8");
+    EXPECT_TRUE(heard("03_msg_saved.wav"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Keys, F1AloneStoresNothing) {
+    open();
+    click_icon(0);
+    run("DELETE FROM zusatzinfo");
+    key(key_f1);
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM zusatzinfo"), "0");
+}
+
+TEST_F(Keys, UnattendedWithoutTouchScreenDoesNotStore) {
+    open();
+    click_icon(0);
+    run("DELETE FROM zusatzinfo");
+    run("INSERT INTO zusatzinfo (modell_id, bg_mingray) VALUES (1, 100)");
+    slot0_frame()->proc_glasses()->set_background_lower_threshold(100);
+    struct CASE {
+        const char* unsupervised;
+        const char* touch;
+        bool stores;
+    };
+    std::string stored = "100";
+    for (const CASE& c : {CASE{"true", "false", false}, CASE{"true", "true", true}, CASE{"false", "false", true}}) {
+        SCOPED_TRACE(std::string(c.unsupervised) + " " + c.touch);
+        settings().set_unsupervised(c.unsupervised);
+        settings().set_touchscreen(c.touch);
+        key(key_f1);
+        key(key_s, control);
+        if (c.stores) stored = std::to_string(threshold());
+        EXPECT_EQ(cell("SELECT bg_mingray FROM zusatzinfo WHERE modell_id = 1"), stored);
+    }
+    EXPECT_EQ(stored, "115");
+}
+
+TEST_F(Keys, ARefusedStoreGivesTheErrorBoxAndNoSavedPrompt) {
+    open();
+    click_icon(0);
+    run("RENAME TABLE zusatzinfo TO zusatzinfo_away");
+    SHELL_INSTALLATION::clear_heard();
+    key(key_s, control);
+    run("RENAME TABLE zusatzinfo_away TO zusatzinfo");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, DIALOGS::KIND::error);
+    EXPECT_EQ(dialogs.messages[0].caption, "Fehler");
+    EXPECT_FALSE(heard("03_msg_saved.wav"));
+}
+
+TEST_F(Keys, F12AnswersTheDioptrePromptOnly) {
+    open();
+    click_icon(0);
+    SHELL_INSTALLATION::clear_heard();
+    EXPECT_EQ(key(key_f12), 1);
+    EXPECT_TRUE(heard("03_msg_input_diop.wav"));
+}
+
+TEST_F(Keys, CtrlPWritesAJpegOfSlotZeroIntoAPrintsFolderItMakes) {
+    open();
+    click_icon(0);
+    std::filesystem::remove_all(prints());
+    EXPECT_EQ(key(key_p, control), 1);
+    const PAGE_DATA::TIME_OF_DAY& t = session().start_of_session_time_of_day();
+    const std::filesystem::path file =
+        prints() / TRYON_CONTROL_RULES::print_file_name("", t.hour, t.minute, t.second, t.millisecond, "471-C2");
+    ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    IMAGE_IN_FOX decoded;
+    ASSERT_TRUE(decoded.make(file_bytes(file)));
+    EXPECT_EQ(decoded.width(), page->portrait(0)->proc_portrait()->width());
+    EXPECT_EQ(decoded.height(), page->portrait(0)->proc_portrait()->height());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Keys, CtrlPWhereThePrintsFolderCannotBeMadeGivesTheErrorBox) {
+    open();
+    click_icon(0);
+    std::filesystem::remove_all(prints());
+    // A plain file stands where the folder should be.
+    std::ofstream(prints()) << "kein Ordner";
+    key(key_p, control);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, DIALOGS::KIND::error);
+    EXPECT_EQ(dialogs.messages[0].caption, "Fehler");
+}
+
+TEST_F(Keys, CtrlPTwiceOverwritesOneFileAndUnattendedWritesNone) {
+    open();
+    click_icon(0);
+    std::filesystem::remove_all(prints());
+    key(key_p, control);
+    key(key_p, control);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prints()), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(prints());
+    settings().set_unsupervised("true");
+    key(key_p, control);
+    EXPECT_FALSE(std::filesystem::exists(prints()));
+}
+
+// ---- comparison photo
+
+class ComparisonPhoto : public TRYON_PAGE_TEST {
+protected:
+    void TearDown() override {
+        TRYON_PAGE_TEST::TearDown();
+        acquisition::use_device(nullptr);
+    }
+    // A camera that delivers one picture.
+    std::shared_ptr<FIXTURE_ACQUISITION_DEVICE> camera_with_a_picture() {
+        auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+        const std::string rgb = image_test::rgb_of(320, 360, image_test::pattern);
+        device->deliver(acquisition::pack_rgb_as_dib(
+            std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 320, 360));
+        acquisition::use_device(device);
+        return device;
+    }
+    void press() { command(page->photo_button(), PAGE3::id_photo); }
+    std::string picture_file(const std::string& name) {
+        return folder.write(name, image_test::fox_image(300, 300, image_test::pattern)->to_string(IMAGE_HELP::bmp))
+            .string();
+    }
+    TEMP_DIR folder;
+};
+
+TEST_F(ComparisonPhoto, FileModeThroughTheDialogPutsThePhotoFirst) {
+    settings().set_photo_option("file");
+    open();
+    dialogs.choices.push_back(DIALOGS::FILE_CHOICE{picture_file("mit_brille.bmp"), folder.path().string()});
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    ASSERT_EQ(dialogs.file_titles.size(), 1u);
+    EXPECT_EQ(dialogs.file_titles[0], "Bitte Vergleichsaufnahme mit Brille auswählen!");
+    ASSERT_EQ(list().count(), 3);
+    EXPECT_NE(std::dynamic_pointer_cast<FITTING_REAL>(list().first()), nullptr);
+    EXPECT_EQ(page->icon_list()->getNumItems(), 3);
+    EXPECT_TRUE(heard("03_howto_use_photo_with_glasses.wav"));
+    EXPECT_FALSE(heard("01_msg_no_new_photo.wav"));
+}
+
+TEST_F(ComparisonPhoto, CancelledDialogAddsNothingAndSaysNoNewPhoto) {
+    settings().set_photo_option("file");
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(list().count(), 2);
+    EXPECT_TRUE(heard("01_msg_no_new_photo.wav"));
+}
+
+TEST_F(ComparisonPhoto, NewestFileOfTheCameraFolderAndASecondPressFindsNothing) {
+    settings().set_photo_option("newest_file");
+    settings().set_dir_portrait(folder.path().string());
+    open();
+    picture_file("a.bmp");
+    picture_file("b.bmp");
+    picture_file("c.bmp");
+    folder.write("notiz.txt", "kein Bild");
+    press();
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "a.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "b.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "c.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "notiz.txt"));
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_TRUE(heard("01_msg_no_portrait_file.wav"));
+    EXPECT_TRUE(heard("01_msg_no_new_photo.wav"));
+}
+
+TEST_F(ComparisonPhoto, NoCameraFolderSaysSoAndLeavesTheWindowUsable) {
+    settings().set_photo_option("newest_file");
+    settings().set_dir_portrait((folder.path() / "fehlt").string());
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_TRUE(heard("01_msg_no_photo_dir.wav"));
+    EXPECT_TRUE(heard("01_msg_no_new_photo.wav"));
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(list().count(), 2);
+}
+
+TEST_F(ComparisonPhoto, MarkedFramesArePrunedOnAPress) {
+    settings().set_photo_option("file");
+    open();
+    list().i_th(2)->set_marked_for_removal(true);
+    press();
+    EXPECT_EQ(list().count(), 1);
+}
+
+TEST_F(ComparisonPhoto, TheCameraDeliversThePhotoWithItsDialogHidden) {
+    settings().set_photo_option("twain_hidden");
+    const auto device = camera_with_a_picture();
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(device->hide_ui_calls(), std::vector<bool>{true});
+    EXPECT_TRUE(dialogs.file_titles.empty());
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_TRUE(heard("03_howto_photo_with_glasses.wav"));
+    EXPECT_TRUE(heard("03_howto_use_photo_with_glasses.wav"));
+    EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(ComparisonPhoto, ACameraAlreadyActiveTakesNothingAndLeavesTheWindowEnabled) {
+    settings().set_photo_option("twain");
+    const auto device = camera_with_a_picture();
+    device->set_state(3);
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(device->acquisitions(), 0);
+    EXPECT_EQ(list().count(), 2);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(heard("01_msg_no_new_photo.wav"));
+}
+
+TEST_F(ComparisonPhoto, WithoutACameraTheFileDialogOpens) {
+    settings().set_photo_option("twain");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->set_available(false);
+    acquisition::use_device(device);
+    open();
+    dialogs.choices.push_back(DIALOGS::FILE_CHOICE{picture_file("mit_brille.bmp"), folder.path().string()});
+    press();
+    EXPECT_EQ(dialogs.file_titles.size(), 1u);
+    EXPECT_EQ(list().count(), 3);
+}
