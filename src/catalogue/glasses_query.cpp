@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -33,14 +34,21 @@ GLASSES_QUERY::GLASSES_QUERY(RDBMS& db) : brillen_(db) {}
 
 // --------------------------------------------------------------- conditions
 
+std::string GLASSES_QUERY::column(const RDB_TABLE_HEAD& head, int column_id) const {
+    if (!in_search_table_) return qual_fn(head, column_id);
+    const std::optional<std::string> name = head.fn(column_id);
+    require(name.has_value(), "GLASSES_FACTORY.column: column_exists");
+    return std::string(search_table) + RDBMS::qdot + head.name() + "_" + *name;
+}
+
 std::string GLASSES_QUERY::text_cond(const RDB_TABLE_HEAD& head, int column_id, const TEXT& target,
                                      const char* tag) const {
     require(target.has_value(), tag);
-    return qual_fn(head, column_id) + "=" + sql::text_literal(brillen_, *target);
+    return column(head, column_id) + "=" + sql::text_literal(brillen_, *target);
 }
 
 std::string GLASSES_QUERY::lager_cond() const {
-    return qual_fn(h_produkt(), H_PRODUKT::id_anzahl_lager) + ">0";
+    return column(h_produkt(), H_PRODUKT::id_anzahl_lager) + ">0";
 }
 
 std::string GLASSES_QUERY::produktnr_extern_cond() const {
@@ -49,7 +57,7 @@ std::string GLASSES_QUERY::produktnr_extern_cond() const {
 }
 
 std::string GLASSES_QUERY::kollektion_id_cond() const {
-    return qual_fn(h_kollektion(), H_KOLLEKTION::id_id) + "=" + sql::integer_literal(soll_kollektion_id());
+    return column(h_kollektion(), H_KOLLEKTION::id_id) + "=" + sql::integer_literal(soll_kollektion_id());
 }
 
 std::string GLASSES_QUERY::kollektion_cond() const {
@@ -59,10 +67,10 @@ std::string GLASSES_QUERY::kollektion_cond() const {
 
 std::string GLASSES_QUERY::kundengr_cond() const {
     const std::string value = wichtig_kgruppe() == wichtig_ungleich ? "=0" : "=1";
-    int column = H_MODELL::id_kinder;
-    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_herren) column = H_MODELL::id_herren;
-    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_damen) column = H_MODELL::id_damen;
-    return qual_fn(h_modell(), column) + value;
+    int group = H_MODELL::id_kinder;
+    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_herren) group = H_MODELL::id_herren;
+    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_damen) group = H_MODELL::id_damen;
+    return column(h_modell(), group) + value;
 }
 
 std::string GLASSES_QUERY::brillengr_cond() const {
@@ -73,7 +81,7 @@ std::string GLASSES_QUERY::brillengr_cond() const {
 std::string GLASSES_QUERY::material_cond() const {
     require(soll_material().has_value(), "GLASSES_FACTORY.material_cond: soll_material_exists");
     const std::string op = wichtig_material() == wichtig_ungleich ? "<>" : "=";
-    return qual_fn(h_modell(), H_MODELL::id_material) + op + sql::text_literal(brillen_, *soll_material());
+    return column(h_modell(), H_MODELL::id_material) + op + sql::text_literal(brillen_, *soll_material());
 }
 
 std::string GLASSES_QUERY::gestalt_cond() const {
@@ -87,7 +95,7 @@ std::string GLASSES_QUERY::hersteller_cond() const {
 }
 
 std::string GLASSES_QUERY::scheibenbreite_cond() const {
-    return qual_fn(h_produkt(), H_PRODUKT::id_scheibenbreite) + "=" + real(soll_scheibenbreite());
+    return column(h_produkt(), H_PRODUKT::id_scheibenbreite) + "=" + real(soll_scheibenbreite());
 }
 
 std::string GLASSES_QUERY::farbname_cond() const {
@@ -96,11 +104,11 @@ std::string GLASSES_QUERY::farbname_cond() const {
 }
 
 std::string GLASSES_QUERY::posdiop_cond() const {
-    return qual_fn(h_modell(), H_MODELL::id_maxdiop) + ">=" + real(pos_diop());
+    return column(h_modell(), H_MODELL::id_maxdiop) + ">=" + real(pos_diop());
 }
 
 std::string GLASSES_QUERY::negdiop_cond() const {
-    return qual_fn(h_modell(), H_MODELL::id_mindiop) + "<=" + real(neg_diop());
+    return column(h_modell(), H_MODELL::id_mindiop) + "<=" + real(neg_diop());
 }
 
 std::string GLASSES_QUERY::filiale_cond() const {
@@ -158,11 +166,11 @@ std::string GLASSES_QUERY::similarity() const {
         const std::string w = real(soll_scheibenbreite());
         expression += '+';
         expression += real(gewicht_scheibenbreite) + "*ABS(" + w + "-" +
-                      qual_fn(h_produkt(), H_PRODUKT::id_scheibenbreite) + ")/" + w;
+                      column(h_produkt(), H_PRODUKT::id_scheibenbreite) + ")/" + w;
     }
     if (wichtig_farbe() && soll_farbe() >= 0.0f) {
         const std::string c = real(full_circle);
-        const std::string hue = qual_fn(h_zusatzinfo(), H_ZUSATZINFO::id_fg_hue);
+        const std::string hue = column(h_zusatzinfo(), H_ZUSATZINFO::id_fg_hue);
         const std::string d = std::string("ABS(") + real(soll_farbe()) + "-" + hue + ")";
         expression += '+';
         expression += real(gewicht_farbe) + "*IF(" + hue + "<0,0,LEAST(" + c + "-" + d + "," + d + "," +
@@ -172,20 +180,20 @@ std::string GLASSES_QUERY::similarity() const {
         const std::string t = real(soll_dicke());
         expression += '+';
         expression += real(gewicht_dicke) + "*ABS(" + t + "-" +
-                      qual_fn(h_zusatzinfo(), H_ZUSATZINFO::id_thickness) + ")/" + t;
+                      column(h_zusatzinfo(), H_ZUSATZINFO::id_thickness) + ")/" + t;
     }
     // Without the leading "0+"; nothing when no term is on.
     return expression.size() > 1 ? expression.substr(2) : std::string();
 }
 
 std::string GLASSES_QUERY::id_key() const {
-    return qual_fn(h_produkt(), H_PRODUKT::id_id);
+    return column(h_produkt(), H_PRODUKT::id_id);
 }
 
 std::vector<GLASSES_QUERY::ORDER_KEY> GLASSES_QUERY::order_keys() const {
     const ORDER_KEY last{id_key()};
-    if (order_by_produktnr_) return {{qual_fn(h_modell(), H_MODELL::id_produktnr_extern)}, last};
-    if (order_by_lager_) return {{qual_fn(h_produkt(), H_PRODUKT::id_anzahl_lager), true}, last};
+    if (order_by_produktnr_) return {{column(h_modell(), H_MODELL::id_produktnr_extern)}, last};
+    if (order_by_lager_) return {{column(h_produkt(), H_PRODUKT::id_anzahl_lager), true}, last};
     if (order_is_random_) return {{RDBMS::random_func}, last};
     const std::string expression = similarity();
     if (expression.empty()) return {last};
@@ -264,10 +272,6 @@ std::string GLASSES_QUERY::equijoin_cond() const {
     return joins() + RDBMS::and_symbol + qual_fn(h_modell(), H_MODELL::id_bild) + RDBMS::is_not_null;
 }
 
-std::string GLASSES_QUERY::photo_flag_cond() const {
-    return h_modell().name() + RDBMS::qdot + std::string(photo_flag_column) + "=1";
-}
-
 std::pair<std::string, std::string> GLASSES_QUERY::leftjoin_modell_to_zusatzinfo() const {
     return {h_modell().name(), h_zusatzinfo().name()};
 }
@@ -308,7 +312,14 @@ std::string GLASSES_QUERY::statement_as_specified(int offset, int count) {
     return compose(projection(), equijoin_rest(), equijoin_cond() + wish_conditions(), order(), offset, count);
 }
 
-std::string GLASSES_QUERY::page_ids(int offset, int count) const {
+std::string GLASSES_QUERY::page_ids(int offset, int count) {
+    // The conditions and order keys name the search table's columns while
+    // this statement is made.
+    struct SEARCH_TABLE_NAMES {
+        bool& on;
+        explicit SEARCH_TABLE_NAMES(bool& flag) : on(flag) { on = true; }
+        ~SEARCH_TABLE_NAMES() { on = false; }
+    } names(in_search_table_);
     // The ids with their order keys (k1, k2, … before the id); the random key
     // is drawn once here and carried out to the rows.
     const std::vector<ORDER_KEY> keys = order_keys();
@@ -319,17 +330,9 @@ std::string GLASSES_QUERY::page_ids(int offset, int count) const {
         fields += keys[i].expression + " AS " + name;
         order += name + (keys[i].descending ? " DESC," : ",");
     }
-    const bool found_by_index = (wichtig_produktnr() && soll_produktnr()) || wichtig_hersteller() ||
-                                (wichtig_kollektion() && (soll_kollektion_id() != 0 || soll_kollektion()));
-    const auto [modell, zusatzinfo] = leftjoin_modell_to_zusatzinfo();
-    // Without a selective wish every product is joined: through the narrow
-    // search index, which the server would not pick over the primary key.
-    const std::string modell_access =
-        found_by_index ? modell : modell + " FORCE INDEX (" + std::string(search_index) + ")";
-    std::string statement = std::string("SELECT ") + (found_by_index ? "" : "STRAIGHT_JOIN ") + fields + " FROM " +
-                            h_produkt().name() + "," + modell_access + " LEFT JOIN " + zusatzinfo + " ON " + leftjoin_cond() +
-                            "," + h_kollektion().name() + "," + h_hersteller().name() + " WHERE " + joins() +
-                            RDBMS::and_symbol + photo_flag_cond() + wish_conditions() + " ORDER BY " + order +
+    const std::string table(search_table);
+    std::string statement = "SELECT " + fields + " FROM " + table + " WHERE " + table + RDBMS::qdot +
+                            std::string(listed_column) + "=1" + wish_conditions() + " ORDER BY " + order +
                             "produkt_id";
     if (count > 0) {
         const RDBMS::ROW_WINDOW window = limit(offset, count);
