@@ -47,8 +47,8 @@ CREATE TABLE IF NOT EXISTS produkt_suche (
   KEY produkt_suche_modell (modell_id),
   KEY produkt_suche_kollektion (kollektion_id),
   KEY produkt_suche_hersteller (hersteller_id),
-  KEY produkt_suche_lager (gelistet, produkt_anzahl_lager DESC, produkt_id),
-  KEY produkt_suche_produktnr (modell_produktnr_extern, gelistet),
+  KEY produkt_suche_lager (produkt_anzahl_lager DESC, produkt_id),
+  KEY produkt_suche_produktnr (modell_produktnr_extern, produkt_id),
   KEY produkt_suche_kollektion_kurzname (kollektion_kurzname),
   KEY produkt_suche_hersteller_kurzname (hersteller_kurzname)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -198,13 +198,14 @@ std::vector<GLASSES_QUERY::ORDER_KEY> GLASSES_QUERY::order_keys() const {
     const std::string expression = similarity();
     if (expression.empty()) return {last};
     // Frames without a value (no extra values) after all others.
-    return {{"(" + expression + ") IS NULL"}, {expression}, last};
+    return {{expression, false, true}, last};
 }
 
 std::string GLASSES_QUERY::order() const {
     std::string text;
     for (const ORDER_KEY& key : order_keys()) {
         if (!text.empty()) text += ',';
+        if (key.nulls_last) text += "(" + key.expression + ") IS NULL,";
         text += key.expression;
         if (key.descending) text += " DESC";
     }
@@ -312,6 +313,19 @@ std::string GLASSES_QUERY::statement_as_specified(int offset, int count) {
     return compose(projection(), equijoin_rest(), equijoin_cond() + wish_conditions(), order(), offset, count);
 }
 
+std::vector<std::pair<std::string, bool>> GLASSES_QUERY::page_sort_columns() const {
+    std::vector<std::pair<std::string, bool>> columns;
+    const std::vector<ORDER_KEY> keys = order_keys();
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        for (int twice = keys[i].nulls_last ? 2 : 1; twice > 0; --twice) {
+            std::string name = "k";
+            name += std::to_string(columns.size() + 1);
+            columns.emplace_back(std::move(name), keys[i].descending);
+        }
+    }
+    return columns;
+}
+
 std::string GLASSES_QUERY::page_ids(int offset, int count) {
     // The conditions and order keys name the search table's columns while
     // this statement is made.
@@ -320,20 +334,38 @@ std::string GLASSES_QUERY::page_ids(int offset, int count) {
         explicit SEARCH_TABLE_NAMES(bool& flag) : on(flag) { on = true; }
         ~SEARCH_TABLE_NAMES() { on = false; }
     } names(in_search_table_);
-    // The ids with their order keys (k1, k2, … before the id); the random key
-    // is drawn once here and carried out to the rows.
     const std::vector<ORDER_KEY> keys = order_keys();
-    std::string fields = id_key() + " AS produkt_id", order;
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        const std::string name = std::string("k") + std::to_string(i + 1);
-        fields += ',';
-        fields += keys[i].expression + " AS " + name;
-        order += name + (keys[i].descending ? " DESC," : ",");
-    }
+    const std::vector<std::pair<std::string, bool>> sort_columns = page_sort_columns();
     const std::string table(search_table);
-    std::string statement = "SELECT " + fields + " FROM " + table + " WHERE " + table + RDBMS::qdot +
-                            std::string(listed_column) + "=1" + wish_conditions() + " ORDER BY " + order +
-                            "produkt_id";
+    const std::string rows = " FROM " + table + " WHERE " + table + RDBMS::qdot + std::string(listed_column) + "=1" +
+                             wish_conditions();
+    // A key whose NULLs come last is a computed similarity: the server would
+    // compute it for every row once for each of its two sort columns, and
+    // that is most of the statement's work. So its value is computed once a
+    // row in a table of its own (the LIMIT keeps the server from folding it
+    // back into this statement), and the sort columns read that value.
+    bool computed_once = false;
+    for (const ORDER_KEY& key : keys) computed_once = computed_once || key.nulls_last;
+    // The ids with their sort columns; the random key is drawn once here and
+    // carried out to the rows.
+    std::string fields = computed_once ? "produkt_id" : id_key() + " AS produkt_id", values = id_key() + " AS produkt_id",
+                order;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        std::string value = keys[i].expression;
+        if (computed_once) {
+            const std::string name = std::string("v") + std::to_string(i + 1);
+            values += "," + value + " AS " + name;
+            value = name;
+        }
+        if (keys[i].nulls_last) fields += ",(" + value + ") IS NULL AS " + sort_columns[next++].first;
+        fields += "," + value + " AS " + sort_columns[next++].first;
+    }
+    for (const auto& [name, descending] : sort_columns) order += name + (descending ? " DESC," : ",");
+    std::string statement =
+        "SELECT " + fields +
+        (computed_once ? " FROM (SELECT " + values + rows + " LIMIT 18446744073709551615) AS werte" : rows) +
+        " ORDER BY " + order + "produkt_id";
     if (count > 0) {
         const RDBMS::ROW_WINDOW window = limit(offset, count);
         statement += " LIMIT " + std::to_string(window.offset) + ", " + std::to_string(window.rows);
@@ -345,16 +377,14 @@ std::string GLASSES_QUERY::statement_by_pages(int offset, int count) {
     require(offset >= 0, "GLASSES_FACTORY.new_catalogue: offset_nneg");
     require(count >= 0, "GLASSES_FACTORY.new_catalogue: size_pos");
     const std::string page(page_table);
-    const std::string id = id_key();
     std::string order;
-    const std::vector<ORDER_KEY> keys = order_keys();
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        order += page + ".k" + std::to_string(i + 1) + (keys[i].descending ? " DESC," : ",");
+    for (const auto& [name, descending] : page_sort_columns()) {
+        order += page + RDBMS::qdot + name + (descending ? " DESC," : ",");
     }
-    // The full rows of the page's ids, in the order of their keys.
+    // The full rows of the page's ids, in the order of their sort columns.
     std::vector<std::string> tables = equijoin_rest();
     tables.push_back(std::string("(") + page_ids(offset, count) + ") AS " + page);
-    return compose(projection(), tables, id + "=" + page + ".produkt_id" + RDBMS::and_symbol + joins(),
+    return compose(projection(), tables, id_key() + "=" + page + ".produkt_id" + RDBMS::and_symbol + joins(),
                    order + page + ".produkt_id", 0, 0);
 }
 

@@ -205,14 +205,17 @@ TEST_F(GlassesQuery, IdsOfAPageReadTheSearchTableAlone) {
         db.set_query("EXPLAIN " + query.statement_by_pages(0, 12));
         auto answer = db.get_result();
         ASSERT_FALSE(db.has_error_occurred()) << db.error_msg();
-        int derived_rows = 0;
+        int search_table_rows = 0;
         for (; answer && !answer->is_off(); answer->next_row()) {
-            // The ids step is the derived table; the page's rows then come from the joined tables.
+            // The ids step is the derived table (with one of its own for a
+            // computed order); the page's rows then come from the joined tables.
             if (answer->item(2) != "DERIVED") continue;
-            ++derived_rows;
-            EXPECT_EQ(answer->item(3), std::string(Q::search_table)) << "order " << i;
+            const std::string table = answer->item(3);
+            if (table.rfind("<derived", 0) == 0) continue;
+            ++search_table_rows;
+            EXPECT_EQ(table, std::string(Q::search_table)) << "order " << i;
         }
-        EXPECT_EQ(derived_rows, 1) << "order " << i;
+        EXPECT_EQ(search_table_rows, 1) << "order " << i;
     }
 }
 
