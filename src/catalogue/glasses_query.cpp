@@ -192,8 +192,8 @@ std::string GLASSES_QUERY::id_key() const {
 
 std::vector<GLASSES_QUERY::ORDER_KEY> GLASSES_QUERY::order_keys() const {
     const ORDER_KEY last{id_key()};
-    if (order_by_produktnr_) return {{column(h_modell(), H_MODELL::id_produktnr_extern)}, last};
-    if (order_by_lager_) return {{column(h_produkt(), H_PRODUKT::id_anzahl_lager), true}, last};
+    if (order_by_produktnr_) return {{column(h_modell(), H_MODELL::id_produktnr_extern), false, false, true}, last};
+    if (order_by_lager_) return {{column(h_produkt(), H_PRODUKT::id_anzahl_lager), true, false, true}, last};
     if (order_is_random_) return {{RDBMS::random_func}, last};
     const std::string expression = similarity();
     if (expression.empty()) return {last};
@@ -313,18 +313,20 @@ std::string GLASSES_QUERY::statement_as_specified(int offset, int count) {
     return compose(projection(), equijoin_rest(), equijoin_cond() + wish_conditions(), order(), offset, count);
 }
 
-std::vector<std::pair<std::string, bool>> GLASSES_QUERY::page_sort_columns() const {
-    std::vector<std::pair<std::string, bool>> columns;
-    const std::vector<ORDER_KEY> keys = order_keys();
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        for (int twice = keys[i].nulls_last ? 2 : 1; twice > 0; --twice) {
-            std::string name = "k";
-            name += std::to_string(columns.size() + 1);
-            columns.emplace_back(std::move(name), keys[i].descending);
-        }
-    }
-    return columns;
+namespace {
+
+// The name of the n-th value the ids step carries out to the rows: k1, k2, …
+std::string carried(int n) {
+    std::string name = "k";
+    name += std::to_string(n);
+    return name;
 }
+
+const char* direction(const GLASSES_QUERY::ORDER_KEY& key) {
+    return key.descending ? " DESC," : ",";
+}
+
+}  // namespace
 
 std::string GLASSES_QUERY::page_ids(int offset, int count) {
     // The conditions and order keys name the search table's columns while
@@ -335,22 +337,23 @@ std::string GLASSES_QUERY::page_ids(int offset, int count) {
         ~SEARCH_TABLE_NAMES() { on = false; }
     } names(in_search_table_);
     const std::vector<ORDER_KEY> keys = order_keys();
-    const std::vector<std::pair<std::string, bool>> sort_columns = page_sort_columns();
     const std::string table(search_table);
     const std::string rows = " FROM " + table + " WHERE " + table + RDBMS::qdot + std::string(listed_column) + "=1" +
                              wish_conditions();
     // A key whose NULLs come last is a computed similarity: the server would
-    // compute it for every row once for each of its two sort columns, and
-    // that is most of the statement's work. So its value is computed once a
-    // row in a table of its own (the LIMIT keeps the server from folding it
-    // back into this statement), and the sort columns read that value.
+    // compute it for every row once for each of its two sort keys, and that
+    // is most of the statement's work. So its value is computed once a row in
+    // a table of its own (the LIMIT keeps the server from folding it back
+    // into this statement), and the sort keys read that value.
     bool computed_once = false;
     for (const ORDER_KEY& key : keys) computed_once = computed_once || key.nulls_last;
-    // The ids with their sort columns; the random key is drawn once here and
-    // carried out to the rows.
+    // The ids, with the values of the keys that are not plain columns (k1,
+    // k2, …): the random key is drawn once here and carried out to the rows.
+    // Only short values are carried, so the server sorts them with the
+    // rows' values at hand instead of reading every row again.
     std::string fields = computed_once ? "produkt_id" : id_key() + " AS produkt_id", values = id_key() + " AS produkt_id",
                 order;
-    std::size_t next = 0;
+    int next = 0;
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
         std::string value = keys[i].expression;
         if (computed_once) {
@@ -358,10 +361,17 @@ std::string GLASSES_QUERY::page_ids(int offset, int count) {
             values += "," + value + " AS " + name;
             value = name;
         }
-        if (keys[i].nulls_last) fields += ",(" + value + ") IS NULL AS " + sort_columns[next++].first;
-        fields += "," + value + " AS " + sort_columns[next++].first;
+        if (keys[i].is_column) {
+            order += value + direction(keys[i]);
+            continue;
+        }
+        if (keys[i].nulls_last) {
+            fields += ",(" + value + ") IS NULL AS " + carried(++next);
+            order += carried(next) + ",";
+        }
+        fields += "," + value + " AS " + carried(++next);
+        order += carried(next) + direction(keys[i]);
     }
-    for (const auto& [name, descending] : sort_columns) order += name + (descending ? " DESC," : ",");
     std::string statement =
         "SELECT " + fields +
         (computed_once ? " FROM (SELECT " + values + rows + " LIMIT 18446744073709551615) AS werte" : rows) +
@@ -377,13 +387,26 @@ std::string GLASSES_QUERY::statement_by_pages(int offset, int count) {
     require(offset >= 0, "GLASSES_FACTORY.new_catalogue: offset_nneg");
     require(count >= 0, "GLASSES_FACTORY.new_catalogue: size_pos");
     const std::string page(page_table);
+    // The rows in the order of the ids: by the same columns of the joined
+    // tables (the search table's are their copies), or by the carried values.
     std::string order;
-    for (const auto& [name, descending] : page_sort_columns()) {
-        order += page + RDBMS::qdot + name + (descending ? " DESC," : ",");
+    int next = 0;
+    const std::vector<ORDER_KEY> keys = order_keys();
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        if (keys[i].is_column) {
+            order += keys[i].expression + direction(keys[i]);
+            continue;
+        }
+        if (keys[i].nulls_last) order += page + RDBMS::qdot + carried(++next) + ",";
+        order += page + RDBMS::qdot + carried(++next) + direction(keys[i]);
     }
-    // The full rows of the page's ids, in the order of their sort columns.
+    // The server reckons the ids step to give offset + count rows and would
+    // then join the whole catalogue before looking the page's ids up; taken
+    // once more with no offset, it is known to give count rows and comes first.
+    std::string ids = page_ids(offset, count);
+    if (count > 0) ids = "SELECT * FROM (" + ids + ") AS seiten_ids LIMIT " + std::to_string(count);
     std::vector<std::string> tables = equijoin_rest();
-    tables.push_back(std::string("(") + page_ids(offset, count) + ") AS " + page);
+    tables.push_back("(" + ids + ") AS " + page);
     return compose(projection(), tables, id_key() + "=" + page + ".produkt_id" + RDBMS::and_symbol + joins(),
                    order + page + ".produkt_id", 0, 0);
 }

@@ -91,13 +91,16 @@ public:
     // thickness), smaller meaning more similar; empty when no term is on.
     // A frame without hue (grey, stored as a negative hue) adds no hue term.
     std::string similarity() const;
-    // One key of an order: an expression, whether it runs downwards, and
-    // whether rows without a value (NULL) come after all others, as the two
-    // keys "(expression) IS NULL" and the expression itself.
+    // One key of an order: an expression, whether it runs downwards, whether
+    // rows without a value (NULL) come after all others, as the two keys
+    // "(expression) IS NULL" and the expression itself, and whether it is a
+    // plain column of the catalogue (which the rows of a page can be ordered
+    // by again, rather than by a value carried out of the ids step).
     struct ORDER_KEY {
         std::string expression;
         bool descending = false;
         bool nulls_last = false;
+        bool is_column = false;
     };
     // The keys of the current mode, the product id last.
     std::vector<ORDER_KEY> order_keys() const;
@@ -155,10 +158,6 @@ private:
     std::string joins() const;
     // The id statement of one page (see statement_by_pages).
     std::string page_ids(int offset, int count);
-    // The sort columns k1, k2, … that the id statement answers beside the id,
-    // each with its direction: one for each order key but the id, two for a
-    // key whose NULLs come last.
-    std::vector<std::pair<std::string, bool>> page_sort_columns() const;
     // The column as the statement being made names it: table.column of the
     // joined tables, or the search table's copy of it.
     std::string column(const RDB_TABLE_HEAD& head, int column_id) const;
