@@ -8,7 +8,8 @@
 # catalogue and a demo owner profile, a database user with a random
 # password, and the settings file bin/vexa.ini of the staged installation
 # (build/studio/installation), which holds that password only scrambled.
-# Later starts reuse all of it. The password never appears on a command line
+# Later starts reuse all of it; a database made by an older build gets what
+# it lacks of the frame search's table. The password never appears on a command line
 # or in a log.
 #
 # STUDIO_ACQUISITION set (for example to "sane"): the settings file made on
@@ -70,7 +71,7 @@ if [ -z "$(echo "SHOW DATABASES LIKE '$database'" | root_sql_in "$db")" ]; then
   {
     echo "CREATE DATABASE $database CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;"
     echo "USE $database;"
-    cat resources/schema/*.sql
+    schema_sql resources/schema
     cat <<'SQL'
 INSERT INTO signatur (keyword, keyval) VALUES
   ('Branche', 'Optiker'),
@@ -83,6 +84,13 @@ INSERT INTO signatur (keyword, keyval) VALUES
 SQL
   } | root_sql_in "$db"
   rm -f "$db/demo-catalogue.done"
+fi
+
+if [ -z "$(echo "SHOW TABLES FROM $database LIKE 'produkt_suche'" | root_sql_in "$db")" ]; then
+  # A database made by an older build: the frame search's table, its
+  # triggers and its rows, from the catalogue as it is.
+  echo "== the frame search's table"
+  { echo "USE $database;"; cat resources/schema/produkt_suche.sql; } | root_sql_in "$db"
 fi
 
 if [ ! -f "$inst/bin/vexa.ini" ]; then

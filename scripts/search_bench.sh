@@ -41,14 +41,14 @@ admin() {
     --password="$STUDIO_TEST_DB_ADMIN_PASSWORD" "$@"
 }
 admin -e "CREATE DATABASE $STUDIO_BENCH_DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
-for table in hersteller kollektion modell produkt zusatzinfo bildarchiv; do
+for table in hersteller kollektion modell produkt zusatzinfo bildarchiv produkt_suche; do
   admin "$STUDIO_BENCH_DATABASE" <"resources/schema/$table.sql"
 done
 
 echo "filling $frames frames ..." >&2
 start=$(date +%s)
 "$build/bench/frame_search_bench" --fill "$frames"
-for table in modell produkt zusatzinfo; do admin "$STUDIO_BENCH_DATABASE" -e "ANALYZE TABLE $table" >/dev/null; done
+for table in modell produkt zusatzinfo produkt_suche; do admin "$STUDIO_BENCH_DATABASE" -e "ANALYZE TABLE $table" >/dev/null; done
 echo "filled in $(( $(date +%s) - start )) s;" \
   "$(admin -N -e "SELECT ROUND(SUM(data_length + index_length) / 1048576) FROM information_schema.tables \
      WHERE table_schema='$STUDIO_BENCH_DATABASE'") MB of tables," \

@@ -2,11 +2,10 @@
 -- thumbnail (bildchen) as complete image files, and the processing mark.
 -- hat_bild is kept by the database itself through the two triggers below:
 -- 1 while the model has a photo (bild IS NOT NULL), else 0. The frame search
--- filters on it, so the server need not read a photo to know that it is
--- there. No writer names it. modell_suche holds, next to the id, every
--- column the search filters, joins or orders on: a search lists the ids of
--- a page from it alone, never from the wide rows with their thumbnails. (A generated column would not do: reading it
--- makes the server read the photo it is computed from.)
+-- filters on it (through its own table, produkt_suche.sql), so the server
+-- need not read a photo to know that it is there. No writer names it. (A
+-- generated column would not do: reading it makes the server read the photo
+-- it is computed from.)
 CREATE TABLE modell (
   beschreibung TEXT,
   bild LONGBLOB,
@@ -33,9 +32,7 @@ CREATE TABLE modell (
   angelegt_am TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
   hat_bild TINYINT(1) NOT NULL DEFAULT 0,
   KEY modell_kollektion (kollektion_id),
-  KEY modell_produktnr (produktnr_extern),
-  UNIQUE KEY modell_suche (id, hat_bild, kollektion_id, herren, damen, kinder, brillengruppe, material, gestalt,
-                           maxdiop, mindiop, produktnr_extern)
+  KEY modell_produktnr (produktnr_extern)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 CREATE TRIGGER modell_hat_bild_insert BEFORE INSERT ON modell FOR EACH ROW SET NEW.hat_bild = NEW.bild IS NOT NULL;
 CREATE TRIGGER modell_hat_bild_update BEFORE UPDATE ON modell FOR EACH ROW SET NEW.hat_bild = NEW.bild IS NOT NULL;

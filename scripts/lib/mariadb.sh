@@ -45,6 +45,17 @@ server_running() {
   [ -e "$dir/mysqld.pid" ] && kill -0 "$(cat "$dir/mysqld.pid")" 2>/dev/null
 }
 
+# The statements of every schema file in <folder> (resources/schema), the
+# frame search's table last: its file makes triggers on the catalogue tables
+# and fills the table from them, so they must be there first.
+schema_sql() {
+  local dir=$1 file
+  for file in "$dir"/*.sql; do
+    [ "${file##*/}" = produkt_suche.sql ] || cat "$file"
+  done
+  cat "$dir/produkt_suche.sql"
+}
+
 # Runs the SQL read from standard input as the server's root over the socket
 # (statements never appear on a command line).
 root_sql_in() {

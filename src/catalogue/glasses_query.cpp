@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -33,14 +34,21 @@ GLASSES_QUERY::GLASSES_QUERY(RDBMS& db) : brillen_(db) {}
 
 // --------------------------------------------------------------- conditions
 
+std::string GLASSES_QUERY::column(const RDB_TABLE_HEAD& head, int column_id) const {
+    if (!in_search_table_) return qual_fn(head, column_id);
+    const std::optional<std::string> name = head.fn(column_id);
+    require(name.has_value(), "GLASSES_FACTORY.column: column_exists");
+    return std::string(search_table) + RDBMS::qdot + head.name() + "_" + *name;
+}
+
 std::string GLASSES_QUERY::text_cond(const RDB_TABLE_HEAD& head, int column_id, const TEXT& target,
                                      const char* tag) const {
     require(target.has_value(), tag);
-    return qual_fn(head, column_id) + "=" + sql::text_literal(brillen_, *target);
+    return column(head, column_id) + "=" + sql::text_literal(brillen_, *target);
 }
 
 std::string GLASSES_QUERY::lager_cond() const {
-    return qual_fn(h_produkt(), H_PRODUKT::id_anzahl_lager) + ">0";
+    return column(h_produkt(), H_PRODUKT::id_anzahl_lager) + ">0";
 }
 
 std::string GLASSES_QUERY::produktnr_extern_cond() const {
@@ -49,7 +57,7 @@ std::string GLASSES_QUERY::produktnr_extern_cond() const {
 }
 
 std::string GLASSES_QUERY::kollektion_id_cond() const {
-    return qual_fn(h_kollektion(), H_KOLLEKTION::id_id) + "=" + sql::integer_literal(soll_kollektion_id());
+    return column(h_kollektion(), H_KOLLEKTION::id_id) + "=" + sql::integer_literal(soll_kollektion_id());
 }
 
 std::string GLASSES_QUERY::kollektion_cond() const {
@@ -59,10 +67,10 @@ std::string GLASSES_QUERY::kollektion_cond() const {
 
 std::string GLASSES_QUERY::kundengr_cond() const {
     const std::string value = wichtig_kgruppe() == wichtig_ungleich ? "=0" : "=1";
-    int column = H_MODELL::id_kinder;
-    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_herren) column = H_MODELL::id_herren;
-    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_damen) column = H_MODELL::id_damen;
-    return qual_fn(h_modell(), column) + value;
+    int group = H_MODELL::id_kinder;
+    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_herren) group = H_MODELL::id_herren;
+    if (soll_kgruppe() == KUNDE_CONST::kundengruppe_damen) group = H_MODELL::id_damen;
+    return column(h_modell(), group) + value;
 }
 
 std::string GLASSES_QUERY::brillengr_cond() const {
@@ -73,7 +81,7 @@ std::string GLASSES_QUERY::brillengr_cond() const {
 std::string GLASSES_QUERY::material_cond() const {
     require(soll_material().has_value(), "GLASSES_FACTORY.material_cond: soll_material_exists");
     const std::string op = wichtig_material() == wichtig_ungleich ? "<>" : "=";
-    return qual_fn(h_modell(), H_MODELL::id_material) + op + sql::text_literal(brillen_, *soll_material());
+    return column(h_modell(), H_MODELL::id_material) + op + sql::text_literal(brillen_, *soll_material());
 }
 
 std::string GLASSES_QUERY::gestalt_cond() const {
@@ -87,7 +95,7 @@ std::string GLASSES_QUERY::hersteller_cond() const {
 }
 
 std::string GLASSES_QUERY::scheibenbreite_cond() const {
-    return qual_fn(h_produkt(), H_PRODUKT::id_scheibenbreite) + "=" + real(soll_scheibenbreite());
+    return column(h_produkt(), H_PRODUKT::id_scheibenbreite) + "=" + real(soll_scheibenbreite());
 }
 
 std::string GLASSES_QUERY::farbname_cond() const {
@@ -96,11 +104,11 @@ std::string GLASSES_QUERY::farbname_cond() const {
 }
 
 std::string GLASSES_QUERY::posdiop_cond() const {
-    return qual_fn(h_modell(), H_MODELL::id_maxdiop) + ">=" + real(pos_diop());
+    return column(h_modell(), H_MODELL::id_maxdiop) + ">=" + real(pos_diop());
 }
 
 std::string GLASSES_QUERY::negdiop_cond() const {
-    return qual_fn(h_modell(), H_MODELL::id_mindiop) + "<=" + real(neg_diop());
+    return column(h_modell(), H_MODELL::id_mindiop) + "<=" + real(neg_diop());
 }
 
 std::string GLASSES_QUERY::filiale_cond() const {
@@ -158,11 +166,11 @@ std::string GLASSES_QUERY::similarity() const {
         const std::string w = real(soll_scheibenbreite());
         expression += '+';
         expression += real(gewicht_scheibenbreite) + "*ABS(" + w + "-" +
-                      qual_fn(h_produkt(), H_PRODUKT::id_scheibenbreite) + ")/" + w;
+                      column(h_produkt(), H_PRODUKT::id_scheibenbreite) + ")/" + w;
     }
     if (wichtig_farbe() && soll_farbe() >= 0.0f) {
         const std::string c = real(full_circle);
-        const std::string hue = qual_fn(h_zusatzinfo(), H_ZUSATZINFO::id_fg_hue);
+        const std::string hue = column(h_zusatzinfo(), H_ZUSATZINFO::id_fg_hue);
         const std::string d = std::string("ABS(") + real(soll_farbe()) + "-" + hue + ")";
         expression += '+';
         expression += real(gewicht_farbe) + "*IF(" + hue + "<0,0,LEAST(" + c + "-" + d + "," + d + "," +
@@ -172,31 +180,32 @@ std::string GLASSES_QUERY::similarity() const {
         const std::string t = real(soll_dicke());
         expression += '+';
         expression += real(gewicht_dicke) + "*ABS(" + t + "-" +
-                      qual_fn(h_zusatzinfo(), H_ZUSATZINFO::id_thickness) + ")/" + t;
+                      column(h_zusatzinfo(), H_ZUSATZINFO::id_thickness) + ")/" + t;
     }
     // Without the leading "0+"; nothing when no term is on.
     return expression.size() > 1 ? expression.substr(2) : std::string();
 }
 
 std::string GLASSES_QUERY::id_key() const {
-    return qual_fn(h_produkt(), H_PRODUKT::id_id);
+    return column(h_produkt(), H_PRODUKT::id_id);
 }
 
 std::vector<GLASSES_QUERY::ORDER_KEY> GLASSES_QUERY::order_keys() const {
     const ORDER_KEY last{id_key()};
-    if (order_by_produktnr_) return {{qual_fn(h_modell(), H_MODELL::id_produktnr_extern)}, last};
-    if (order_by_lager_) return {{qual_fn(h_produkt(), H_PRODUKT::id_anzahl_lager), true}, last};
+    if (order_by_produktnr_) return {{column(h_modell(), H_MODELL::id_produktnr_extern), false, false, true}, last};
+    if (order_by_lager_) return {{column(h_produkt(), H_PRODUKT::id_anzahl_lager), true, false, true}, last};
     if (order_is_random_) return {{RDBMS::random_func}, last};
     const std::string expression = similarity();
     if (expression.empty()) return {last};
     // Frames without a value (no extra values) after all others.
-    return {{"(" + expression + ") IS NULL"}, {expression}, last};
+    return {{expression, false, true}, last};
 }
 
 std::string GLASSES_QUERY::order() const {
     std::string text;
     for (const ORDER_KEY& key : order_keys()) {
         if (!text.empty()) text += ',';
+        if (key.nulls_last) text += "(" + key.expression + ") IS NULL,";
         text += key.expression;
         if (key.descending) text += " DESC";
     }
@@ -264,10 +273,6 @@ std::string GLASSES_QUERY::equijoin_cond() const {
     return joins() + RDBMS::and_symbol + qual_fn(h_modell(), H_MODELL::id_bild) + RDBMS::is_not_null;
 }
 
-std::string GLASSES_QUERY::photo_flag_cond() const {
-    return h_modell().name() + RDBMS::qdot + std::string(photo_flag_column) + "=1";
-}
-
 std::pair<std::string, std::string> GLASSES_QUERY::leftjoin_modell_to_zusatzinfo() const {
     return {h_modell().name(), h_zusatzinfo().name()};
 }
@@ -308,29 +313,69 @@ std::string GLASSES_QUERY::statement_as_specified(int offset, int count) {
     return compose(projection(), equijoin_rest(), equijoin_cond() + wish_conditions(), order(), offset, count);
 }
 
-std::string GLASSES_QUERY::page_ids(int offset, int count) const {
-    // The ids with their order keys (k1, k2, … before the id); the random key
-    // is drawn once here and carried out to the rows.
+namespace {
+
+// The name of the n-th value the ids step carries out to the rows: k1, k2, …
+std::string carried(int n) {
+    std::string name = "k";
+    name += std::to_string(n);
+    return name;
+}
+
+const char* direction(const GLASSES_QUERY::ORDER_KEY& key) {
+    return key.descending ? " DESC," : ",";
+}
+
+}  // namespace
+
+std::string GLASSES_QUERY::page_ids(int offset, int count) {
+    // The conditions and order keys name the search table's columns while
+    // this statement is made.
+    struct SEARCH_TABLE_NAMES {
+        bool& on;
+        explicit SEARCH_TABLE_NAMES(bool& flag) : on(flag) { on = true; }
+        ~SEARCH_TABLE_NAMES() { on = false; }
+    } names(in_search_table_);
     const std::vector<ORDER_KEY> keys = order_keys();
-    std::string fields = id_key() + " AS produkt_id", order;
+    const std::string table(search_table);
+    const std::string rows = " FROM " + table + " WHERE " + table + RDBMS::qdot + std::string(listed_column) + "=1" +
+                             wish_conditions();
+    // A key whose NULLs come last is a computed similarity: the server would
+    // compute it for every row once for each of its two sort keys, and that
+    // is most of the statement's work. So its value is computed once a row in
+    // a table of its own (the LIMIT keeps the server from folding it back
+    // into this statement), and the sort keys read that value.
+    bool computed_once = false;
+    for (const ORDER_KEY& key : keys) computed_once = computed_once || key.nulls_last;
+    // The ids, with the values of the keys that are not plain columns (k1,
+    // k2, …): the random key is drawn once here and carried out to the rows.
+    // Only short values are carried, so the server sorts them with the
+    // rows' values at hand instead of reading every row again.
+    std::string fields = computed_once ? "produkt_id" : id_key() + " AS produkt_id", values = id_key() + " AS produkt_id",
+                order;
+    int next = 0;
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        const std::string name = std::string("k") + std::to_string(i + 1);
-        fields += ',';
-        fields += keys[i].expression + " AS " + name;
-        order += name + (keys[i].descending ? " DESC," : ",");
+        std::string value = keys[i].expression;
+        if (computed_once) {
+            const std::string name = std::string("v") + std::to_string(i + 1);
+            values += "," + value + " AS " + name;
+            value = name;
+        }
+        if (keys[i].is_column) {
+            order += value + direction(keys[i]);
+            continue;
+        }
+        if (keys[i].nulls_last) {
+            fields += ",(" + value + ") IS NULL AS " + carried(++next);
+            order += carried(next) + ",";
+        }
+        fields += "," + value + " AS " + carried(++next);
+        order += carried(next) + direction(keys[i]);
     }
-    const bool found_by_index = (wichtig_produktnr() && soll_produktnr()) || wichtig_hersteller() ||
-                                (wichtig_kollektion() && (soll_kollektion_id() != 0 || soll_kollektion()));
-    const auto [modell, zusatzinfo] = leftjoin_modell_to_zusatzinfo();
-    // Without a selective wish every product is joined: through the narrow
-    // search index, which the server would not pick over the primary key.
-    const std::string modell_access =
-        found_by_index ? modell : modell + " FORCE INDEX (" + std::string(search_index) + ")";
-    std::string statement = std::string("SELECT ") + (found_by_index ? "" : "STRAIGHT_JOIN ") + fields + " FROM " +
-                            h_produkt().name() + "," + modell_access + " LEFT JOIN " + zusatzinfo + " ON " + leftjoin_cond() +
-                            "," + h_kollektion().name() + "," + h_hersteller().name() + " WHERE " + joins() +
-                            RDBMS::and_symbol + photo_flag_cond() + wish_conditions() + " ORDER BY " + order +
-                            "produkt_id";
+    std::string statement =
+        "SELECT " + fields +
+        (computed_once ? " FROM (SELECT " + values + rows + " LIMIT 18446744073709551615) AS werte" : rows) +
+        " ORDER BY " + order + "produkt_id";
     if (count > 0) {
         const RDBMS::ROW_WINDOW window = limit(offset, count);
         statement += " LIMIT " + std::to_string(window.offset) + ", " + std::to_string(window.rows);
@@ -342,16 +387,27 @@ std::string GLASSES_QUERY::statement_by_pages(int offset, int count) {
     require(offset >= 0, "GLASSES_FACTORY.new_catalogue: offset_nneg");
     require(count >= 0, "GLASSES_FACTORY.new_catalogue: size_pos");
     const std::string page(page_table);
-    const std::string id = id_key();
+    // The rows in the order of the ids: by the same columns of the joined
+    // tables (the search table's are their copies), or by the carried values.
     std::string order;
+    int next = 0;
     const std::vector<ORDER_KEY> keys = order_keys();
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-        order += page + ".k" + std::to_string(i + 1) + (keys[i].descending ? " DESC," : ",");
+        if (keys[i].is_column) {
+            order += keys[i].expression + direction(keys[i]);
+            continue;
+        }
+        if (keys[i].nulls_last) order += page + RDBMS::qdot + carried(++next) + ",";
+        order += page + RDBMS::qdot + carried(++next) + direction(keys[i]);
     }
-    // The full rows of the page's ids, in the order of their keys.
+    // The server reckons the ids step to give offset + count rows and would
+    // then join the whole catalogue before looking the page's ids up; taken
+    // once more with no offset, it is known to give count rows and comes first.
+    std::string ids = page_ids(offset, count);
+    if (count > 0) ids = "SELECT * FROM (" + ids + ") AS seiten_ids LIMIT " + std::to_string(count);
     std::vector<std::string> tables = equijoin_rest();
-    tables.push_back(std::string("(") + page_ids(offset, count) + ") AS " + page);
-    return compose(projection(), tables, id + "=" + page + ".produkt_id" + RDBMS::and_symbol + joins(),
+    tables.push_back("(" + ids + ") AS " + page);
+    return compose(projection(), tables, id_key() + "=" + page + ".produkt_id" + RDBMS::and_symbol + joins(),
                    order + page + ".produkt_id", 0, 0);
 }
 

@@ -15,14 +15,14 @@
 //   itself (modell.bild IS NOT NULL); the server then reads every photo of
 //   the catalogue for every page.
 // - `statement_by_pages`, the one that runs: first the ids of one page with
-//   their order keys, from the same join filtered on the flag column
-//   modell.hat_bild that the database keeps itself
-//   (resources/schema/modell.sql), then the full rows of just those ids in
-//   the order of those keys. No photo is read, and the thumbnails only for
-//   the rows of the page. Unless a wish names the collection, manufacturer
-//   or product number (which the indexes find at once), the ids are joined
-//   from the products on, as the server would not: its own choice, from the
-//   manufacturers down, costs ten times as much on a large catalogue.
+//   their order keys, from the narrow search table alone (one row per
+//   product with copies of the columns the conditions and orders read, kept
+//   by the database's own triggers, resources/schema/produkt_suche.sql), then
+//   the full rows of just those ids in the order of those keys. No join and
+//   no wide row is read to list ids; no photo is read at all, and the
+//   thumbnails only for the rows of the page. The conditions and orders are
+//   the same texts over the copies, with the same types and collation, so
+//   they select and order the same rows.
 //
 // The descending flag of the connection is shared with every other user of
 // the connection and survives reset_query; this query writes its direction
@@ -41,11 +41,13 @@ public:
     // The column of modell that the database sets to 1 for a model with a
     // photo (bild IS NOT NULL) and to 0 otherwise.
     static constexpr std::string_view photo_flag_column = "hat_bild";
-    // The narrow index of modell that holds every column the ids of a page
-    // need (id first, the photo flag, the collection and all columns the
-    // wishes compare or order by), so listing ids never reads modell's
-    // wide rows with their thumbnails.
-    static constexpr std::string_view search_index = "modell_suche";
+    // The narrow table the database keeps itself (resources/schema/
+    // produkt_suche.sql): one row per product with every column the wishes
+    // compare or the orders read, named <table>_<column> after their sources.
+    static constexpr std::string_view search_table = "produkt_suche";
+    // Its column that is 1 for the products the frame query lists: a model
+    // with a photo, of a collection and manufacturer that exist.
+    static constexpr std::string_view listed_column = "gelistet";
     // The names of the page's ids in the paged statement.
     static constexpr std::string_view page_table = "seite";
 
@@ -89,10 +91,16 @@ public:
     // thickness), smaller meaning more similar; empty when no term is on.
     // A frame without hue (grey, stored as a negative hue) adds no hue term.
     std::string similarity() const;
-    // One key of an order: an expression, and whether it runs downwards.
+    // One key of an order: an expression, whether it runs downwards, whether
+    // rows without a value (NULL) come after all others, as the two keys
+    // "(expression) IS NULL" and the expression itself, and whether it is a
+    // plain column of the catalogue (which the rows of a page can be ordered
+    // by again, rather than by a value carried out of the ids step).
     struct ORDER_KEY {
         std::string expression;
         bool descending = false;
+        bool nulls_last = false;
+        bool is_column = false;
     };
     // The keys of the current mode, the product id last.
     std::vector<ORDER_KEY> order_keys() const;
@@ -143,10 +151,16 @@ private:
     bool order_is_random_ = false;
     bool is_retrieve_without_blobs_ = false;
 
+    // While on, conditions and order keys name the columns of the search
+    // table instead of those of the joined tables.
+    bool in_search_table_ = false;
+
     std::string joins() const;
     // The id statement of one page (see statement_by_pages).
-    std::string page_ids(int offset, int count) const;
-    std::string photo_flag_cond() const;
+    std::string page_ids(int offset, int count);
+    // The column as the statement being made names it: table.column of the
+    // joined tables, or the search table's copy of it.
+    std::string column(const RDB_TABLE_HEAD& head, int column_id) const;
     std::string id_key() const;
     std::string text_cond(const RDB_TABLE_HEAD& head, int column_id, const TEXT& target, const char* tag) const;
     // Composes on the connection with its descending flag off.

@@ -180,9 +180,9 @@ TEST_F(GlassesQuery, ModelWithoutPhotoIsNeverListedAndModelWithTwoProductsTwice)
     EXPECT_EQ(ids_where("modell.id=4").size(), 2u);
 }
 
-TEST_F(GlassesQuery, IdsOfAPageReadModellFromTheSearchIndexAlone) {
-    // Every wish on modell columns at once, in each order mode: the ids step
-    // must find all it needs in the narrow index, never in the wide rows.
+TEST_F(GlassesQuery, IdsOfAPageReadTheSearchTableAlone) {
+    // Every wish at once, in each order mode: the ids step must find all it
+    // needs in the narrow search table, never in a joined or wide table.
     const std::vector<std::function<void(Q&)>> orders = {
         [](Q& q) { q.set_order_by_lager(true); }, [](Q& q) { q.set_order_by_produktnr(true); },
         [](Q& q) { q.set_order_random(true); }, [](Q& q) { q.set_farbe_abs(2.0f); }};
@@ -193,20 +193,29 @@ TEST_F(GlassesQuery, IdsOfAPageReadModellFromTheSearchIndexAlone) {
         query.set_material("Titan", true);
         query.set_gestalt("Pilot");
         query.set_diops(2.0f, -3.0f);
+        query.set_wichtig_lager(true);
+        query.set_filiale("Nord");
+        query.set_wichtig_filiale(true);
+        query.set_farbname("rot");
+        query.set_hersteller("ACME");
+        query.set_kollektion("SO");
+        query.set_produktnr("P1");
+        query.set_scheibenbreite_abs(50.0f);
         orders[i](query);
         db.set_query("EXPLAIN " + query.statement_by_pages(0, 12));
         auto answer = db.get_result();
         ASSERT_FALSE(db.has_error_occurred()) << db.error_msg();
-        int modell_rows = 0;
+        int search_table_rows = 0;
         for (; answer && !answer->is_off(); answer->next_row()) {
-            // The ids step is the derived table; the page's rows then come from modell itself.
-            if (answer->item(2) != "DERIVED" || answer->item(3) != "modell") continue;
-            ++modell_rows;
-            EXPECT_EQ(answer->item(6), std::string(Q::search_index)) << "order " << i;
-            EXPECT_NE(answer->item(10).find("Using index"), std::string::npos) << "order " << i << ": "
-                                                                                << answer->item(10);
+            // The ids step is the derived table (with one of its own for a
+            // computed order); the page's rows then come from the joined tables.
+            if (answer->item(2) != "DERIVED") continue;
+            const std::string table = answer->item(3);
+            if (table.rfind("<derived", 0) == 0) continue;
+            ++search_table_rows;
+            EXPECT_EQ(table, std::string(Q::search_table)) << "order " << i;
         }
-        EXPECT_EQ(modell_rows, 1) << "order " << i;
+        EXPECT_EQ(search_table_rows, 1) << "order " << i;
     }
 }
 

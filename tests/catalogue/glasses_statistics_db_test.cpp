@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         CATALOGUE_DB_TEST::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        test_db::create_tables({"hersteller", "kollektion", "modell", "produkt", "zusatzinfo"});
+        test_db::create_tables({"hersteller", "kollektion", "modell", "produkt", "zusatzinfo", "produkt_suche"});
         run("INSERT INTO hersteller (id, name, kurzname) VALUES (1, 'Acme Brillen', 'ACME')");
         run("INSERT INTO kollektion (id, hersteller_id, name, kurzname) VALUES (1, 1, 'Sommer', 'SO')");
         for (int m = 1; m <= 5; ++m) add_model(m, 0, 1, m <= 2 ? "Oval" : "Rechteck", 1 + m, m % 2 ? "rot" : "blau");

@@ -16,6 +16,8 @@
 set -euo pipefail
 build=$(cd "${1:?usage: studio_end_to_end.sh <build folder>}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=../../scripts/lib/mariadb.sh
+. "$root/scripts/lib/mariadb.sh"
 say() { echo "end-to-end: $*" >&2; }
 
 [ -n "${DISPLAY:-}" ] || { say "no display"; exit 1; }
@@ -49,7 +51,7 @@ cp -r "$build/installation" "$work/inst"
    "$STUDIO_TEST_DB_SOCKET" >"$work/client.cnf")
 sql() { mariadb --defaults-extra-file="$work/client.cnf" --protocol=socket --default-character-set=utf8mb4 "$@"; }
 echo "DROP DATABASE IF EXISTS $database; CREATE DATABASE $database;" | sql
-cat "$root"/resources/schema/*.sql | sql "$database"
+schema_sql "$root/resources/schema" | sql "$database"
 (cd "$work/inst/bin" && "$build/tools/demo_catalogue/demo_catalogue" --frames 12 --database "$database" \
    --schema "$root/resources/schema" >"$work/demo.log" 2>&1) || { say "demo catalogue failed"; cat "$work/demo.log" >&2; exit 1; }
 

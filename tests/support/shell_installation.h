@@ -53,8 +53,8 @@ public:
     static std::vector<std::string> prompts() { return {"00_intro.wav", "00_wait.wav", "04_msg_bye.wav"}; }
     // Every table of the schema.
     static std::vector<std::string> tables() {
-        return {"hersteller", "kollektion", "modell",  "produkt",   "zusatzinfo",     "bildarchiv",
-                "kunde",      "besuche",    "buchung", "signatur",  "signatur_gruppe"};
+        return {"hersteller", "kollektion", "modell",   "produkt",         "zusatzinfo", "bildarchiv",
+                "kunde",      "besuche",    "buchung",  "signatur",        "signatur_gruppe", "produkt_suche"};
     }
 
     // `settings` are further lines of vexa.ini.

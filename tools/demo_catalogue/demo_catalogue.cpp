@@ -27,9 +27,9 @@ bool has_table(RDBMS& db, const std::string& table) {
                           "AND table_name='" + table + "'") == std::optional<std::string>("1");
 }
 
-// The statements of a schema file (the CREATE TABLE and, for modell, the
-// triggers that keep its photo flag), each ending with ';' at a line end;
-// comment lines left out.
+// The statements of a schema file (the CREATE TABLE and, for modell and the
+// search table, the triggers and the rest that keep them), each ending with
+// ';' at a line end; comment lines left out.
 std::vector<std::string> schema_statements(const std::filesystem::path& file) {
     std::vector<std::string> statements;
     std::ifstream in(file);
@@ -52,8 +52,10 @@ std::vector<std::string> schema_statements(const std::filesystem::path& file) {
 }  // namespace
 
 const std::vector<std::string>& catalogue_tables() {
-    static const std::vector<std::string> tables{"hersteller", "kollektion", "modell",
-                                                 "produkt",    "zusatzinfo", "bildarchiv"};
+    // The search table last: its file makes triggers on the others and fills
+    // it from them.
+    static const std::vector<std::string> tables{"hersteller", "kollektion", "modell",       "produkt",
+                                                 "zusatzinfo", "bildarchiv", "produkt_suche"};
     return tables;
 }
 

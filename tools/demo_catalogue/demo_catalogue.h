@@ -13,11 +13,14 @@ class RDBMS;
 
 namespace demo_catalogue {
 
-// The six catalogue tables.
+// The six catalogue tables and the frame search's table kept from them,
+// last.
 const std::vector<std::string>& catalogue_tables();
 
 // Makes each catalogue table that the connected database lacks from its
-// statement in the schema folder (<table>.sql). Empty when all are there
+// statements in the schema folder (<table>.sql); a database made before the
+// search table existed gets it, with its triggers, filled from the
+// catalogue. Empty when all are there
 // afterwards, else what failed.
 std::string create_missing_tables(RDBMS& db, const std::filesystem::path& schema_dir);
 
