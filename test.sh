@@ -49,8 +49,8 @@ status=0
 cd "$build"
 echo "== tests without a display"
 env -u DISPLAY ctest --output-on-failure -j "$jobs" -LE x11 || status=1
-echo "== tests with a display (Xvfb)"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" -L x11 || status=1
+echo "== tests with a display (each on its own Xvfb screen)"
+ctest --output-on-failure -j "$jobs" -L x11 || status=1
 echo "== the whole program (Xvfb, test database, demo catalogue)"
 if [ -n "${STUDIO_TEST_DB_SOCKET:-}" ]; then
   xvfb-run -a -s "-screen 0 1280x1024x24" "$root/tests/end_to_end/studio_end_to_end.sh" "$build" || status=1

@@ -26,7 +26,7 @@ endfunction()
 # Every file <name>_test.cpp in the calling folder becomes one test program
 # linked with the folder's library. The end of the name gives the test's
 # needs, which ./test.sh reads through CTest labels:
-#   *_x11_test.cpp  needs an X display (run under xvfb-run)
+#   *_x11_test.cpp  needs an X display (runs on its own Xvfb screen)
 #   *_db_test.cpp   needs the throwaway MariaDB server (scripts/testdb.sh)
 function(studio_folder_tests library)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -39,13 +39,17 @@ function(studio_folder_tests library)
     target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} studio_test_support
                           GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
-    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set(labels unit)
+    set(command ${target})
     if(name MATCHES "_x11_test$")
+      # Each window test gets a virtual screen of its own, so a test that
+      # reads pixels back never sees the window of a test running beside it.
       set(labels x11)
+      set(command ${PROJECT_SOURCE_DIR}/tests/support/own_display.sh $<TARGET_FILE:${target}>)
     elseif(name MATCHES "_db_test$")
       set(labels db)
     endif()
+    add_test(NAME ${target} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 600
       ENVIRONMENT "STUDIO_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endforeach()

@@ -184,7 +184,7 @@ protected:
 
     // The catalogue tables empty.
     void empty_catalogue() {
-        test_db::create_tables({"hersteller", "kollektion", "modell", "produkt", "zusatzinfo", "bildarchiv"});
+        test_db::create_tables({"hersteller", "kollektion", "modell", "produkt", "zusatzinfo", "bildarchiv", "produkt_suche"});
     }
     void seed_catalogue() {
         MYSQL_DB db;
