@@ -61,8 +61,16 @@ std::string CAT_FACTORY::join_producer_and_catalogue_cond() const {
 }
 
 std::string CAT_FACTORY::join_catalogue_and_models_cond() const {
-    return "(" + id_equality(h_modell(), h_kollektion()) + RDBMS::and_symbol + h_modell().name() + RDBMS::qdot +
-           std::string(GLASSES_QUERY::photo_flag_column) + "=1)";
+    // Built by appending: "(" + a temporary makes GCC 12 warn -Wrestrict
+    // about an overlap that cannot happen.
+    std::string cond = "(";
+    cond += id_equality(h_modell(), h_kollektion());
+    cond += RDBMS::and_symbol;
+    cond += h_modell().name();
+    cond += RDBMS::qdot;
+    cond += GLASSES_QUERY::photo_flag_column;
+    cond += "=1)";
+    return cond;
 }
 
 std::string CAT_FACTORY::innerjoin_hersteller_kollektion_modell() const {
