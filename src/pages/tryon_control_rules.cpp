@@ -81,10 +81,22 @@ PIXEL TRYON_CONTROL_RULES::button_text_pixel(int grey) {
 
 std::string TRYON_CONTROL_RULES::time_base(int hour, int minute, int second, int millisecond) {
     const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
-    const auto two_digits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    // Appended piece by piece: a literal + a temporary makes GCC 12 warn
+    // -Wrestrict about an overlap that cannot happen.
+    const auto append_two_digits = [](std::string& text, int value) {
+        if (value < 10) text += '0';
+        text += std::to_string(value);
+    };
     // The clock's "h:mm:ss.ms AM" with every ":" as "_".
-    return std::to_string(hour12) + "_" + two_digits(minute) + "_" + two_digits(second) + "." +
-           std::to_string(millisecond) + " " + (hour < 12 ? "AM" : "PM");
+    std::string base = std::to_string(hour12);
+    base += '_';
+    append_two_digits(base, minute);
+    base += '_';
+    append_two_digits(base, second);
+    base += '.';
+    base += std::to_string(millisecond);
+    base += hour < 12 ? " AM" : " PM";
+    return base;
 }
 
 std::string TRYON_CONTROL_RULES::cut_to_bytes(std::string_view text, std::size_t bytes) {

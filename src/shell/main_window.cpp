@@ -40,10 +40,16 @@ std::string MAIN_WINDOW::composed_title() {
     std::string title;
     if (const std::optional<std::string> words = first_2words(settings.licensee())) title = *words + " ";
     title += word_presents();
-    title += " " + (STRING_HELPER::contains(settings.host(), dot) ? internet_product_name() : product_name());
-    title += " " + std::string(GUI_CONST_REPOS::version);
-    title += " on " + settings.host();
-    title += " - " + std::string(GUI_CONST_REPOS::maker_notice);
+    // Appended piece by piece: " " + a temporary makes GCC 12 warn
+    // -Wrestrict about an overlap that cannot happen.
+    title += ' ';
+    title += STRING_HELPER::contains(settings.host(), dot) ? internet_product_name() : product_name();
+    title += ' ';
+    title += GUI_CONST_REPOS::version;
+    title += " on ";
+    title += settings.host();
+    title += " - ";
+    title += GUI_CONST_REPOS::maker_notice;
     return title;
 }
 
