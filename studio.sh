@@ -80,6 +80,7 @@ INSERT INTO signatur (keyword, keyval) VALUES
   ('PLZ', '10115'),
   ('Ort', 'Berlin'),
   ('Neues', 'Neu eingetroffen: die Herbstkollektion. Fragen Sie uns nach Gleitsichtgläsern!'),
+  ('Online-Bestellung', 'Ja'),
   ('Währung', 'EUR');
 SQL
   } | root_sql_in "$db"
@@ -91,6 +92,12 @@ if [ -z "$(echo "SHOW TABLES FROM $database LIKE 'produkt_suche'" | root_sql_in 
   # triggers and its rows, from the catalogue as it is.
   echo "== the frame search's table"
   { echo "USE $database;"; cat resources/schema/produkt_suche.sql; } | root_sql_in "$db"
+fi
+
+if [ -z "$(echo "SELECT 1 FROM $database.signatur WHERE keyword='Online-Bestellung'" | root_sql_in "$db")" ]; then
+  # A demo profile made by an older build: the shop takes orders, or the
+  # closing page's "Bestätigen" never unlocks.
+  echo "INSERT INTO $database.signatur (keyword, keyval) VALUES ('Online-Bestellung', 'Ja');" | root_sql_in "$db"
 fi
 
 if [ ! -f "$inst/bin/vexa.ini" ]; then
