@@ -218,7 +218,7 @@ void PAGE3::remake() {
     PAGE::remake();
     // A frame still painted goes off its portrait before the slots are emptied.
     for (int k = 0; k <= multiple; ++k)
-        if (const std::shared_ptr<FITTING>& f = slot(k); f && f->bg_layer()) f->restore_bg();
+        take_off(slot(k).get());
     data().discard_items();
     data().set_selection(nullptr);
     covering_portrait_ = nullptr;

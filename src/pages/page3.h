@@ -263,6 +263,9 @@ private:
     const std::shared_ptr<FITTING>& slot(int k) const;
     // Takes the try-on out of slot k after restoring its background.
     void empty_slot(int k);
+    // Gives the portrait back its background where the try-on was put on;
+    // one never put on (placed from outside the page) has none to give.
+    static void take_off(FITTING* f);
     // Releases f's decoded pictures when the list is over the limit and f
     // is single.
     void release_if_over_limit(const FITTING& f);

@@ -26,11 +26,14 @@ void PAGE3::repaint(FX::FXWindow* window) {
     if (window) window->update();
 }
 
+void PAGE3::take_off(FITTING* f) {
+    if (f && f->bg_layer()) f->restore_bg();
+}
+
 void PAGE3::empty_slot(int k) {
     const std::shared_ptr<FITTING> f = slot(k);
     if (!f) return;
-    // A try-on that was never put on has no background to give back.
-    if (f->bg_layer()) f->restore_bg();
+    take_off(f.get());
     if (k == 0)
         data().set_selection(nullptr);
     else
@@ -49,7 +52,7 @@ void PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_o
     // Held here: the slot's entry is replaced below.
     const std::shared_ptr<FITTING> fitting = f;
     const std::shared_ptr<FITTING> old = slot(k);
-    if (old && old->bg_layer()) old->restore_bg();
+    take_off(old.get());
     // Asked while the old try-on still stands in its slot.
     if (old && !old->is_equal(*fitting)) release_if_over_limit(*old);
     data().sel4()[static_cast<std::size_t>(k)] = fitting;
