@@ -746,25 +746,142 @@ int coverage_excluding(std::int64_t other, std::int64_t excluded, std::int64_t a
     return std::max<int>(minimum_alpha, static_cast<int>(h * other / area));
 }
 
-std::uint8_t mark_of(const REDUCTION& red, const std::uint8_t* p) {
-    if (p[0] + p[1] + p[2] >= 3 * red.threshold) return 0;
-    if (red.excluding && p[0] == red.excluded.red && p[1] == red.excluded.green && p[2] == red.excluded.blue)
-        return excluded_mark;
-    return dark_mark;
+// The excluded colour as red, green and blue bytes of one number, compared
+// with a pixel's bytes put together the same way.
+std::uint32_t packed_colour(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    return red | green << 8 | blue << 16;
 }
 
-// The dark plane of the rows [first, last), one mark per source pixel.
-void mark_dark_rows(const REDUCTION& red, int first, int last, std::uint8_t* marks) {
-    const int w = red.source.width;
-    const int channels = red.source.channels;
-    for (int r = first; r < last; ++r) {
-        const std::uint8_t* p = red.source.row(r);
-        std::uint8_t* m = marks + static_cast<std::ptrdiff_t>(r) * w;
-        for (int c = 0; c < w; ++c, p += channels) m[c] = mark_of(red, p);
+// The loops over a source row are compiled twice: for the processor's AVX2
+// instructions (wider vectors; three-byte pixels are vectorized only with its
+// byte shuffles) and for any x86-64 processor. Both are integer arithmetic
+// and give the same bytes. The pixel size and whether a colour is excluded
+// are fixed per instance, so the compiler turns each loop into vector code.
+
+// The marks of the n pixels at p.
+template <int CHANNELS, bool EXCLUDING>
+[[gnu::always_inline]] inline void mark_row(const std::uint8_t* __restrict p, int n, std::uint32_t dark_below,
+                                            std::uint32_t excluded_colour, std::uint8_t* __restrict m) {
+    for (int c = 0; c < n; ++c) {
+        const std::uint32_t pr = p[CHANNELS * c];
+        const std::uint32_t pg = p[CHANNELS * c + 1];
+        const std::uint32_t pb = p[CHANNELS * c + 2];
+        const std::uint32_t is_dark = pr + pg + pb < dark_below;
+        const std::uint32_t kind =
+            EXCLUDING && packed_colour(pr, pg, pb) == excluded_colour ? excluded_mark : dark_mark;
+        m[c] = static_cast<std::uint8_t>(is_dark * kind);
     }
 }
 
-void store_colour(std::uint8_t* out, const std::int64_t sums[3], std::int64_t count, int threshold) {
+// The dark plane of the rows [first, last), one mark per source pixel.
+template <int CHANNELS, bool EXCLUDING>
+[[gnu::always_inline]] inline void mark_dark_rows(const REDUCTION& red, int first, int last, std::uint8_t* marks) {
+    const int w = red.source.width;
+    const std::uint32_t dark_below = 3 * static_cast<std::uint32_t>(red.threshold);
+    const std::uint32_t excluded_colour = packed_colour(red.excluded.red, red.excluded.green, red.excluded.blue);
+    for (int r = first; r < last; ++r)
+        mark_row<CHANNELS, EXCLUDING>(red.source.row(r), w, dark_below, excluded_colour,
+                                      marks + static_cast<std::ptrdiff_t>(r) * w);
+}
+
+// The coarse reduction's sums per column over a window's rows: red, green
+// and blue of the dark pixels, the dark pixels, the dark pixels of the
+// excluded colour. They are made in blocks of columns small enough to stay
+// in the first-level cache while all window rows are added to them.
+constexpr int column_block = 512;
+
+struct COLUMN_SUMS {
+    // A column sum is at most 255 × k, and k² never exceeds the pixel
+    // count, so 32 bits hold it.
+    std::vector<std::uint32_t> red, green, blue, dark, excluded;
+    explicit COLUMN_SUMS(int width) : red(width), green(width), blue(width), dark(width), excluded(width) {}
+};
+
+// Adds the n pixels at p to the column sums.
+template <int CHANNELS, bool EXCLUDING>
+[[gnu::always_inline]] inline void add_row(const std::uint8_t* __restrict p, int n, std::uint32_t dark_below,
+                                           std::uint32_t excluded_colour, std::uint32_t* __restrict sum_red,
+                                           std::uint32_t* __restrict sum_green, std::uint32_t* __restrict sum_blue,
+                                           std::uint32_t* __restrict dark, std::uint32_t* __restrict excluded) {
+    for (int c = 0; c < n; ++c) {
+        const std::uint32_t pr = p[CHANNELS * c];
+        const std::uint32_t pg = p[CHANNELS * c + 1];
+        const std::uint32_t pb = p[CHANNELS * c + 2];
+        const std::uint32_t is_dark = pr + pg + pb < dark_below;
+        const std::uint32_t mask = 0u - is_dark;
+        sum_red[c] += pr & mask;
+        sum_green[c] += pg & mask;
+        sum_blue[c] += pb & mask;
+        dark[c] += is_dark;
+        if constexpr (EXCLUDING) excluded[c] += is_dark & (packed_colour(pr, pg, pb) == excluded_colour);
+    }
+}
+
+// The column sums of the columns [c0, c1) over the rows [r0, r1].
+template <int CHANNELS, bool EXCLUDING>
+[[gnu::always_inline]] inline void add_window_rows(const REDUCTION& red, int r0, int r1, int c0, int c1,
+                                                   COLUMN_SUMS& sums) {
+    const std::uint32_t dark_below = 3 * static_cast<std::uint32_t>(red.threshold);
+    const std::uint32_t excluded_colour = packed_colour(red.excluded.red, red.excluded.green, red.excluded.blue);
+    const int n = c1 - c0;
+    for (std::vector<std::uint32_t>* v : {&sums.red, &sums.green, &sums.blue, &sums.dark, &sums.excluded})
+        std::fill_n(v->begin() + c0, n, 0);
+    for (int r = r0; r <= r1; ++r)
+        add_row<CHANNELS, EXCLUDING>(red.source.row(r) + static_cast<std::ptrdiff_t>(c0) * CHANNELS, n, dark_below,
+                                     excluded_colour, &sums.red[c0], &sums.green[c0], &sums.blue[c0],
+                                     &sums.dark[c0], &sums.excluded[c0]);
+}
+
+// Both row loops of one reduction, for its pixel size and exclusion, in the
+// code this processor runs best.
+struct ROW_LOOPS {
+    void (*mark_dark_rows)(const REDUCTION&, int first, int last, std::uint8_t* marks);
+    void (*add_window_rows)(const REDUCTION&, int r0, int r1, int c0, int c1, COLUMN_SUMS&);
+};
+
+template <int CHANNELS, bool EXCLUDING>
+struct PORTABLE_LOOPS {
+    static void mark(const REDUCTION& red, int first, int last, std::uint8_t* marks) {
+        mark_dark_rows<CHANNELS, EXCLUDING>(red, first, last, marks);
+    }
+    static void add(const REDUCTION& red, int r0, int r1, int c0, int c1, COLUMN_SUMS& sums) {
+        add_window_rows<CHANNELS, EXCLUDING>(red, r0, r1, c0, c1, sums);
+    }
+};
+
+#ifdef STUDIO_KERNELS_AVX2
+template <int CHANNELS, bool EXCLUDING>
+struct AVX2_LOOPS {
+    __attribute__((target("avx2"))) static void mark(const REDUCTION& red, int first, int last,
+                                                     std::uint8_t* marks) {
+        mark_dark_rows<CHANNELS, EXCLUDING>(red, first, last, marks);
+    }
+    __attribute__((target("avx2"))) static void add(const REDUCTION& red, int r0, int r1, int c0, int c1,
+                                                    COLUMN_SUMS& sums) {
+        add_window_rows<CHANNELS, EXCLUDING>(red, r0, r1, c0, c1, sums);
+    }
+};
+#endif
+
+template <int CHANNELS, bool EXCLUDING>
+ROW_LOOPS row_loops_for_this_cpu() {
+#ifdef STUDIO_KERNELS_AVX2
+    if (has_avx2() && code_path != CODE_PATH::portable)
+        return {&AVX2_LOOPS<CHANNELS, EXCLUDING>::mark, &AVX2_LOOPS<CHANNELS, EXCLUDING>::add};
+#endif
+    return {&PORTABLE_LOOPS<CHANNELS, EXCLUDING>::mark, &PORTABLE_LOOPS<CHANNELS, EXCLUDING>::add};
+}
+
+ROW_LOOPS row_loops_for_this_cpu(const REDUCTION& red) {
+    if (red.source.channels == 4)
+        return red.excluding ? row_loops_for_this_cpu<4, true>() : row_loops_for_this_cpu<4, false>();
+    return red.excluding ? row_loops_for_this_cpu<3, true>() : row_loops_for_this_cpu<3, false>();
+}
+
+// The mean colour of `count` dark pixels, or grey at the threshold when the
+// window has none. SUM is wide enough for 255 × count.
+template <typename SUM>
+void store_colour(std::uint8_t* out, const SUM sums[3], SUM count, int threshold) {
     if (count == 0) {
         out[0] = out[1] = out[2] = static_cast<std::uint8_t>(threshold);
         return;
@@ -780,11 +897,13 @@ void reduce_fine_rows(const REDUCTION& red, const std::uint8_t* marks, const std
     const int w = red.source.width;
     const int h = red.source.height;
     const int k = red.k;
-    const std::int64_t area = static_cast<std::int64_t>(k) * k;
+    // Here k is 1 or 2: the mean of the window's estimates is a shift, and
+    // every sum fits 32 bits (divisions on 32 bits are much faster).
+    const int area_shift = k == 2 ? 2 : 0;
     std::vector<std::uint8_t> column_marks(static_cast<std::size_t>(w) + 3, 0);  // 2 left, 1 right
-    std::vector<std::int64_t> estimate_sums(red.width);
-    std::vector<std::int64_t> colour_sums(3 * static_cast<std::size_t>(red.width));
-    std::vector<std::int64_t> counts(red.width);
+    std::vector<std::uint32_t> estimate_sums(red.width);
+    std::vector<std::uint32_t> colour_sums(3 * static_cast<std::size_t>(red.width));
+    std::vector<std::uint32_t> counts(red.width);
     for (int i = first; i < last; ++i) {
         std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * red.width * 3;
         std::uint8_t* out_alpha = alpha + static_cast<std::ptrdiff_t>(i) * red.width;
@@ -831,23 +950,21 @@ void reduce_fine_rows(const REDUCTION& red, const std::uint8_t* marks, const std
                 continue;
             }
             store_colour(out + 3 * j, &colour_sums[3 * j], counts[j], red.threshold);
-            out_alpha[j] = static_cast<std::uint8_t>(estimate_sums[j] / area);
+            out_alpha[j] = static_cast<std::uint8_t>(estimate_sums[j] >> area_shift);
         }
     }
 }
 
 // Coarse reduction (s ≤ 1/3): colour as in the fine reduction, alpha the
-// coverage of the window itself.
-void reduce_coarse_rows(const REDUCTION& red, int first, int last, std::uint8_t* rgb, std::uint8_t* alpha) {
+// coverage of the window itself. The window's rows are added per column
+// first, then each result pixel adds its window's columns.
+void reduce_coarse_rows(const REDUCTION& red, const ROW_LOOPS& loops, int first, int last, std::uint8_t* rgb,
+                        std::uint8_t* alpha) {
     const int w = red.source.width;
     const int h = red.source.height;
     const int k = red.k;
-    const int channels = red.source.channels;
     const std::int64_t area = static_cast<std::int64_t>(k) * k;
-    const int dark_below = 3 * red.threshold;
-    // Per-column sums over the window's rows. A column sum is at most
-    // 255 × k, and k² never exceeds the pixel count, so 32 bits hold it.
-    std::vector<std::uint32_t> sum_red(w), sum_green(w), sum_blue(w), dark(w), excluded(w);
+    COLUMN_SUMS column(w);
     for (int i = first; i < last; ++i) {
         std::uint8_t* out = rgb + static_cast<std::ptrdiff_t>(i) * red.width * 3;
         std::uint8_t* out_alpha = alpha + static_cast<std::ptrdiff_t>(i) * red.width;
@@ -856,27 +973,10 @@ void reduce_coarse_rows(const REDUCTION& red, int first, int last, std::uint8_t*
             set_white(out, out_alpha, red.width);
             continue;
         }
-        std::fill(sum_red.begin(), sum_red.end(), 0);
-        std::fill(sum_green.begin(), sum_green.end(), 0);
-        std::fill(sum_blue.begin(), sum_blue.end(), 0);
-        std::fill(dark.begin(), dark.end(), 0);
-        std::fill(excluded.begin(), excluded.end(), 0);
         const int r0 = std::max(ys - k / 2, 0);
         const int r1 = std::min(ys + (k - 1) / 2, h - 1);
-        for (int r = r0; r <= r1; ++r) {
-            const std::uint8_t* p = red.source.row(r);
-            for (int c = 0; c < w; ++c, p += channels) {
-                const std::uint32_t is_dark = p[0] + p[1] + p[2] < dark_below;
-                const std::uint32_t mask = 0u - is_dark;
-                sum_red[c] += p[0] & mask;
-                sum_green[c] += p[1] & mask;
-                sum_blue[c] += p[2] & mask;
-                dark[c] += is_dark;
-                if (red.excluding)
-                    excluded[c] += is_dark & (p[0] == red.excluded.red) & (p[1] == red.excluded.green) &
-                                   (p[2] == red.excluded.blue);
-            }
-        }
+        for (int c = 0; c < w; c += column_block)
+            loops.add_window_rows(red, r0, r1, c, std::min(w, c + column_block), column);
         for (int j = 0; j < red.width; ++j) {
             const int xs = red.source_columns[j];
             if (xs == 0) {
@@ -889,11 +989,11 @@ void reduce_coarse_rows(const REDUCTION& red, int first, int last, std::uint8_t*
             std::int64_t n = 0;
             std::int64_t x = 0;
             for (int c = c0; c <= c1; ++c) {
-                sums[0] += sum_red[c];
-                sums[1] += sum_green[c];
-                sums[2] += sum_blue[c];
-                n += dark[c];
-                x += excluded[c];
+                sums[0] += column.red[c];
+                sums[1] += column.green[c];
+                sums[2] += column.blue[c];
+                n += column.dark[c];
+                x += column.excluded[c];
             }
             store_colour(out + 3 * j, sums, n, red.threshold);
             out_alpha[j] = static_cast<std::uint8_t>(
@@ -932,10 +1032,11 @@ KERNEL_RESULT reduce(REDUCTION red, double s, unsigned threads) {
     result.alpha = RESULT_BYTES(static_cast<std::size_t>(pixels));
     std::uint8_t* rgb = result.rgb.data();
     std::uint8_t* alpha = result.alpha.data();
+    const ROW_LOOPS loops = row_loops_for_this_cpu(red);
 
     if (!red.fine) {
         for_row_chunks(red.height, source.pixel_count(), threads,
-                       [&](int first, int last) { reduce_coarse_rows(red, first, last, rgb, alpha); });
+                       [&](int first, int last) { reduce_coarse_rows(red, loops, first, last, rgb, alpha); });
         return result;
     }
 
@@ -948,7 +1049,7 @@ KERNEL_RESULT reduce(REDUCTION red, double s, unsigned threads) {
     // Every mark is written by the first pass before the second reads it.
     const auto marks = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(source.pixel_count()));
     for_row_chunks(source.height, source.pixel_count(), threads,
-                   [&](int first, int last) { mark_dark_rows(red, first, last, marks.get()); });
+                   [&](int first, int last) { loops.mark_dark_rows(red, first, last, marks.get()); });
     for_row_chunks(red.height, source.pixel_count(), threads, [&](int first, int last) {
         reduce_fine_rows(red, marks.get(), estimate_of, first, last, rgb, alpha);
     });

@@ -219,7 +219,15 @@ TEST(PixelKernelsReduction, EqualsReferenceOnRandomPictures) {
                         expect_same(expected,
                                     reduce_with_coverage_excluding(padded.view, t, s, colour, e.minimum_alpha),
                                     what + " excluding padded");
+                        use_code_path(CODE_PATH::portable);
+                        expect_same(expected,
+                                    reduce_with_coverage_excluding(view_of(picture), t, s, colour, e.minimum_alpha),
+                                    what + " excluding portable");
+                        use_code_path(CODE_PATH::fastest);
                     }
+                    use_code_path(CODE_PATH::portable);
+                    expect_same(plain, reduce_with_coverage(padded.view, t, s), what + " padded portable");
+                    use_code_path(CODE_PATH::fastest);
                 }
         }
 }
@@ -446,15 +454,20 @@ TEST(PixelKernelsReduction, ExcludedColourCoverage) {
 }
 
 TEST(PixelKernelsReduction, ExcludedColourAbsentOrBrightBehavesAsPlainReduction) {
+    // Absent, or present but not dark at the threshold: the lens colour
+    // (sum 180) is bright below threshold 60, where many other pixels are dark.
+    struct CASE {
+        RGB_TRIPLE colour;
+        int threshold;
+    };
     const reference::PICTURE picture = random_picture(60, 45, 4, 7);
-    for (double s : {0.6, 0.37, 0.2}) {
-        const KERNEL_RESULT plain = reduce_with_coverage(view_of(picture), 128, s);
-        for (RGB_TRIPLE colour : {RGB_TRIPLE{1, 2, 3}, RGB_TRIPLE{250, 250, 250}}) {
-            const KERNEL_RESULT other = reduce_with_coverage_excluding(view_of(picture), 128, s, colour, 90);
-            EXPECT_EQ(plain.rgb, other.rgb) << s;
-            EXPECT_EQ(plain.alpha, other.alpha) << s;
+    for (double s : {0.6, 0.37, 0.2})
+        for (CASE c : {CASE{{1, 2, 3}, 128}, CASE{{250, 250, 250}, 128}, CASE{lens_colour, 50}}) {
+            const KERNEL_RESULT plain = reduce_with_coverage(view_of(picture), c.threshold, s);
+            const KERNEL_RESULT other = reduce_with_coverage_excluding(view_of(picture), c.threshold, s, c.colour, 90);
+            EXPECT_EQ(plain.rgb, other.rgb) << s << " " << c.threshold;
+            EXPECT_EQ(plain.alpha, other.alpha) << s << " " << c.threshold;
         }
-    }
 }
 
 TEST(PixelKernelsReduction, FactorTruncatingASideToZeroGivesEmptyResult) {
