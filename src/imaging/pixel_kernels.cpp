@@ -752,6 +752,18 @@ std::uint32_t packed_colour(std::uint32_t red, std::uint32_t green, std::uint32_
     return red | green << 8 | blue << 16;
 }
 
+// What the row loops compare each pixel with: a pixel is dark when its red,
+// green and blue add up to less than dark_below.
+struct PIXEL_TEST {
+    std::uint32_t dark_below = 0;
+    std::uint32_t excluded_colour = 0;
+};
+
+PIXEL_TEST pixel_test_of(const REDUCTION& red) {
+    return {3 * static_cast<std::uint32_t>(red.threshold),
+            packed_colour(red.excluded.red, red.excluded.green, red.excluded.blue)};
+}
+
 // The loops over a source row are compiled twice: for the processor's AVX2
 // instructions (wider vectors; three-byte pixels are vectorized only with its
 // byte shuffles) and for any x86-64 processor. Both are integer arithmetic
@@ -777,10 +789,9 @@ template <int CHANNELS, bool EXCLUDING>
 template <int CHANNELS, bool EXCLUDING>
 [[gnu::always_inline]] inline void mark_dark_rows(const REDUCTION& red, int first, int last, std::uint8_t* marks) {
     const int w = red.source.width;
-    const std::uint32_t dark_below = 3 * static_cast<std::uint32_t>(red.threshold);
-    const std::uint32_t excluded_colour = packed_colour(red.excluded.red, red.excluded.green, red.excluded.blue);
+    const PIXEL_TEST test = pixel_test_of(red);
     for (int r = first; r < last; ++r)
-        mark_row<CHANNELS, EXCLUDING>(red.source.row(r), w, dark_below, excluded_colour,
+        mark_row<CHANNELS, EXCLUDING>(red.source.row(r), w, test.dark_below, test.excluded_colour,
                                       marks + static_cast<std::ptrdiff_t>(r) * w);
 }
 
@@ -821,15 +832,14 @@ template <int CHANNELS, bool EXCLUDING>
 template <int CHANNELS, bool EXCLUDING>
 [[gnu::always_inline]] inline void add_window_rows(const REDUCTION& red, int r0, int r1, int c0, int c1,
                                                    COLUMN_SUMS& sums) {
-    const std::uint32_t dark_below = 3 * static_cast<std::uint32_t>(red.threshold);
-    const std::uint32_t excluded_colour = packed_colour(red.excluded.red, red.excluded.green, red.excluded.blue);
+    const PIXEL_TEST test = pixel_test_of(red);
     const int n = c1 - c0;
     for (std::vector<std::uint32_t>* v : {&sums.red, &sums.green, &sums.blue, &sums.dark, &sums.excluded})
         std::fill_n(v->begin() + c0, n, 0);
     for (int r = r0; r <= r1; ++r)
-        add_row<CHANNELS, EXCLUDING>(red.source.row(r) + static_cast<std::ptrdiff_t>(c0) * CHANNELS, n, dark_below,
-                                     excluded_colour, &sums.red[c0], &sums.green[c0], &sums.blue[c0],
-                                     &sums.dark[c0], &sums.excluded[c0]);
+        add_row<CHANNELS, EXCLUDING>(red.source.row(r) + static_cast<std::ptrdiff_t>(c0) * CHANNELS, n,
+                                     test.dark_below, test.excluded_colour, &sums.red[c0], &sums.green[c0],
+                                     &sums.blue[c0], &sums.dark[c0], &sums.excluded[c0]);
 }
 
 // Both row loops of one reduction, for its pixel size and exclusion, in the
