@@ -104,6 +104,26 @@ TEST_F(DemoCatalogueDb, TheRowsASearchMustSurvive) {
     // Length units of 1 mm and 10 mm, and a collection without one.
     EXPECT_EQ(cell("SELECT COUNT(DISTINCT laengenmass_in_mm) FROM kollektion WHERE laengenmass_in_mm IN (1, 10)"), "2");
     EXPECT_EQ(cell("SELECT COUNT(*) FROM kollektion WHERE laengenmass IS NULL"), "1");
+    // Every length of a product in its collection's unit: in millimetres
+    // (the unit's size, 1 where the collection names none) each lies in the
+    // range real frames have, whatever the unit (round lenses are about as
+    // high as wide).
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM produkt JOIN modell ON modell.id = produkt.modell_id "
+                   "JOIN kollektion ON kollektion.id = modell.kollektion_id"),
+              cell("SELECT COUNT(*) FROM produkt"));
+    EXPECT_EQ(cell("SELECT IFNULL(GROUP_CONCAT(CONCAT_WS(' ', kollektion.kurzname, scheibenbreite, scheibenhoehe, "
+                   "stegweite, buegellaenge) SEPARATOR ', '), '') FROM produkt "
+                   "JOIN modell ON modell.id = produkt.modell_id "
+                   "JOIN kollektion ON kollektion.id = modell.kollektion_id WHERE NOT ("
+                   "scheibenbreite * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 38 AND 62 AND "
+                   "scheibenhoehe * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 20 AND 60 AND "
+                   "stegweite * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 14 AND 24 AND "
+                   "buegellaenge * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 130 AND 150)"),
+              "");
+    // The centimetre collections have products.
+    EXPECT_NE(cell("SELECT COUNT(*) FROM produkt JOIN modell ON modell.id = produkt.modell_id "
+                   "JOIN kollektion ON kollektion.id = modell.kollektion_id WHERE laengenmass = 'cm'"),
+              "0");
     // Names with a quote, a backslash and umlauts come back unchanged.
     EXPECT_EQ(cell("SELECT COUNT(*) FROM hersteller WHERE name = 'O\\'Connor \\\\ Partner'"), "1");
     EXPECT_EQ(cell("SELECT COUNT(*) FROM hersteller WHERE kurzname = 'MÜ'"), "1");

@@ -1,5 +1,6 @@
 #include "catalogue_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -184,16 +185,21 @@ public:
         // Two or three sizes of most models, one of some.
         static constexpr std::array<int, 4> size_counts{2, 3, 2, 1};
         const int sizes = size_counts[static_cast<std::size_t>(index) % size_counts.size()];
-        const int base_width = 48 + (index * 3) % 9;
+        // Every length in the collection's unit, as whole numbers: in mm
+        // sizes 2 mm apart, in cm whole centimetres 1 cm apart (a lens 5 cm
+        // wide and 3 cm high, a bridge of 2 cm, temples of 14 cm).
+        const double unit = collection.laengenmass_in_mm > 0 ? collection.laengenmass_in_mm : 1.0;
+        const auto in_unit = [unit](double mm) { return static_cast<int>(std::lround(mm / unit)); };
+        const int base_width = in_unit(48 + (index * 3) % 9);
+        const int size_step = std::max(1, in_unit(2.0));
         for (int k = 0; k < sizes; ++k) {
-            const int width_mm = base_width + 2 * (k - sizes / 2);
-            const double unit = collection.laengenmass_in_mm > 0 ? collection.laengenmass_in_mm : 1.0;
+            const int width = base_width + size_step * (k - sizes / 2);
             B_PRODUKT product;
             product.modell_id = model.modell_id;
-            product.scheibenbreite = static_cast<int>(std::lround(width_mm / unit));
-            product.scheibenhoehe = static_cast<int>(std::lround(width_mm * height_per_width / unit));
-            product.stegweite = 16 + between(0, 6);
-            product.buegellaenge = 135 + 5 * between(0, 2);
+            product.scheibenbreite = width;
+            product.scheibenhoehe = std::max(1, static_cast<int>(std::lround(width * height_per_width)));
+            product.stegweite = in_unit(16 + between(0, 6));
+            product.buegellaenge = in_unit(135 + 5 * between(0, 2));
             // Most products take the model's price; a larger size costs more.
             product.preis_euro = k == sizes - 1 && sizes > 1 && row.preis_euro > 0 && row.preis_euro < 1e6F
                                      ? row.preis_euro + 10.0F
