@@ -20,7 +20,17 @@
 -- This file comes after the five source tables' files and may be run again
 -- on a database that has it already: it makes the table when it is missing,
 -- makes its triggers again and fills it afresh from the catalogue, so an
--- existing database made before the table existed gets all of it.
+-- existing database made before the table existed gets all of it. A shop's
+-- own catalogue whose modell table lacks the photo flag hat_bild gets the
+-- flag and its two triggers first (modell.sql makes them for a new
+-- catalogue), and the flag is set right before the table is filled; a program that inserts into modell without a column list must
+-- then name its columns. Without this file the program still searches such
+-- a catalogue, through the joined catalogue tables, only slower.
+ALTER TABLE modell ADD COLUMN IF NOT EXISTS hat_bild TINYINT(1) NOT NULL DEFAULT 0;
+CREATE OR REPLACE TRIGGER modell_hat_bild_insert BEFORE INSERT ON modell FOR EACH ROW
+  SET NEW.hat_bild = NEW.bild IS NOT NULL;
+CREATE OR REPLACE TRIGGER modell_hat_bild_update BEFORE UPDATE ON modell FOR EACH ROW
+  SET NEW.hat_bild = NEW.bild IS NOT NULL;
 CREATE TABLE IF NOT EXISTS produkt_suche (
   produkt_id INT NOT NULL PRIMARY KEY,
   modell_id INT NOT NULL DEFAULT 0,
@@ -98,6 +108,9 @@ CREATE OR REPLACE TRIGGER produkt_suche_zusatzinfo_update AFTER UPDATE ON zusatz
   REPLACE INTO produkt_suche SELECT * FROM produkt_suche_quelle WHERE modell_id IN (OLD.modell_id, NEW.modell_id);
 CREATE OR REPLACE TRIGGER produkt_suche_zusatzinfo_delete AFTER DELETE ON zusatzinfo FOR EACH ROW
   REPLACE INTO produkt_suche SELECT * FROM produkt_suche_quelle WHERE modell_id = OLD.modell_id;
--- Filled afresh from the catalogue; rows of products that are gone go.
+-- The photo flag right for every model (it was just added, or kept by no
+-- trigger), then the table filled afresh from the catalogue; rows of
+-- products that are gone go.
+UPDATE modell SET hat_bild = bild IS NOT NULL WHERE hat_bild <> (bild IS NOT NULL);
 REPLACE INTO produkt_suche SELECT * FROM produkt_suche_quelle;
 DELETE FROM produkt_suche WHERE NOT EXISTS (SELECT 1 FROM produkt WHERE produkt.id = produkt_suche.produkt_id);

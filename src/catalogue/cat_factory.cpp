@@ -60,23 +60,30 @@ std::string CAT_FACTORY::join_producer_and_catalogue_cond() const {
     return id_equality(h_kollektion(), h_hersteller());
 }
 
-std::string CAT_FACTORY::join_catalogue_and_models_cond() const {
+std::string CAT_FACTORY::join_catalogue_and_models_cond(bool by_photo_flag) const {
     // Built by appending: "(" + a temporary makes GCC 12 warn -Wrestrict
     // about an overlap that cannot happen.
     std::string cond = "(";
     cond += id_equality(h_modell(), h_kollektion());
     cond += RDBMS::and_symbol;
-    cond += h_modell().name();
-    cond += RDBMS::qdot;
-    cond += GLASSES_QUERY::photo_flag_column;
-    cond += "=1)";
+    if (by_photo_flag) {
+        cond += h_modell().name();
+        cond += RDBMS::qdot;
+        cond += GLASSES_QUERY::photo_flag_column;
+        cond += "=1)";
+    } else {
+        cond += qual_fn(h_modell(), H_MODELL::id_bild);
+        cond += RDBMS::is_not_null;
+        cond += ")";
+    }
     return cond;
 }
 
-std::string CAT_FACTORY::innerjoin_hersteller_kollektion_modell() const {
+std::string CAT_FACTORY::innerjoin_hersteller_kollektion_modell(bool by_photo_flag) const {
     return h_hersteller().name() + blank + RDBMS::innerjoin_symbol + blank + h_kollektion().name() + blank +
            RDBMS::join_on_symbol + blank + join_producer_and_catalogue_cond() + blank + RDBMS::innerjoin_symbol +
-           blank + h_modell().name() + blank + RDBMS::join_on_symbol + blank + join_catalogue_and_models_cond();
+           blank + h_modell().name() + blank + RDBMS::join_on_symbol + blank +
+           join_catalogue_and_models_cond(by_photo_flag);
 }
 
 std::vector<std::string> CAT_FACTORY::projection_collections() const {
@@ -100,13 +107,16 @@ std::string CAT_FACTORY::order_by_collections() const {
 
 std::string CAT_FACTORY::statement_nonempty_catalogues() {
     RDBMS& db = brillen();
+    // The photo flag where the database keeps it, else the photo column.
+    const bool by_photo_flag = search_table_kept_.is_kept(db);
     const std::string chosen(chosen_table);
     const std::string kollektion_id = qual_fn(h_kollektion(), H_KOLLEKTION::id_id);
     // One collection per short name, the one with the smallest id, with the
     // number of its short name's models that have a photo; every column
     // outside the grouping is aggregated.
     const std::string grouped = "SELECT MIN(" + kollektion_id + ") AS kollektion_id," + RDBMS::count_func +
-                                " AS anzahl FROM " + innerjoin_hersteller_kollektion_modell() + " GROUP BY " +
+                                " AS anzahl FROM " + innerjoin_hersteller_kollektion_modell(by_photo_flag) +
+                                " GROUP BY " +
                                 order_by_collections();
     // That collection's own rows.
     db.reset_query();

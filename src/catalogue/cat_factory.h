@@ -10,14 +10,16 @@
 // collection row); columns of other sources, such as the model count, are
 // dropped.
 //
-// The collection list reads neither photos nor thumbnails: it asks the flag
-// column modell.hat_bild that the database keeps for every model. Its
+// Where the database keeps the photo flag modell.hat_bild (SEARCH_TABLE), the
+// collection list reads neither photos nor thumbnails but that flag; on a
+// catalogue without it, it tests the photo column itself. Its
 // statement is valid under ONLY_FULL_GROUP_BY: one collection per short name
 // is chosen in a grouped derived table (the smallest id, with its model
 // count), and that collection's own rows are then joined to it, so the ids of
 // an entry always belong to one collection and its manufacturer.
 //
 // The queries use the connection's descending flag as they find it.
+#include "catalogue/search_table.h"
 #include "database/rdb_object_factory.h"
 #include "records/cat_glasses.h"
 #include "records/catalogue_heads.h"
@@ -82,10 +84,11 @@ public:
     std::string kollektion_cond() const;
     // kollektion.hersteller_id=hersteller.id
     std::string join_producer_and_catalogue_cond() const;
-    // (modell.kollektion_id=kollektion.id and modell.hat_bild=1)
-    std::string join_catalogue_and_models_cond() const;
+    // (modell.kollektion_id=kollektion.id and modell.bild IS NOT NULL ), or
+    // with the photo flag (… and modell.hat_bild=1)
+    std::string join_catalogue_and_models_cond(bool by_photo_flag = false) const;
     // hersteller INNER JOIN kollektion ON … INNER JOIN modell ON …
-    std::string innerjoin_hersteller_kollektion_modell() const;
+    std::string innerjoin_hersteller_kollektion_modell(bool by_photo_flag = false) const;
     // The collection list's fields: the manufacturer's short name and id,
     // the collection's short name, id and manufacturer id, the model count.
     std::vector<std::string> projection_collections() const;
@@ -101,6 +104,7 @@ private:
     std::string wanted_kollektion_name_, wanted_kollektion_kname_;
     std::shared_ptr<B_HERSTELLER> wanted_hersteller_;
     std::shared_ptr<B_KOLLEKTION> wanted_kollektion_;
+    SEARCH_TABLE search_table_kept_;
 
     // column='…' of the name when it is set, else of the short name.
     std::string name_cond(const RDB_TABLE_HEAD& head, int name_column, const std::string& name, int kname_column,

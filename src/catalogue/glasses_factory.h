@@ -57,9 +57,9 @@ public:
     void set_variants(const EXT_GLASSES* frame);
     // Wishes and order for frames like this one: the same material (and
     // shape and frame group where valid), ordered by closeness of lens width,
-    // hue and rim thickness. A grey frame (hue -1) brings no hue term, nor
-    // does a stored hue outside the circle; a width or thickness not above 0
-    // brings no term of its own.
+    // hue and rim thickness. A grey frame (hue -1), or one whose stored hue
+    // lies off the circle, is a target without hue (see similarity()); a
+    // width or thickness not above 0 brings no term of its own.
     void set_similar_to(const EXT_GLASSES* frame);
     // The frame's distance to the current targets, the same sum as the
     // similarity order (contract "model_non_void").

@@ -168,13 +168,18 @@ std::string GLASSES_QUERY::similarity() const {
         expression += real(gewicht_scheibenbreite) + "*ABS(" + w + "-" +
                       column(h_produkt(), H_PRODUKT::id_scheibenbreite) + ")/" + w;
     }
-    if (wichtig_farbe() && soll_farbe() >= 0.0f) {
+    if (wichtig_farbe()) {
+        // A frame without hue (grey, black, white) is as far from a
+        // coloured one as the cap allows; two frames without hue are alike.
         const std::string c = real(full_circle);
+        const std::string cap = real(hue_cap);
         const std::string hue = column(h_zusatzinfo(), H_ZUSATZINFO::id_fg_hue);
         const std::string d = std::string("ABS(") + real(soll_farbe()) + "-" + hue + ")";
+        const bool coloured = has_hue(soll_farbe());
         expression += '+';
-        expression += real(gewicht_farbe) + "*IF(" + hue + "<0,0,LEAST(" + c + "-" + d + "," + d + "," +
-                      real(hue_cap) + "))/" + c;
+        expression += real(gewicht_farbe) + "*CASE WHEN " + hue + " IS NULL THEN NULL WHEN " + hue + "<0 OR " + hue +
+                      ">" + c + " THEN " + (coloured ? cap : "0") + " ELSE " +
+                      (coloured ? "LEAST(" + c + "-" + d + "," + d + "," + cap + ")" : cap) + " END/" + c;
     }
     if (wichtig_dicke()) {
         const std::string t = real(soll_dicke());
@@ -411,25 +416,35 @@ std::string GLASSES_QUERY::statement_by_pages(int offset, int count) {
                    order + page + ".produkt_id", 0, 0);
 }
 
+bool GLASSES_QUERY::uses_search_table() {
+    return search_table_kept_.is_kept(brillen_);
+}
+
 void GLASSES_QUERY::run(int offset, int count) {
-    brillen_.set_query(statement_by_pages(offset, count));
+    brillen_.set_query(uses_search_table() ? statement_by_pages(offset, count) : statement_as_specified(offset, count));
     brillen_.get_result();
 }
 
 // --------------------------------------------------------------- distance
 
+bool GLASSES_QUERY::has_hue(float hue) {
+    return hue >= 0.0f && hue <= full_circle;
+}
+
 float GLASSES_QUERY::distance(float scheibenbreite, float fg_hue, float thickness, bool has_extra_values) const {
-    const bool hue_term = wichtig_farbe() && soll_farbe() >= 0.0f;
-    if (!has_extra_values && (hue_term || wichtig_dicke())) return std::numeric_limits<float>::infinity();
+    if (!has_extra_values && (wichtig_farbe() || wichtig_dicke())) return std::numeric_limits<float>::infinity();
     float result = 0.0f;
     if (wichtig_scheibenbreite_approx()) {
         const float w = soll_scheibenbreite();
         result = gewicht_scheibenbreite * std::fabs(w - scheibenbreite) / w;
     }
-    if (hue_term && fg_hue >= 0.0f) {
-        float d = std::fabs(soll_farbe() - fg_hue);
-        d = std::min(d, full_circle - d);
-        d = std::min(d, hue_cap);
+    if (wichtig_farbe()) {
+        float d = has_hue(soll_farbe()) == has_hue(fg_hue) ? 0.0f : hue_cap;
+        if (has_hue(soll_farbe()) && has_hue(fg_hue)) {
+            d = std::fabs(soll_farbe() - fg_hue);
+            d = std::min(d, full_circle - d);
+            d = std::min(d, hue_cap);
+        }
         result += gewicht_farbe * d / full_circle;
     }
     if (wichtig_dicke()) {

@@ -23,12 +23,15 @@
 //   thumbnails only for the rows of the page. The conditions and orders are
 //   the same texts over the copies, with the same types and collation, so
 //   they select and order the same rows.
+// The second runs where the database keeps the search table (SEARCH_TABLE);
+// on a catalogue without it the first does.
 //
 // The descending flag of the connection is shared with every other user of
 // the connection and survives reset_query; this query writes its direction
 // into its own order text and composes with the flag off, leaving it as it
 // found it.
 #include "catalogue/glasses_wishes.h"
+#include "catalogue/search_table.h"
 #include "database/rdbms.h"
 #include "records/catalogue_heads.h"
 
@@ -87,9 +90,15 @@ public:
     bool order_is_random() const { return order_is_random_; }
     bool order_by_lager() const { return order_by_lager_; }
 
+    // Whether a hue lies on the circle (0 … pi2). Grey, black and white
+    // frames are stored with hue -1: they have none.
+    static bool has_hue(float hue);
     // The weighted similarity of the switched-on terms (lens width, hue,
     // thickness), smaller meaning more similar; empty when no term is on.
-    // A frame without hue (grey, stored as a negative hue) adds no hue term.
+    // The hue term of two frames with a hue is their distance round the
+    // circle, capped; of a frame with a hue and one without, the cap; of two
+    // frames without hue, 0. The target may be without hue too. No term is
+    // ever negative.
     std::string similarity() const;
     // One key of an order: an expression, whether it runs downwards, whether
     // rows without a value (NULL) come after all others, as the two keys
@@ -135,7 +144,11 @@ public:
     // count 0 means every matching row)
     std::string statement_as_specified(int offset, int count);
     std::string statement_by_pages(int offset, int count);
-    // Runs statement_by_pages; the connection's data() holds the rows.
+    // Whether the connection's database keeps the search table, so that the
+    // paged form runs (asked of the server once per database).
+    bool uses_search_table();
+    // Runs statement_by_pages where the search table is kept, else
+    // statement_as_specified; the connection's data() holds the rows.
     void run(int offset, int count);
 
     // ---- similarity in memory: the same sum, term for term, as similarity().
@@ -154,6 +167,7 @@ private:
     // While on, conditions and order keys name the columns of the search
     // table instead of those of the joined tables.
     bool in_search_table_ = false;
+    SEARCH_TABLE search_table_kept_;
 
     std::string joins() const;
     // The id statement of one page (see statement_by_pages).

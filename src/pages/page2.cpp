@@ -3,6 +3,7 @@
 #include "pages/page2.h"
 
 #include "catalogue/cat_factory.h"
+#include "database/rdbms.h"
 #include "records/cat_glasses.h"
 #include "records/kunde.h"
 #include "settings/contract.h"
@@ -77,15 +78,25 @@ CHECKED_COMBO::CHOICES PAGE2::with_first(const std::string& first,
     return choices;
 }
 
-CHECKED_COMBO::CHOICES PAGE2::collection_items() const {
+CHECKED_COMBO::CHOICES PAGE2::collection_items() {
     CHECKED_COMBO::CHOICES items{opt_any_collection()};
-    if (const std::optional<CAT_FACTORY::OBJECTS> collections = data().cat_fac()->new_nonempty_catalogues()) {
-        for (const std::shared_ptr<CAT_GLASSES>& collection : *collections) {
-            if (collection && collection->kollektion())
-                items.push_back(collection->kollektion()->kurzname.value_or(""));
-        }
+    const std::optional<CAT_FACTORY::OBJECTS> collections = data().cat_fac()->new_nonempty_catalogues();
+    if (!collections) {
+        // The page is being built before the main window shows: the box waits for the first start.
+        collection_list_failure_ = msg_frame_search_failed() + " " + data().cat_fac()->brillen().error_msg();
+        return items;
+    }
+    for (const std::shared_ptr<CAT_GLASSES>& collection : *collections) {
+        if (collection && collection->kollektion()) items.push_back(collection->kollektion()->kurzname.value_or(""));
     }
     return items;
+}
+
+bool PAGE2::has_search_failed() {
+    const RDBMS& db = factory().brillen();
+    if (!db.has_error_occurred()) return false;
+    show_error(msg_frame_search_failed() + " " + db.error_msg());
+    return true;
 }
 
 void PAGE2::make_group1() {
@@ -259,6 +270,10 @@ void PAGE2::fit_left_column() {
 
 void PAGE2::start(int previous) {
     PAGE::start(previous);
+    if (!collection_list_failure_.empty()) {
+        show_error(collection_list_failure_);
+        collection_list_failure_.clear();
+    }
     fit_left_column();
     if (pre_selection_list().is_empty())
         help_label_->show();

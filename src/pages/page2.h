@@ -228,8 +228,13 @@ private:
     void bind(FX::FXuint type, FX::FXuint first, FX::FXuint last, FOX_HANDLERS::HANDLER handler);
     // The page's player plays the waiting prompt when enough time passed.
     void wait_prompt();
-    // "Kollektion egal" and the collection short names.
-    CHECKED_COMBO::CHOICES collection_items() const;
+    // "Kollektion egal" and the collection short names; when the list's
+    // statement fails, "Kollektion egal" alone and the failure kept for the
+    // first start.
+    CHECKED_COMBO::CHOICES collection_items();
+    // A failed statement of the frame search is said in an error box with
+    // the server's message, never taken for an empty result; whether it failed.
+    bool has_search_failed();
     // A catalogue list with its first item in front.
     static CHECKED_COMBO::CHOICES with_first(const std::string& first,
                                              const std::optional<std::vector<std::string>>& items);
@@ -269,6 +274,8 @@ private:
         audio_search_similar_, audio_getback_catalogue_;
 
     FITTINGS_LIST models_;
+    // The collection list's failure, said at the first start.
+    std::string collection_list_failure_;
     std::vector<std::string> farben_;
     std::vector<std::string> groessen_;
     bool models_requested_changed_ = true;

@@ -144,7 +144,9 @@ PAGE2::FRAMES PAGE2::query_factory(int n) {
     GLASSES_FACTORY& f = factory();
     f.set_retrieve_without_blobs(is_slow_connection_);
     FRAMES frames = f.new_catalogue(shown_models_start_, n);
-    if (frames.empty()) {
+    if (has_search_failed()) {
+        debug_gui("The frame search failed!");
+    } else if (frames.empty()) {
         audio().play_wave(fn_audio(wave_msg_nothing_found));
         debug_gui("NO DATA from database!");
     }

@@ -162,12 +162,16 @@ long PAGE2::on_similar(FX::FXObject* sender, const FX::FXEvent* event) {
     const std::shared_ptr<EXT_GLASSES> frame = fitting->frame();
     GLASSES_FACTORY& f = factory();
     const FRAMES variants = query_factory_variants(frame.get());
-    f.calculate_distances(variants);
-    fill_list(&variants);
-    const FRAMES similar = query_factory_similar_models(n, frame.get());
-    f.calculate_distances(similar);
-    append_list(&similar, similarity_limit);
+    if (!has_search_failed()) {
+        f.calculate_distances(variants);
+        fill_list(&variants);
+        const FRAMES similar = query_factory_similar_models(n, frame.get());
+        if (!has_search_failed()) {
+            f.calculate_distances(similar);
+            append_list(&similar, similarity_limit);
+            audio_getback_catalogue_->play_if_first_time();
+        }
+    }
     setDefaultCursor(saved);
-    audio_getback_catalogue_->play_if_first_time();
     return 1;
 }

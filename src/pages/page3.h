@@ -331,8 +331,6 @@ public:
     IMAGE_PROCESSABLE* picture_to_paint() const;
     // Fits the picture (none: nothing) into the box and sizes the canvas to it.
     std::shared_ptr<IMAGE_PROCESSABLE> fit_into_box(const std::shared_ptr<IMAGE_PROCESSABLE>& picture);
-    // ---- keys: the error box of a store or print that failed.
-    void show_error(const std::string& text);
 
 private:
     std::shared_ptr<IMAGE_PROCESSABLE> fitted_large_, fitted_variants_, fitted_logo_;

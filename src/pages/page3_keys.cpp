@@ -82,10 +82,6 @@ void PAGE3::make_accelerators() {
     setAccelTable(accelerators_.get());
 }
 
-void PAGE3::show_error(const std::string& text) {
-    DIALOGS::current().message(main_window(), DIALOGS::KIND::error, FX::MBOX_OK, word_error(), text);
-}
-
 void PAGE3::on_print(FX::FXObject*) {
     if (const_().is_unsupervised()) return;
     const std::shared_ptr<EXT_PORTRAIT>& under = portrait(0);

@@ -286,7 +286,6 @@ private:
     // put back when it did not.
     LANDED verify_unverified();
     void ask_continue_shopping();
-    void show_error(std::string_view text);
 
     // The prompt plays even when prompts only play on demand, and is then
     // not recorded in the history (its logging flag is put back after).

@@ -184,7 +184,3 @@ void PAGE4::disable_critical_buttons() {
     for (FX::FXButton* button : {close_deal_btn_, exit_btn_, search_btn_, next_btn_, prev_btn_})
         if (button) button->disable();
 }
-
-void PAGE4::show_error(std::string_view text) {
-    DIALOGS::current().message(main_window(), DIALOGS::KIND::error, FX::MBOX_OK, word_error(), std::string(text));
-}

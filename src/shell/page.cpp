@@ -2,6 +2,7 @@
 
 #include "settings/contract.h"
 #include "shell/audio_history.h"
+#include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/page_data.h"
 
@@ -130,3 +131,7 @@ void PAGE::set_status(std::string_view text) {
 void PAGE::set_help_text(std::optional<std::string_view> text) { help_text_ = std::string(text.value_or("")); }
 
 void PAGE::on_help(FX::FXObject* sender) { require(sender != nullptr, "PAGE.on_help: not_void"); }
+
+void PAGE::show_error(std::string_view text) {
+    DIALOGS::current().message(main_window(), DIALOGS::KIND::error, FX::MBOX_OK, word_error(), std::string(text));
+}

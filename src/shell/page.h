@@ -120,6 +120,10 @@ public:
     // before the first make_audios.
     bool is_audio_on_demand() const;
 
+    // ---- failures the user must read
+    // An error box titled "Fehler" over the main window with that text.
+    static void show_error(std::string_view text);
+
     // ---- wait cursor around slow work
     // The main window shows the wait cursor; the session data's time stamp
     // is now.

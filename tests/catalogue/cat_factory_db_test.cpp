@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         CATALOGUE_DB_TEST::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        test_db::create_tables({"hersteller", "kollektion", "modell"});
+        test_db::create_tables({"hersteller", "kollektion", "modell", "produkt", "zusatzinfo", "produkt_suche"});
         run("INSERT INTO hersteller (id, name, kurzname) VALUES "
             "(1, 'Acme Brillen', 'ACME'), (2, 'Optik Nord', 'NORD'), (3, 'Leer', 'LEER')");
         run("INSERT INTO kollektion (id, hersteller_id, name, kurzname) VALUES "

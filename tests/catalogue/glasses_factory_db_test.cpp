@@ -101,17 +101,26 @@ TEST_F(GlassesFactory, FirstSimilarFrameIsTheFrameItselfAndDistancesFollowTheOrd
     }
 }
 
-TEST_F(GlassesFactory, GreyFrameBringsNoHueTerm) {
+TEST_F(GlassesFactory, FramesLikeAGreyFrameAreGreyFirst) {
     GLASSES_FACTORY factory(db);
     const auto grey = frame_of_model(14);  // hue -1
     ASSERT_NE(grey, nullptr);
     ASSERT_LT(grey->zusatzinfo().fg_hue, 0.0f);
     factory.set_similar_to(grey.get());
-    EXPECT_FALSE(factory.wichtig_farbe());
-    EXPECT_EQ(factory.similarity().find("fg_hue"), std::string::npos);
+    EXPECT_TRUE(factory.wichtig_farbe());
+    EXPECT_LT(factory.soll_farbe(), 0.0f);
     const GLASSES_FACTORY::OBJECTS similar = factory.new_catalogue(0, 0);
+    ASSERT_FALSE(similar.empty());
     factory.calculate_distances(similar);
-    for (const auto& frame : similar) EXPECT_GE(frame->sim_dist(), 0.0f);
+    // Distances never negative and ascending in the order of the query; a
+    // coloured frame carries the hue cap that a grey one does not.
+    for (std::size_t i = 0; i < similar.size(); ++i) {
+        EXPECT_GE(similar[i]->sim_dist(), 0.0f);
+        if (i > 0) {
+            EXPECT_LE(similar[i - 1]->sim_dist(), similar[i]->sim_dist() + 1e-6f);
+        }
+    }
+    EXPECT_EQ(similar.front()->sim_dist(), 0.0f);
 }
 
 TEST_F(GlassesFactory, VariantsShareCollectionAndNumberAndAllGetDistanceZero) {

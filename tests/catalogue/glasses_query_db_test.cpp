@@ -132,14 +132,18 @@ TEST_F(GlassesQuery, OrderTexts) {
     query.set_farbe_abs(0.5f);
     query.set_dicke_abs(2.0f);
     const std::string similarity =
-        "0.25*ABS(52-produkt.scheibenbreite)/52+1*IF(zusatzinfo.fg_hue<0,0,LEAST(6.28319-ABS(0.5-zusatzinfo.fg_hue),"
-        "ABS(0.5-zusatzinfo.fg_hue),0.523599))/6.28319+0.5*ABS(2-zusatzinfo.thickness)/2";
+        "0.25*ABS(52-produkt.scheibenbreite)/52+1*CASE WHEN zusatzinfo.fg_hue IS NULL THEN NULL WHEN "
+        "zusatzinfo.fg_hue<0 OR zusatzinfo.fg_hue>6.28319 THEN 0.523599 ELSE LEAST(6.28319-ABS(0.5-zusatzinfo.fg_hue),"
+        "ABS(0.5-zusatzinfo.fg_hue),0.523599) END/6.28319+0.5*ABS(2-zusatzinfo.thickness)/2";
     EXPECT_EQ(query.similarity(), similarity);
     EXPECT_EQ(query.order(), "(" + similarity + ") IS NULL," + similarity + ",produkt.id");
 
-    // A target without hue (grey, -1) gives no hue term, never a negative one.
+    // A target without hue (grey, -1): 0 for frames without hue, the cap for the others.
     query.set_farbe_abs(-1.0f);
-    EXPECT_EQ(query.similarity(), "0.25*ABS(52-produkt.scheibenbreite)/52+0.5*ABS(2-zusatzinfo.thickness)/2");
+    EXPECT_EQ(query.similarity(),
+              "0.25*ABS(52-produkt.scheibenbreite)/52+1*CASE WHEN zusatzinfo.fg_hue IS NULL THEN NULL WHEN "
+              "zusatzinfo.fg_hue<0 OR zusatzinfo.fg_hue>6.28319 THEN 0 ELSE 0.523599 END/6.28319+"
+              "0.5*ABS(2-zusatzinfo.thickness)/2");
 }
 
 TEST_F(GlassesQuery, DescendingFlagOfTheConnectionIsNeitherUsedNorLeft) {
@@ -254,18 +258,51 @@ TEST_F(GlassesQuery, ProductNumberWithQuoteAndBackslashMatches) {
     EXPECT_EQ(found.size(), 1u);
 }
 
-TEST_F(GlassesQuery, GreyFramesGetNoHueTerm) {
+// The hue term with and without hue on either side, computed by the server
+// from the order text and in memory: the same value, never negative.
+TEST_F(GlassesQuery, HueTermsInSqlAndInMemoryAlike) {
+    const float cap = 1.0f / 12.0f;
+    struct HUES {
+        const char* name;
+        float target, frame, expected;
+    };
+    const std::vector<HUES> cases = {
+        {"coloured target, grey frame: the cap", 1.0f, -1.0f, cap},
+        {"grey target, grey frame: alike", -1.0f, -1.0f, 0.0f},
+        {"grey target, coloured frame: the cap", -1.0f, 3.0f, cap},
+        {"target near the full circle, grey frame: the cap, not negative", 6.2f, -1.0f, cap},
+        {"target near the full circle, frame near 0: round the circle", 6.2f, 0.05f, 0.1331853f / 6.2831853f},
+        {"two coloured frames a quarter circle apart: the cap", 0.0f, 1.5707964f, cap},
+        {"stored hue off the circle counts as none", 1.0f, 7.0f, cap},
+    };
+    for (const HUES& c : cases) {
+        Q query(db);
+        query.set_farbe_abs(c.target);
+        // The order text over one row whose fg_hue is the frame's hue.
+        const std::string in_sql = cell("SELECT " + query.similarity() + " FROM (SELECT CAST(" +
+                                        std::to_string(c.frame) + " AS FLOAT) AS fg_hue) AS zusatzinfo");
+        const float in_memory = query.distance(50.0f, c.frame, 2.0f, true);
+        EXPECT_NEAR(std::stof(in_sql), c.expected, 2e-5f) << c.name << ": " << in_sql;
+        EXPECT_NEAR(in_memory, c.expected, 2e-5f) << c.name;
+        EXPECT_GE(std::stof(in_sql), 0.0f) << c.name;
+    }
+}
+
+TEST_F(GlassesQuery, GreyFramesNoLongerMatchAColouredTarget) {
     Q query(db);
     query.set_unwichtig_kgruppe();
     query.set_farbe_abs(6.0f);
     query.set_order_off();
-    // Every grey frame (hue -1) has similarity 0: first, ordered by id.
+    // Every grey frame (hue -1) has the largest hue term: after every
+    // coloured frame closer than the cap, never first.
     const std::vector<int> order = produkt_ids(query.statement_by_pages(0, 0));
     const std::set<int> grey = ids_where("zusatzinfo.fg_hue<0");
     ASSERT_FALSE(grey.empty());
-    const std::vector<int> head(order.begin(), order.begin() + static_cast<long>(grey.size()));
-    EXPECT_EQ(std::set<int>(head.begin(), head.end()), grey);
-    EXPECT_TRUE(std::is_sorted(head.begin(), head.end()));
+    const std::set<int> close = ids_where("zusatzinfo.fg_hue BETWEEN 5.6 AND 6.28");
+    ASSERT_FALSE(close.empty());
+    const auto position = [&order](int id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+    for (int g : grey)
+        for (int c : close) EXPECT_LT(position(c), position(g)) << c << " before grey " << g;
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ TEST(SimilarityDistance, TermsOfWidthHueAndThickness) {
          0.0292f},
         {"quarter circle capped at a twelfth", [](Q& q) { q.set_farbe_abs(0.0f); }, 50, 1.5707964f, 2, true,
          twelfth},
-        {"grey frame: no hue term", [](Q& q) { q.set_farbe_abs(6.0f); }, 50, -1.0f, 2, true, 0.0f},
-        {"grey target: no hue term", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, 6.0f, 2, true, 0.0f},
+        {"coloured target, grey frame: the cap", [](Q& q) { q.set_farbe_abs(6.0f); }, 50, -1.0f, 2, true, twelfth},
+        {"grey target, coloured frame: the cap", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, 6.0f, 2, true, twelfth},
+        {"grey target, grey frame: alike", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, -1.0f, 2, true, 0.0f},
         {"width 52 against 48", [](Q& q) {
              q.set_scheibenbreite_abs(52.0f);
              q.set_wichtig_scheibenbreite_approx(true);

@@ -325,6 +325,24 @@ TEST_F(SearchPageQuery, PagingButtonsAfterAQuery) {
     EXPECT_TRUE(heard("02_msg_nothing_found.wav"));
 }
 
+TEST_F(SearchPageQuery, AFailedSearchIsSaidNotTakenForNothingFound) {
+    entered();
+    ASSERT_EQ(search->models().count(), 12);
+    // The products go from under the page: the next search fails on the server.
+    test_db::admin_execute("DROP TABLE `" + test_db::database_name() + "`.produkt");
+    dialogs.messages.clear();
+    search->material_combo()->set_value(2);
+    combo_pick(search->gestalt_combo(), 4);
+    enter_list();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, DIALOGS::KIND::error);
+    EXPECT_EQ(dialogs.messages[0].caption, "Fehler");
+    EXPECT_EQ(dialogs.messages[0].text.rfind("Die Fassungssuche ist fehlgeschlagen: ", 0), 0u)
+        << dialogs.messages[0].text;
+    EXPECT_NE(dialogs.messages[0].text.find("produkt"), std::string::npos) << "the server's message";
+    EXPECT_FALSE(heard("02_msg_nothing_found.wav"));
+}
+
 TEST_F(SearchPageQuery, SlowConnectionFillsStepwiseFromThreeFrames) {
     entered();
     const PAGE2::FRAMES frames = factory().new_catalogue(0, 3);
