@@ -164,7 +164,7 @@ TEST_F(GermanDialogs, TheMessageTextStaysAsGivenAndEveryKindButPlainHasAnIcon) {
     for (const DIALOGS::KIND kind : {DIALOGS::KIND::information, DIALOGS::KIND::warning, DIALOGS::KIND::question,
                                      DIALOGS::KIND::error, DIALOGS::KIND::plain}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        // A text that equals a toolkit caption, and one with a format sign.
+        // A text that equals a toolkit caption.
         GERMAN_MESSAGE_BOX box(owner, kind, FX::MBOX_OK, "Titel", "Cancel");
         std::vector<std::string> labels;
         std::size_t icons = 0;
@@ -183,8 +183,19 @@ TEST_F(GermanDialogs, TheMessageTextStaysAsGivenAndEveryKindButPlainHasAnIcon) {
         EXPECT_EQ(icons, kind == DIALOGS::KIND::plain ? 0u : 1u);
         EXPECT_EQ(box.box().getTitle(), "Titel");
     }
+    // A text with format signs, in a box without an owner.
     GERMAN_MESSAGE_BOX percent(nullptr, DIALOGS::KIND::error, FX::MBOX_OK, "Fehler", "100 %s %d");
     EXPECT_EQ(percent.box().getOwner(), nullptr);
+    bool shown_as_given = false;
+    std::function<void(FX::FXWindow*)> walk = [&](FX::FXWindow* window) {
+        for (FX::FXWindow* child = window->getFirst(); child; child = child->getNext()) {
+            if (auto* label = dynamic_cast<FX::FXLabel*>(child); label && label->getText() == "100 %s %d")
+                shown_as_given = true;
+            walk(child);
+        }
+    };
+    walk(&percent.box());
+    EXPECT_TRUE(shown_as_given);
 }
 
 TEST_F(GermanDialogs, TheSeamsQuestionRunsModallyAndAnswersTheGermanButtonPressed) {
