@@ -493,6 +493,23 @@ TEST_F(ComparisonPhoto, FileModeThroughTheDialogPutsThePhotoFirst) {
     EXPECT_EQ(page->icon_list()->getNumItems(), 3);
     EXPECT_TRUE(heard("03_howto_use_photo_with_glasses.wav"));
     EXPECT_FALSE(heard("01_msg_no_new_photo.wav"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ComparisonPhoto, AFileThatIsNoPictureIsNamedInAnErrorBoxAndAddsNothing) {
+    settings().set_photo_option("file");
+    open();
+    const std::shared_ptr<EXT_PORTRAIT> portrait = session().portrait();
+    dialogs.choices.push_back(DIALOGS::FILE_CHOICE{folder.write("brille.jpg", "kein Bild").string(), folder.path().string()});
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, DIALOGS::KIND::error);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Die Datei \"brille.jpg\" ist kein lesbares Bild. Bitte eine JPEG-, PNG- oder BMP-Datei wählen.");
+    EXPECT_EQ(list().count(), 2);
+    EXPECT_EQ(session().portrait(), portrait);
+    EXPECT_TRUE(heard("01_msg_no_new_photo.wav"));
 }
 
 TEST_F(ComparisonPhoto, CancelledDialogAddsNothingAndSaysNoNewPhoto) {
