@@ -442,13 +442,26 @@ TEST_F(Keys, CtrlPWhereThePrintsFolderCannotBeMadeGivesTheErrorBox) {
     EXPECT_EQ(dialogs.messages[0].caption, "Fehler");
 }
 
-TEST_F(Keys, CtrlPTwiceOverwritesOneFileAndUnattendedWritesNone) {
+TEST_F(Keys, CtrlPNeverOverwritesAPrintAndUnattendedWritesNone) {
     open();
     click_icon(0);
     std::filesystem::remove_all(prints());
+    const PAGE_DATA::TIME_OF_DAY& t = session().start_of_session_time_of_day();
+    const auto print = [&](int number) {
+        return prints() /
+               TRYON_CONTROL_RULES::print_file_name("", t.hour, t.minute, t.second, t.millisecond, "471-C2", number);
+    };
+    // The first print of the name is another customer's, of the same name.
+    std::filesystem::create_directories(prints());
+    std::ofstream(print(1), std::ios::binary) << "Druck des ersten Kunden";
     key(key_p, control);
     key(key_p, control);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prints()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(file_bytes(print(1)), "Druck des ersten Kunden");
+    IMAGE_IN_FOX decoded;
+    EXPECT_TRUE(decoded.make(file_bytes(print(2))));
+    EXPECT_TRUE(decoded.make(file_bytes(print(3))));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prints()), std::filesystem::directory_iterator()), 3);
+    EXPECT_TRUE(dialogs.messages.empty());
     std::filesystem::remove_all(prints());
     settings().set_unsupervised("true");
     key(key_p, control);
