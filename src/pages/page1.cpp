@@ -439,11 +439,7 @@ std::shared_ptr<EXT_PORTRAIT> PAGE1::take_newest_file(PHOTOGRAPHER& photographer
 }
 
 std::shared_ptr<EXT_PORTRAIT> PAGE1::take_from_file(PHOTOGRAPHER& photographer) {
-    const std::optional<std::string> file = selected_file(title_select_portrait());
-    begin_on();
-    std::optional<std::filesystem::path> path;
-    if (file) path = *file;
-    std::shared_ptr<EXT_PORTRAIT> fresh = photographer.portrait_in_file(path);
+    std::shared_ptr<EXT_PORTRAIT> fresh = portrait_from_dialog(photographer, title_select_portrait());
     show_wrapped_text(hint_click_pupil());
     return fresh;
 }

@@ -11,9 +11,9 @@
 #include <fx.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "database/rdbms.h"
@@ -45,6 +45,9 @@ constexpr FX::FXuint key_f10 = 0xFFC7;
 constexpr FX::FXuint key_f12 = 0xFFC9;
 constexpr FX::FXuint mask_shift = 1;
 constexpr FX::FXuint mask_control = 4;
+
+// The most prints of one name in the prints folder.
+constexpr int max_prints_of_a_name = 9999;
 
 constexpr FX::FXuint hot_key(FX::FXuint mask, FX::FXuint code) { return mask * 65536 + code; }
 
@@ -100,17 +103,33 @@ void PAGE3::on_print(FX::FXObject*) {
     const std::shared_ptr<KUNDE> customer = data().customer();
     const std::string surname = customer ? customer->name().value_or("") : "";
     const PAGE_DATA::TIME_OF_DAY& started = data().start_of_session_time_of_day();
-    const std::string name = TRYON_CONTROL_RULES::print_file_name(
-        surname, started.hour, started.minute, started.second, started.millisecond, PAGE_DATA::prod_id(frame));
-    const std::string path = STRING_HELPER::full_fn(folder, name);
+    const std::string prod_id = PAGE_DATA::prod_id(frame);
     const std::string bytes = picture->to_string(IMAGE_HELP::jpg);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (!out || bytes.empty()) {
-        const int reason = errno;
-        show_error(path + "\n" + (reason != 0 ? std::strerror(reason) : "?"));
+    // A print never replaces another (two customers of one surname, the
+    // same frame twice): the first of name, name_2, name_3, ... that does
+    // not exist yet is made, by an exclusive create, so that a print made
+    // meanwhile elsewhere is not replaced either.
+    std::string path;
+    std::FILE* out = nullptr;
+    int reason = 0;
+    for (int number = 1; number <= max_prints_of_a_name && !out; ++number) {
+        path = STRING_HELPER::full_fn(folder, TRYON_CONTROL_RULES::print_file_name(surname, started.hour, started.minute,
+                                                                                   started.second, started.millisecond,
+                                                                                   prod_id, number));
+        out = std::fopen(path.c_str(), "wbx");
+        reason = out ? 0 : errno;
+        if (!out && reason != EEXIST) break;
     }
+    bool written = false;
+    if (out) {
+        errno = 0;
+        written = !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        if (std::fclose(out) != 0) written = false;
+        reason = written ? 0 : errno;
+        // No half-written picture stays behind.
+        if (!written) std::filesystem::remove(path, error);
+    }
+    if (!written) show_error(path + "\n" + (reason != 0 ? std::strerror(reason) : "?"));
     end_on();
 }
 

@@ -108,12 +108,7 @@ void PAGE3::on_photo(FX::FXObject* sender) {
             if (window) window->enable();
         }
     } else {
-        const std::optional<std::string> file = selected_file(title_select_comparison_photo());
-        begin_on();
-        std::optional<std::filesystem::path> path;
-        if (file) path = *file;
-        photo = photographer.portrait_in_file(path);
-        if (photo && file) photo->set_source_file(*file);
+        photo = portrait_from_dialog(photographer, title_select_comparison_photo());
     }
     if (!answered) {
         if (!photo)

@@ -279,6 +279,10 @@ private:
     void show_recherche_element(std::size_t position);
 
     // ---- the deal (page4_deal.cpp)
+    // Whether every text of the forms fits its column; the first that does
+    // not is named in an error box with its length and limit and gets the
+    // focus.
+    bool do_form_texts_fit();
     // The booking in one transaction; true when it landed (the user has
     // been told of any failure).
     bool book(EXT_GLASSES* frame);

@@ -11,6 +11,7 @@
 #include "records/kunde.h"
 #include "settings/contract.h"
 #include "settings/gui_const_repos.h"
+#include "settings/text_encoding.h"
 #include "shell/db_owner.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
@@ -86,6 +87,7 @@ void PAGE4::on_close_deal() {
             case LANDED::no: break;
         }
     }
+    if (!do_form_texts_fit()) return;
     const std::shared_ptr<KUNDE> customer = data().customer();
     if (!recherche_ && search_btn_->isEnabled() && customer) {
         set_customerdata_to_customerform();
@@ -102,6 +104,52 @@ void PAGE4::on_close_deal() {
         cursor_ = 0;
     }
     if (book(chosen_frame())) ask_continue_shopping();
+}
+
+bool PAGE4::do_form_texts_fit() {
+    // Every text field of the forms with its caption and the column of
+    // table buchung it goes into; the customer's particulars go into table
+    // kunde as well, whose columns are as wide.
+    struct FORM_TEXT {
+        FX::FXTextField* PAGE4::*field;
+        const std::string& (*caption)();
+        int column;
+    };
+    static constexpr FORM_TEXT form_texts[] = {
+        {&PAGE4::last_name_, &lbl_name, H_BUCHUNG::id_name},
+        {&PAGE4::first_name_, &lbl_first_name, H_BUCHUNG::id_vorname},
+        {&PAGE4::knr_, &lbl_customer_number, H_BUCHUNG::id_kundennr},
+        {&PAGE4::street_, &lbl_street, H_BUCHUNG::id_str},
+        {&PAGE4::street_number_, &lbl_number_abbrev, H_BUCHUNG::id_hausnr},
+        {&PAGE4::zip_, &lbl_zip, H_BUCHUNG::id_plz},
+        {&PAGE4::town_, &lbl_town, H_BUCHUNG::id_ort},
+        {&PAGE4::tel_, &lbl_phone, H_BUCHUNG::id_tel},
+        {&PAGE4::eg_hersteller_, &lbl_manufacturer, H_BUCHUNG::id_hersteller_kurzname},
+        {&PAGE4::eg_produktnr_, &lbl_product_number, H_BUCHUNG::id_produktnr_extern},
+        {&PAGE4::eg_farbkode_, &lbl_frame_number, H_BUCHUNG::id_farbkode},
+        {&PAGE4::glass_, &lbl_lens_type, H_BUCHUNG::id_glasart},
+        {&PAGE4::surface_, &lbl_coating, H_BUCHUNG::id_verguetung},
+        {&PAGE4::misc_, &lbl_other, H_BUCHUNG::id_sonstiges},
+        {&PAGE4::assistant_, &lbl_adviser, H_BUCHUNG::id_berater},
+    };
+    const H_BUCHUNG head;
+    for (const FORM_TEXT& form_text : form_texts) {
+        FX::FXTextField* field = this->*form_text.field;
+        const std::string text = text_of(field);
+        const RDB_TABLE_HEAD::WIDTH width = head.width(form_text.column);
+        // A VARCHAR column counts characters, a TEXT column bytes.
+        const bool in_characters = width.chars > 0;
+        const std::size_t length = in_characters ? text::char_count(text) : text.size();
+        const int limit = in_characters ? width.chars : width.bytes;
+        if (!width.is_known() || length <= static_cast<std::size_t>(limit)) continue;
+        const std::string& unit = in_characters ? word_characters() : word_bytes();
+        show_error(msg_order_not_saved() + "\n" + msg_the_field() + " \"" + form_text.caption() + "\" " +
+                   msg_is_too_long() + " " + std::to_string(length) + " " + unit + ", " + msg_allowed_at_most() + " " +
+                   std::to_string(limit) + " " + unit + ".");
+        field->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool PAGE4::book(EXT_GLASSES* frame) {
@@ -127,22 +175,29 @@ bool PAGE4::book(EXT_GLASSES* frame) {
     std::unique_ptr<B_BUCHUNG> booking;
     {
         DB_TRANSACTION transaction(*db);
-        auto fail = [&](const std::string& step) {
-            const std::string message = db->error_msg();
+        // The reason is the server's words; without them, the text a row
+        // refused or that nothing was written: never an empty reason.
+        auto fail = [&](const std::string& step, const RDB_TABLE_ROW* row = nullptr) {
+            std::string reason = msg_nothing_stored();
+            if (db->error_no() != 0)
+                reason = db->error_msg();
+            else if (row && row->refused_column() != 0)
+                reason = msg_text_does_not_fit() + " " + rdb::qual_fn(row->head(), row->refused_column());
             transaction.rollback();
             before.put_back();
-            show_error(msg_order_not_saved() + "\n" + step + ": " + message);
+            show_error(msg_order_not_saved() + "\n" + step + ": " + reason);
             return false;
         };
         if (!transaction.has_begun()) return fail(step_begin_booking());
         if (known_frame && !data().factory()->commit_sale(*frame)) return fail(step_count_sale());
         if (stores_customer) {
             customer->store();
-            if (customer->stammdaten()->has_error_occurred()) return fail(step_store_customer());
+            if (customer->stammdaten()->has_error_occurred())
+                return fail(step_store_customer(), &customer->stammdaten()->kunde());
         }
         booking = new_booking(frame);
         booking->store(*db);
-        if (booking->has_error_occurred()) return fail(step_write_booking());
+        if (booking->has_error_occurred()) return fail(step_write_booking(), booking.get());
         if (transaction.commit()) return true;
         if (!transaction.is_outcome_unknown()) return fail(step_finish_booking());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "imaging/image_processable.h"
 #include "settings/gui_const_repos.h"
@@ -106,15 +107,15 @@ std::string TRYON_CONTROL_RULES::cut_to_bytes(std::string_view text, std::size_t
 }
 
 std::string TRYON_CONTROL_RULES::print_file_name(std::string_view surname, int hour, int minute, int second,
-                                                 int millisecond, std::string_view prod_id) {
+                                                 int millisecond, std::string_view prod_id, int number) {
     std::string base = surname.empty() ? time_base(hour, minute, second, millisecond) : std::string(surname);
     std::replace(base.begin(), base.end(), ' ', '_');
     std::replace(base.begin(), base.end(), '.', '_');
     // The base holds no dot any more and the tail starts with "-", so making
     // both safe apart equals making the whole name safe.
     base = STRING_HELPER::safe_file_name(base);
-    std::string tail = STRING_HELPER::safe_file_name(std::string(STRING_HELPER::dash) + std::string(prod_id) + ".jpg");
-    const std::string extension = ".jpg";
+    const std::string extension = (number > 1 ? "_" + std::to_string(number) : std::string()) + ".jpg";
+    std::string tail = STRING_HELPER::safe_file_name(std::string(STRING_HELPER::dash) + std::string(prod_id) + extension);
     if (tail.size() > max_file_name_bytes) {
         tail = cut_to_bytes(tail.substr(0, tail.size() - extension.size()), max_file_name_bytes - extension.size()) +
                extension;

@@ -96,8 +96,10 @@ struct TRYON_CONTROL_RULES {
     // Base (surname, else the time base) with blanks and dots as "_", "-",
     // the frame's product identification, ".jpg"; the whole made safe as one
     // file name and cut to 255 bytes in the base, on a character boundary.
+    // A further print of the same name (number 2, 3, ...) has "_" and its
+    // number before ".jpg", so that no print overwrites another.
     static std::string print_file_name(std::string_view surname, int hour, int minute, int second, int millisecond,
-                                       std::string_view prod_id);
+                                       std::string_view prod_id, int number = 1);
     // The first characters of the text that fit into that many bytes.
     static std::string cut_to_bytes(std::string_view text, std::size_t bytes);
 

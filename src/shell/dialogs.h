@@ -5,8 +5,9 @@
 // dialogs unless a test installed one that answers by itself and records
 // what was asked.
 //
-// The toolkit's message boxes take printf-style formats; the toolkit form
-// here always passes "%s" and the text, so a "%" in a text is shown as it is.
+// The toolkit's boxes and file dialog are shown in German (german_dialogs.h);
+// a message text is shown as it is, never read as a format, so a "%" in a
+// text stays a "%".
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,7 @@ public:
     static void use(std::shared_ptr<DIALOGS> dialogs);
 };
 
-// The toolkit's message boxes and file dialog.
+// The toolkit's message boxes and file dialog, in German.
 class FOX_DIALOGS final : public DIALOGS {
 public:
     FX::FXuint message(FX::FXWindow* owner, KIND kind, FX::FXuint buttons, const std::string& caption,

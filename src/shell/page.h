@@ -38,10 +38,12 @@
 #include "shell/fox_handlers.h"
 
 class AUDIO_HISTORY;
+class EXT_PORTRAIT;
 class IMAGE_IN_FOX;
 class IMAGE_PROCESSABLE;
 class MAIN_WINDOW;
 class PAGE_DATA;
+class PHOTOGRAPHER;
 class PROC_IMAGE;
 
 class PAGE : public FOX_DISPATCH<FX::FXHorizontalFrame>, public GUI_DICTIONARY {
@@ -195,6 +197,11 @@ public:
     // (cancelled, a folder, a vanished file). Once accepted, the dialog's
     // folder becomes the settings' portrait folder. Contract "msg_exists".
     std::optional<std::string> selected_file(std::string_view title);
+    // The portrait the photographer makes of a file chosen in the portrait
+    // file dialog; none when the dialog gave no file, or when the file holds
+    // no readable picture, which an error box then tells the user. The wait
+    // cursor is on afterwards (`end_on` restores it).
+    std::shared_ptr<EXT_PORTRAIT> portrait_from_dialog(PHOTOGRAPHER& photographer, std::string_view title);
     // The file patterns of the portrait file dialog.
     static std::string portrait_patterns();
     // The measure with at most `decimals` decimals, halves away from zero,

@@ -12,6 +12,7 @@
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 #include "shell/page.h"
+#include "tryon/camera/photographer.h"
 
 namespace {
 
@@ -209,6 +210,20 @@ std::optional<std::string> PAGE::selected_file(std::string_view title) {
     std::error_code error;
     if (choice->file.empty() || !std::filesystem::is_regular_file(choice->file, error)) return std::nullopt;
     return choice->file;
+}
+
+std::shared_ptr<EXT_PORTRAIT> PAGE::portrait_from_dialog(PHOTOGRAPHER& photographer, std::string_view title) {
+    const std::optional<std::string> file = selected_file(title);
+    begin_on();
+    if (!file) return photographer.portrait_in_file(std::nullopt);
+    const std::filesystem::path path(*file);
+    std::shared_ptr<EXT_PORTRAIT> portrait = photographer.portrait_in_file(path);
+    if (!portrait) {
+        DIALOGS::current().message(main_window(), DIALOGS::KIND::error, FX::MBOX_OK, word_error(),
+                                   msg_the_file() + " \"" + path.filename().string() + "\" " +
+                                       msg_no_readable_picture());
+    }
+    return portrait;
 }
 
 std::string PAGE::real_out(float value, int decimals) {

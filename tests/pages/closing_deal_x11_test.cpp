@@ -360,6 +360,65 @@ void ClosingDeal::fail_then_retry(const std::string& trigger_body, const std::st
     EXPECT_EQ(last_message()->kind, DIALOGS::KIND::plain);
 }
 
+// A text longer than its column is refused before anything is looked up or
+// stored: the error box names the field's caption, its length and the
+// limit, and the field has the focus. Once mended, the order books.
+TEST_F(ClosingDeal, AnOverLongTextIsNamedWithItsLimitAndNothingIsStored) {
+    enter_with_frame();
+    fill_order();
+    struct CASE {
+        FX::FXTextField* field;
+        std::string text;
+        const char* reason;
+    };
+    const std::string good_name = text(page->last_name());
+    for (const CASE& c : {
+             CASE{page->last_name(), std::string(300, 'x'), "Das Feld \"Name\" ist zu lang: 300 Zeichen, erlaubt sind "
+                                                            "höchstens 255 Zeichen."},
+             // Characters are counted, not bytes: 255 umlauts fit, 256 do not.
+             CASE{page->first_name(), [] { std::string t; for (int k = 0; k < 256; ++k) t += "ä"; return t; }(),
+                  "Das Feld \"Vorname\" ist zu lang: 256 Zeichen, erlaubt sind höchstens 255 Zeichen."},
+             CASE{page->zip(), std::string(21, '1'),
+                  "Das Feld \"PLZ\" ist zu lang: 21 Zeichen, erlaubt sind höchstens 20 Zeichen."},
+             CASE{page->glass(), std::string(65536, 'g'),
+                  "Das Feld \"Glasart\" ist zu lang: 65536 Byte, erlaubt sind höchstens 65535 Byte."},
+         }) {
+        SCOPED_TRACE(c.reason);
+        const std::string before = text(c.field);
+        c.field->setText(c.text.c_str());
+        const std::size_t boxes = dialogs.messages.size();
+        confirm();
+        ASSERT_EQ(dialogs.messages.size(), boxes + 1);
+        EXPECT_EQ(last_message()->kind, DIALOGS::KIND::error);
+        EXPECT_EQ(last_message()->text, std::string("Der Auftrag wurde nicht gespeichert.\n") + c.reason);
+        EXPECT_EQ(c.field->getParent()->getFocus(), c.field) << "the field to mend has the focus";
+        EXPECT_EQ(count("kunde"), 0);
+        EXPECT_EQ(count("buchung"), 0);
+        EXPECT_EQ(counts(), "0/2");
+        EXPECT_FALSE(page->recherche().has_value()) << "nothing is looked up either";
+        c.field->setText(before.c_str());
+    }
+    std::string fits;
+    for (int k = 0; k < 255; ++k) fits += "ä";
+    page->first_name()->setText(fits.c_str());
+    confirm();
+    EXPECT_EQ(count("buchung"), 1);
+    EXPECT_EQ(cell("SELECT vorname FROM kunde"), fits);
+}
+
+// A text the store refuses for another reason than its length (here bytes
+// that are no UTF-8) still gets a reason: the column it did not fit.
+TEST_F(ClosingDeal, AStepRefusedWithoutTheServersWordsSaysWhy) {
+    enter_with_frame();
+    fill_order("Mu\xFFster");
+    confirm();
+    ASSERT_NE(last_message(), nullptr);
+    EXPECT_EQ(last_message()->text, "Der Auftrag wurde nicht gespeichert.\nKunde speichern: Ein Text passt nicht in die "
+                                    "Spalte kunde.name");
+    EXPECT_EQ(count("kunde"), 0);
+    EXPECT_EQ(count("buchung"), 0);
+}
+
 TEST_F(ClosingDeal, RefusedBookingRollsEverythingBack) {
     fail_then_retry("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'keine Buchungen heute'", "keine Buchungen heute");
 }

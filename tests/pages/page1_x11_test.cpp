@@ -108,6 +108,18 @@ TEST_F(PortraitPageTest, FileDialogWithoutAPictureKeepsThePortrait) {
         EXPECT_EQ(PAGE::data().portrait(), before);
         EXPECT_TRUE(PAGE::data().is_test_portrait());
         EXPECT_TRUE(heard("01_howto_mark_pupils.wav")) << "not the newest-file mode";
+        // A file that is no picture is named in an error box; a cancelled
+        // dialog needs no answer.
+        if (c.cancel) {
+            EXPECT_TRUE(dialogs.messages.empty());
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].kind, DIALOGS::KIND::error);
+            EXPECT_EQ(dialogs.messages[0].caption, "Fehler");
+            EXPECT_EQ(dialogs.messages[0].text, "Die Datei \"notes.jpg\" ist kein lesbares Bild. Bitte eine JPEG-, "
+                                                "PNG- oder BMP-Datei wählen.");
+            dialogs.messages.clear();
+        }
         PAGE::data().wait_for_customer();
         window.reset();
     }

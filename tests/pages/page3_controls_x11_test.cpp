@@ -442,13 +442,26 @@ TEST_F(Keys, CtrlPWhereThePrintsFolderCannotBeMadeGivesTheErrorBox) {
     EXPECT_EQ(dialogs.messages[0].caption, "Fehler");
 }
 
-TEST_F(Keys, CtrlPTwiceOverwritesOneFileAndUnattendedWritesNone) {
+TEST_F(Keys, CtrlPNeverOverwritesAPrintAndUnattendedWritesNone) {
     open();
     click_icon(0);
     std::filesystem::remove_all(prints());
+    const PAGE_DATA::TIME_OF_DAY& t = session().start_of_session_time_of_day();
+    const auto print = [&](int number) {
+        return prints() /
+               TRYON_CONTROL_RULES::print_file_name("", t.hour, t.minute, t.second, t.millisecond, "471-C2", number);
+    };
+    // The first print of the name is another customer's, of the same name.
+    std::filesystem::create_directories(prints());
+    std::ofstream(print(1), std::ios::binary) << "Druck des ersten Kunden";
     key(key_p, control);
     key(key_p, control);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prints()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(file_bytes(print(1)), "Druck des ersten Kunden");
+    IMAGE_IN_FOX decoded;
+    EXPECT_TRUE(decoded.make(file_bytes(print(2))));
+    EXPECT_TRUE(decoded.make(file_bytes(print(3))));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(prints()), std::filesystem::directory_iterator()), 3);
+    EXPECT_TRUE(dialogs.messages.empty());
     std::filesystem::remove_all(prints());
     settings().set_unsupervised("true");
     key(key_p, control);
@@ -493,6 +506,23 @@ TEST_F(ComparisonPhoto, FileModeThroughTheDialogPutsThePhotoFirst) {
     EXPECT_EQ(page->icon_list()->getNumItems(), 3);
     EXPECT_TRUE(heard("03_howto_use_photo_with_glasses.wav"));
     EXPECT_FALSE(heard("01_msg_no_new_photo.wav"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ComparisonPhoto, AFileThatIsNoPictureIsNamedInAnErrorBoxAndAddsNothing) {
+    settings().set_photo_option("file");
+    open();
+    const std::shared_ptr<EXT_PORTRAIT> portrait = session().portrait();
+    dialogs.choices.push_back(DIALOGS::FILE_CHOICE{folder.write("brille.jpg", "kein Bild").string(), folder.path().string()});
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, DIALOGS::KIND::error);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Die Datei \"brille.jpg\" ist kein lesbares Bild. Bitte eine JPEG-, PNG- oder BMP-Datei wählen.");
+    EXPECT_EQ(list().count(), 2);
+    EXPECT_EQ(session().portrait(), portrait);
+    EXPECT_TRUE(heard("01_msg_no_new_photo.wav"));
 }
 
 TEST_F(ComparisonPhoto, CancelledDialogAddsNothingAndSaysNoNewPhoto) {

@@ -242,6 +242,22 @@ TEST(PrintFileName, TableOfNames) {
     }
 }
 
+TEST(PrintFileName, FurtherPrintsOfANameAreNumberedBeforeTheExtension) {
+    struct CASE {
+        int number;
+        const char* name;
+    };
+    for (const CASE& c : {CASE{1, "Dr__Meier-4711-C2.jpg"}, CASE{2, "Dr__Meier-4711-C2_2.jpg"},
+                          CASE{17, "Dr__Meier-4711-C2_17.jpg"}}) {
+        EXPECT_EQ(RULES::print_file_name("Dr. Meier", 9, 0, 0, 0, "4711-C2", c.number), c.name);
+    }
+    EXPECT_EQ(RULES::print_file_name("", 12, 30, 0, 0, "", 3), "12_30_00_0_PM-_3.jpg");
+    std::string surname(300, 'x');
+    const std::string name = RULES::print_file_name(surname, 9, 0, 0, 0, "4711-C2", 2);
+    EXPECT_EQ(name.size(), RULES::max_file_name_bytes);
+    EXPECT_EQ(name.substr(name.size() - 14), "-4711-C2_2.jpg") << "the base gives way, the number stays";
+}
+
 TEST(PrintFileName, OverLongNameIsCutInTheBaseOnACharacterBoundary) {
     std::string surname;
     for (int k = 0; k < 200; ++k) surname += "ä";  // 400 bytes
