@@ -583,3 +583,25 @@ TEST_F(ComparisonPhoto, WithoutACameraTheFileDialogOpens) {
     EXPECT_EQ(dialogs.file_titles.size(), 1u);
     EXPECT_EQ(list().count(), 3);
 }
+
+TEST_F(ComparisonPhoto, ChosenBetweenTwoTintsItLeavesTheSliderAndTheSecondTintShows) {
+    settings().set_photo_option("file");
+    open();
+    click_icon(0);  // a frame without a lens colour of its own
+    command(page->glass_color_btn(), PAGE3::id_glass);  // "Tönung"
+    const int absorption = page->glass_absorption_sl()->getValue();
+    ASSERT_GT(TRYON_CONTROL_RULES::lens_alpha(absorption), 1);
+    dialogs.choices.push_back(DIALOGS::FILE_CHOICE{picture_file("mit_brille.bmp"), folder.path().string()});
+    press();
+    ASSERT_NE(std::dynamic_pointer_cast<FITTING_REAL>(list().first()), nullptr);
+    click_icon(0);  // the comparison photo
+    ASSERT_NE(std::dynamic_pointer_cast<FITTING_REAL>(session().selection()), nullptr);
+    EXPECT_EQ(page->glass_absorption_sl()->getValue(), absorption);
+    click_icon(1);  // the frame again, and a tint
+    command(page->glass_color_btn(), PAGE3::id_glass);
+    EXPECT_EQ(page->glass_absorption_sl()->getValue(), absorption);
+    const auto frame = std::dynamic_pointer_cast<FITTING_VIRTUAL>(session().selection());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->new_lens_pix().alpha(), TRYON_CONTROL_RULES::lens_alpha(absorption)) << "not alpha 1: visible";
+    EXPECT_TRUE(frame->is_active_lens_visible());
+}
