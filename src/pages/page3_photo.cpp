@@ -102,9 +102,9 @@ void PAGE3::on_photo(FX::FXObject* sender) {
             if (photo)
                 photo->delete_source_file();
             else
-                play_forced(wave_no_portrait_file);
+                play_forced(wave_no_portrait_file, true);
         } else {
-            play_forced(wave_no_photo_dir);
+            play_forced(wave_no_photo_dir, true);
             if (window) window->enable();
         }
     } else {

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "catalogue/glasses_factory.h"
 #include "imaging/dist_sensor.h"
@@ -582,6 +583,53 @@ TEST_F(PortraitPageTest, FinishCropsOnlyARealPortraitWithEyesOffCentre) {
         ASSERT_TRUE(analysis()->are_eye_positions_plausible());
         page->finish(2);
         EXPECT_EQ(analysis()->width() < PORTRAIT_INSTALLATION::portrait_size, c.crops);
+    }
+    PAGE::data().wait_for_customer();
+}
+
+// ---- warnings
+
+TEST_F(PortraitPageTest, AWarningIsHeardWholeBeforeTheNextPrompt) {
+    // After every attempt with a real portrait the marking prompt follows;
+    // a warning plays to its end before it starts.
+    const std::filesystem::path camera = folder.path() / "camera";
+    std::filesystem::create_directories(camera);
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->cancel();
+    acquisition::use_device(device);
+    open();
+    take_picture();
+    struct CASE {
+        const char* what;
+        const char* option;
+        std::filesystem::path folder;
+        std::function<void()> arrange;
+        std::string warning;
+    };
+    const CASE cases[] = {
+        {"no camera folder", "newest_file", camera / "fehlt", [] {}, "01_msg_no_photo_dir.wav"},
+        {"no picture in the camera folder", "newest_file", camera, [] {}, "01_msg_no_portrait_file.wav"},
+        {"the newest file is still the portrait", "newest_file", camera,
+         [&] {
+             folder.write("camera/IMG_0001.bmp", PORTRAIT_INSTALLATION::picture(300, 360));
+             snapshot();
+         },
+         "01_msg_press_trigger_first.wav"},
+        {"the camera delivered nothing", "twain", camera, [] {}, "01_msg_no_photo.wav"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().set_photo_option(c.option);
+        settings().set_dir_portrait(c.folder.string());
+        c.arrange();
+        SHELL_INSTALLATION::clear_heard();
+        snapshot();
+        const std::vector<std::string> lines = SHELL_INSTALLATION::heard();
+        const auto warning = std::find(lines.begin(), lines.end(), "sync " + c.warning + " 1");
+        const auto marking = std::find(lines.begin(), lines.end(), "async 01_howto_mark_pupils.wav 1");
+        EXPECT_NE(warning, lines.end()) << testing::PrintToString(lines);
+        EXPECT_NE(marking, lines.end()) << testing::PrintToString(lines);
+        EXPECT_LT(warning, marking);
     }
     PAGE::data().wait_for_customer();
 }

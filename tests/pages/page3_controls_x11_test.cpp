@@ -605,3 +605,26 @@ TEST_F(ComparisonPhoto, ChosenBetweenTwoTintsItLeavesTheSliderAndTheSecondTintSh
     EXPECT_EQ(frame->new_lens_pix().alpha(), TRYON_CONTROL_RULES::lens_alpha(absorption)) << "not alpha 1: visible";
     EXPECT_TRUE(frame->is_active_lens_visible());
 }
+
+TEST_F(ComparisonPhoto, AWarningIsHeardWholeBeforeTheNextPrompt) {
+    // The warning plays to its end before "no new photo" starts.
+    struct CASE {
+        const char* what;
+        std::string folder;
+        std::string warning;
+    };
+    const CASE cases[] = {
+        {"no camera folder", (folder.path() / "fehlt").string(), "01_msg_no_photo_dir.wav"},
+        {"no picture in the camera folder", folder.path().string(), "01_msg_no_portrait_file.wav"},
+    };
+    settings().set_photo_option("newest_file");
+    open();
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().set_dir_portrait(c.folder);
+        SHELL_INSTALLATION::clear_heard();
+        press();
+        EXPECT_EQ(SHELL_INSTALLATION::heard(),
+                  (std::vector<std::string>{"sync " + c.warning + " 1", "async 01_msg_no_new_photo.wav 1"}));
+    }
+}
