@@ -3,6 +3,7 @@
 // focus in the page, and the comparison photo through the dialog seam.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -604,6 +605,32 @@ TEST_F(ComparisonPhoto, ChosenBetweenTwoTintsItLeavesTheSliderAndTheSecondTintSh
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->new_lens_pix().alpha(), TRYON_CONTROL_RULES::lens_alpha(absorption)) << "not alpha 1: visible";
     EXPECT_TRUE(frame->is_active_lens_visible());
+}
+
+TEST_F(ComparisonPhoto, TheCustomersPortraitAsNewestFileOfTheCameraFolderIsRefusedAndStays) {
+    settings().set_photo_option("newest_file");
+    settings().set_dir_portrait(folder.path().string());
+    open();
+    // The portrait page took the portrait from the camera folder; no picture
+    // has arrived since.
+    const std::filesystem::path portrait = picture_file("IMG_0001.bmp");
+    session().portrait()->set_source_file(portrait.string());
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(list().count(), 2) << "no comparison photo";
+    EXPECT_TRUE(std::filesystem::exists(portrait));
+    EXPECT_TRUE(heard("01_msg_no_new_photo.wav"));
+    EXPECT_FALSE(heard("01_msg_no_portrait_file.wav"));
+    EXPECT_FALSE(heard("03_howto_use_photo_with_glasses.wav"));
+
+    // The photo with glasses arrives: it is taken and its file goes.
+    const std::filesystem::path with_glasses = picture_file("IMG_0002.bmp");
+    std::filesystem::last_write_time(with_glasses,
+                                     std::filesystem::last_write_time(portrait) + std::chrono::seconds(5));
+    press();
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_NE(std::dynamic_pointer_cast<FITTING_REAL>(list().first()), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(with_glasses));
 }
 
 TEST_F(ComparisonPhoto, AWarningIsHeardWholeBeforeTheNextPrompt) {
