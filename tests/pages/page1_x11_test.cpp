@@ -1,9 +1,7 @@
 // The portrait page: its first and later starts, taking the portrait by
 // file, by the camera folder and by the camera, marking and correcting the
 // pupils, the particulars and the crop on leaving the page.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sane/sane.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "platform/acquisition_fixture.h"
 #include "records/kunde.h"
 #include "portrait_page.h"
+#include "support/sane_test_device.h"
 #include "tryon/camera/photographer.h"
 #include "tryon/camera/twain_camera.h"
 
@@ -228,19 +227,10 @@ TEST_F(PortraitPageTest, CameraDeliversAPicture) {
 TEST_F(PortraitPageTest, SaneTestDeviceGivesAPictureAndTheSecondPhotoPrompt) {
     // SANE's test device, enabled through a configuration folder of this
     // test alone (SANE reads it once per process; no other test here uses
-    // SANE). The backend stays loaded so that tests/lsan.supp can name the
-    // read buffer it leaks.
-    folder.write("sane/dll.conf", "test\n");
-    folder.write("sane/test.conf",
-                 "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
-                 "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
-    setenv("SANE_CONFIG_DIR", (folder.path() / "sane").c_str(), 1);
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&sane_init), &info) != 0 && info.dli_fname != nullptr) {
-        const std::filesystem::path backend =
-            std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
-        dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
-    }
+    // SANE).
+    sane_test::configure(folder.path() / "sane", "test\n",
+                         "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
+                         "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
     settings().set_photo_option("twain_hidden");
     acquisition::use_device(acquisition::make_device("sane:test:0"));
     open();

@@ -13,9 +13,11 @@
 #include "platform/acquisition_fixture.h"
 #include "database/rdb_result.h"
 #include "pages/tryon_control_rules.h"
+#include "support/sane_test_device.h"
 #include "support/test_db.h"
 #include "tryon/fittings/fitting_real.h"
 #include "tryon_page.h"
+#include "../shell/camera_dialog_driver.h"
 
 namespace {
 
@@ -654,4 +656,39 @@ TEST_F(ComparisonPhoto, AWarningIsHeardWholeBeforeTheNextPrompt) {
         EXPECT_EQ(SHELL_INSTALLATION::heard(),
                   (std::vector<std::string>{"sync " + c.warning + " 1", "async 01_msg_no_new_photo.wav 1"}));
     }
+}
+
+TEST_F(ComparisonPhoto, InCameraModeThePhotoIsTakenWhenFotoAufnehmenIsClicked) {
+    sane_test::configure(folder.path() / "sane", "test\n",
+                         "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
+                         "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
+    acquisition::use_device(acquisition::make_device("sane:test:0"));
+    settings().set_photo_option("twain");
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    int listed_while_waiting = 0;
+    bool instruction_heard = false;
+    bool window_enabled_while_waiting = true;
+    IN_THE_CAMERA_DIALOG answer([&](CAMERA_DIALOG& dialog) {
+        listed_while_waiting = list().count();
+        instruction_heard = heard("03_howto_photo_with_glasses.wav");
+        window_enabled_while_waiting = window->isEnabled();
+        IN_THE_CAMERA_DIALOG::click(dialog.take_button());
+    });
+    press();
+    EXPECT_EQ(answer.runs(), 1);
+    EXPECT_TRUE(instruction_heard) << "the customer hears what to do while the dialog waits";
+    EXPECT_EQ(listed_while_waiting, 2) << "no photo before the click";
+    EXPECT_FALSE(window_enabled_while_waiting);
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_NE(std::dynamic_pointer_cast<FITTING_REAL>(list().first()), nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(heard("01_msg_no_new_photo.wav"));
+
+    // "twain_hidden" takes the photo at once, without the dialog.
+    settings().set_photo_option("twain_hidden");
+    press();
+    EXPECT_EQ(answer.runs(), 1);
+    EXPECT_EQ(list().count(), 4);
+    unsetenv("SANE_CONFIG_DIR");
 }
