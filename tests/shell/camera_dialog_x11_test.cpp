@@ -1,11 +1,13 @@
 // The camera's dialog on a display, in front of SANE's test device as the
 // program shows it where the device's own dialog is not hidden: the device
 // opens, the dialog shows its preview, and the picture is taken only when
-// "Foto aufnehmen" is clicked; "Abbrechen" takes none.
+// "Foto aufnehmen" is clicked; "Abbrechen" or Esc takes none.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+
+#include <fxkeys.h>
 
 #include "camera_dialog_driver.h"
 #include "platform/acquisition_sane.h"
@@ -80,22 +82,40 @@ TEST_F(CameraDialogTest, ThePictureIsTakenWhenFotoAufnehmenIsClicked) {
     EXPECT_EQ(device.state(), 1);
 }
 
-TEST_F(CameraDialogTest, AbbrechenTakesNoPicture) {
-    IN_THE_CAMERA_DIALOG answer([&](CAMERA_DIALOG& dialog) { click(dialog.cancel_button()); });
-    device.set_hide_ui(false);
-    EXPECT_FALSE(device.acquire().is_held());
-    EXPECT_EQ(answer.runs(), 1);
-    EXPECT_EQ(device.state(), 1);
+TEST_F(CameraDialogTest, AbbrechenOrEscTakeNoPictureAndHiddenTheDialogDoesNotComeUp) {
+    // Each dialog that comes up is answered with "Abbrechen" or Esc.
+    struct CASE {
+        const char* what;
+        bool hidden;
+        bool escape;
+        int dialogs;
+        bool picture;
+    };
+    const CASE cases[] = {
+        {"Abbrechen", false, false, 1, false},
+        {"Esc", false, true, 1, false},
+        {"hidden: the picture at once", true, false, 0, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        IN_THE_CAMERA_DIALOG answer([&](CAMERA_DIALOG& dialog) {
+            if (!c.escape) {
+                click(dialog.cancel_button());
+                return;
+            }
+            FX::FXEvent event{};
+            event.type = FX::SEL_KEYPRESS;
+            event.code = FX::KEY_Escape;
+            dialog.handle(&dialog, FXSEL(FX::SEL_KEYPRESS, 0), &event);
+        });
+        device.set_hide_ui(c.hidden);
+        EXPECT_EQ(device.acquire().is_held(), c.picture);
+        EXPECT_EQ(answer.runs(), c.dialogs);
+        EXPECT_EQ(device.state(), 1);
+    }
 }
 
-TEST_F(CameraDialogTest, HiddenTheDialogDoesNotComeUpAndThePictureIsTakenAtOnce) {
-    IN_THE_CAMERA_DIALOG answer([&](CAMERA_DIALOG& dialog) { click(dialog.cancel_button()); });
-    device.set_hide_ui(true);
-    EXPECT_TRUE(device.acquire().is_held());
-    EXPECT_EQ(answer.runs(), 0);
-}
-
-TEST_F(CameraDialogTest, WithoutAPreviewTheDialogSaysSoAndStillTakesThePicture) {
+TEST_F(CameraDialogTest, WithoutAPreviewTheDialogSaysSoAndFotoAufnehmenStaysUsable) {
     CAMERA_DIALOG dialog(owner.get(), [] { return std::optional<RGB_PICTURE>(); });
     dialog.create();
     EXPECT_EQ(dialog.preview_frame()->getImage(), nullptr);
