@@ -404,7 +404,7 @@ std::shared_ptr<EXT_PORTRAIT> PAGE1::take_with_camera(PHOTOGRAPHER& photographer
         audio_howto_newphoto_->play_if_first_time();
     } else if ((visit_count() <= 1 && !is_twain_window_open_) || !data().portrait()) {
         if (audio_no_photo_->playback_count() == 0)
-            audio_no_photo_->play_if_first_time();
+            audio_no_photo_->play_sync_if_first_time();
         else
             play_forced(wave_no_new_photo, true);
     } else if (!is_twain_window_open_) {
@@ -428,12 +428,12 @@ std::shared_ptr<EXT_PORTRAIT> PAGE1::take_newest_file(PHOTOGRAPHER& photographer
         window->raise();
     }
     if (!folder_exists) {
-        play_forced(wave_no_photo_dir);
+        play_forced(wave_no_photo_dir, true);
         return nullptr;
     }
     fresh = photographer.newest_portrait_in_dir();
-    if (fresh && photographer.no_new_portrait()) play_forced(wave_press_trigger);
-    if (!fresh) play_forced(wave_no_portrait_file);
+    if (fresh && photographer.no_new_portrait()) play_forced(wave_press_trigger, true);
+    if (!fresh) play_forced(wave_no_portrait_file, true);
     if (fresh) show_wrapped_text(hint_click_pupil());
     return fresh;
 }

@@ -270,8 +270,10 @@ private:
     // is single.
     void release_if_over_limit(const FITTING& f);
     void repaint(FX::FXWindow* window);
-    // The prompt plays even when prompts are played only on demand.
-    void play_forced(std::string_view file);
+    // The prompt plays even when prompts are played only on demand; with
+    // `sync` the call returns when it has ended, so that a warning followed
+    // by another prompt of the same action is heard whole.
+    void play_forced(std::string_view file, bool sync = false);
     // All four places are taken.
     void play_too_many_marked();
 

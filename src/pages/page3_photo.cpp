@@ -9,6 +9,10 @@
 //   the camera's own window is closed.
 // - A photo that came (from a file or the camera folder) plays the how-to
 //   hint; "no new photo" answers only a missing photo, not a missing camera.
+// - When no new picture has arrived in the camera folder, its newest file
+//   is the customer's own portrait (without glasses): it is recognised as
+//   the portrait page does, is not taken as the photo with glasses and
+//   stays where it is; "no new photo" says so.
 #include <fx.h>
 
 #include <filesystem>
@@ -97,14 +101,19 @@ void PAGE3::on_photo(FX::FXObject* sender) {
         std::error_code error;
         if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
             photographer.set_camera_directory(folder);
+            if (const std::shared_ptr<EXT_PORTRAIT>& portrait = data().portrait())
+                photographer.set_old_portrait_fn(portrait->file_source_name());
             enable_and_raise(window);
             photo = photographer.newest_portrait_in_dir();
-            if (photo)
+            if (photo && photographer.no_new_portrait()) {
+                photo.reset();
+            } else if (photo) {
                 photo->delete_source_file();
-            else
-                play_forced(wave_no_portrait_file);
+            } else {
+                play_forced(wave_no_portrait_file, true);
+            }
         } else {
-            play_forced(wave_no_photo_dir);
+            play_forced(wave_no_photo_dir, true);
             if (window) window->enable();
         }
     } else {

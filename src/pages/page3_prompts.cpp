@@ -66,9 +66,12 @@ void PAGE3::play_entry_prompt() {
         audio().stop();
 }
 
-void PAGE3::play_forced(std::string_view file) {
+void PAGE3::play_forced(std::string_view file, bool sync) {
     audio().set_play_next_audio_anyway();
-    audio().play_wave(fn_audio(file));
+    if (sync)
+        audio().play_wave_sync(fn_audio(file));
+    else
+        audio().play_wave(fn_audio(file));
 }
 
 void PAGE3::play_too_many_marked() { play_forced(wave_too_many_marked); }

@@ -50,6 +50,11 @@ std::shared_ptr<ACQUISITION_DEVICE>& installed_device() {
     return device;
 }
 
+std::shared_ptr<ACQUISITION_DIALOG>& installed_dialog() {
+    static std::shared_ptr<ACQUISITION_DIALOG> dialog;
+    return dialog;
+}
+
 }  // namespace
 
 std::unique_ptr<ACQUISITION_DEVICE> make_device(const std::string& choice) {
@@ -77,6 +82,10 @@ std::shared_ptr<ACQUISITION_DEVICE> current_device() {
 void use_device(std::shared_ptr<ACQUISITION_DEVICE> device) {
     installed_device() = std::move(device);
 }
+
+std::shared_ptr<ACQUISITION_DIALOG> current_dialog() { return installed_dialog(); }
+
+void use_dialog(std::shared_ptr<ACQUISITION_DIALOG> dialog) { installed_dialog() = std::move(dialog); }
 
 std::vector<std::uint8_t> pack_rgb_as_dib(std::span<const std::uint8_t> rgb, int width, int height) {
     require(width >= 1 && height >= 1, "acquisition.pack_rgb_as_dib: size_pos");

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,6 +68,32 @@ public:
     virtual PACKED_DIB acquire() = 0;
 };
 
+// A picture for the eye: top-down RGB pixels, 3 bytes a pixel, no gaps
+// between rows.
+struct RGB_PICTURE {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// The device's own dialog, shown before the device takes its picture unless
+// the dialog is hidden: it shows a preview where the device gives one and
+// lets the user say when the picture is taken, so that the customer can get
+// ready first (glasses on, head still), or cancel. The device keeps its
+// session open meanwhile, so previews and the picture come from the same
+// device. The program installs the toolkit's dialog; where none is
+// installed a device takes its picture at once, as with the dialog hidden.
+class ACQUISITION_DIALOG {
+public:
+    // Takes one preview picture; none when the device gives none.
+    using PREVIEW = std::function<std::optional<RGB_PICTURE>()>;
+
+    virtual ~ACQUISITION_DIALOG() = default;
+
+    // True when the picture is to be taken now; false when the user cancelled.
+    virtual bool ready_to_take(const PREVIEW& preview) = 0;
+};
+
 // The device of a computer without any acquisition software.
 class NO_ACQUISITION_DEVICE : public ACQUISITION_DEVICE {
 public:
@@ -97,6 +124,11 @@ std::string configured_choice(const std::string& setting);
 // the settings choose; tests install a fixture).
 std::shared_ptr<ACQUISITION_DEVICE> current_device();
 void use_device(std::shared_ptr<ACQUISITION_DEVICE> device);
+
+// The devices' dialog of this run; none until `use_dialog` installed one
+// (the main window installs the toolkit's, and takes it away again).
+std::shared_ptr<ACQUISITION_DIALOG> current_dialog();
+void use_dialog(std::shared_ptr<ACQUISITION_DIALOG> dialog);
 
 // Packs top-down RGB pixels (3 bytes a pixel, no gaps between rows) into a
 // 24-bit bottom-up packed bitmap: the information header, no colour table,

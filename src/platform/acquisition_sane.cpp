@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -71,28 +72,49 @@ private:
     int& state_;
 };
 
+// The number of the device's option of that name when it is active, can be
+// set and has the type; 0 when there is none.
+SANE_Int settable_option(SANE_Handle device, const char* name, SANE_Value_Type type,
+                         const SANE_Option_Descriptor*& descriptor) {
+    for (SANE_Int option = 1;; ++option) {
+        descriptor = sane_get_option_descriptor(device, option);
+        if (descriptor == nullptr) return 0;
+        if (descriptor->name == nullptr || std::strcmp(descriptor->name, name) != 0) continue;
+        if (descriptor->type != type || !SANE_OPTION_IS_SETTABLE(descriptor->cap) ||
+            !SANE_OPTION_IS_ACTIVE(descriptor->cap)) {
+            return 0;
+        }
+        return option;
+    }
+}
+
 // Asks for colour when the device offers a colour mode; otherwise the
 // device's own mode stays (a grey image still becomes an image).
 void ask_for_colour(SANE_Handle device) {
-    for (SANE_Int option = 1;; ++option) {
-        const SANE_Option_Descriptor* descriptor = sane_get_option_descriptor(device, option);
-        if (descriptor == nullptr) return;
-        if (descriptor->name == nullptr || std::strcmp(descriptor->name, SANE_NAME_SCAN_MODE) != 0) continue;
-        if (descriptor->type != SANE_TYPE_STRING || !SANE_OPTION_IS_SETTABLE(descriptor->cap) ||
-            !SANE_OPTION_IS_ACTIVE(descriptor->cap) || descriptor->constraint_type != SANE_CONSTRAINT_STRING_LIST ||
-            descriptor->constraint.string_list == nullptr) {
-            return;
-        }
-        for (const SANE_String_Const* mode = descriptor->constraint.string_list; *mode != nullptr; ++mode) {
-            if (std::strcmp(*mode, SANE_VALUE_SCAN_MODE_COLOR) != 0) continue;
-            std::size_t length = std::strlen(*mode) + 1;
-            std::vector<char> value(std::max(length, static_cast<std::size_t>(std::max(descriptor->size, 0))), '\0');
-            std::memcpy(value.data(), *mode, length);
-            sane_control_option(device, option, SANE_ACTION_SET_VALUE, value.data(), nullptr);
-            return;
-        }
+    const SANE_Option_Descriptor* descriptor = nullptr;
+    const SANE_Int option = settable_option(device, SANE_NAME_SCAN_MODE, SANE_TYPE_STRING, descriptor);
+    if (option == 0 || descriptor->constraint_type != SANE_CONSTRAINT_STRING_LIST ||
+        descriptor->constraint.string_list == nullptr) {
         return;
     }
+    for (const SANE_String_Const* mode = descriptor->constraint.string_list; *mode != nullptr; ++mode) {
+        if (std::strcmp(*mode, SANE_VALUE_SCAN_MODE_COLOR) != 0) continue;
+        std::size_t length = std::strlen(*mode) + 1;
+        std::vector<char> value(std::max(length, static_cast<std::size_t>(std::max(descriptor->size, 0))), '\0');
+        std::memcpy(value.data(), *mode, length);
+        sane_control_option(device, option, SANE_ACTION_SET_VALUE, value.data(), nullptr);
+        return;
+    }
+}
+
+// Switches the device's preview mode (SANE's standard option "preview": a
+// quicker, coarser picture) on or off; a device without one is left as it is.
+void set_preview_mode(SANE_Handle device, bool on) {
+    const SANE_Option_Descriptor* descriptor = nullptr;
+    const SANE_Int option = settable_option(device, SANE_NAME_PREVIEW, SANE_TYPE_BOOL, descriptor);
+    if (option == 0) return;
+    SANE_Bool value = on ? SANE_TRUE : SANE_FALSE;
+    sane_control_option(device, option, SANE_ACTION_SET_VALUE, &value, nullptr);
 }
 
 struct FRAME {
@@ -185,7 +207,7 @@ std::optional<std::vector<FRAME>> read_image(SANE_Handle device, int& state) {
 
 // Joins the frames into top-down RGB pixels; nothing when they disagree in
 // width or the image is too large.
-std::optional<std::vector<std::uint8_t>> join_frames(const std::vector<FRAME>& frames, int& width, int& height) {
+std::optional<RGB_PICTURE> join_frames(const std::vector<FRAME>& frames) {
     std::size_t w = static_cast<std::size_t>(frames.front().parameters.pixels_per_line);
     std::size_t h = frames.front().rows;
     for (const FRAME& frame : frames) {
@@ -220,9 +242,35 @@ std::optional<std::vector<std::uint8_t>> join_frames(const std::vector<FRAME>& f
             }
         }
     }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return rgb;
+    return RGB_PICTURE{static_cast<int>(w), static_cast<int>(h), std::move(rgb)};
+}
+
+// One picture of the open device; none when reading it failed.
+std::optional<RGB_PICTURE> read_picture(SANE_Handle device, int& state) {
+    std::optional<std::vector<FRAME>> frames = read_image(device, state);
+    if (!frames) return std::nullopt;
+    return join_frames(*frames);
+}
+
+// One preview picture, read in the device's preview mode where it has one,
+// else an ordinary picture. The scan is ended, so that the device can take
+// the next preview or the picture; the state goes back to "enabled".
+std::optional<RGB_PICTURE> read_preview(SANE_Handle device, int& state) {
+    set_preview_mode(device, true);
+    std::optional<RGB_PICTURE> picture = read_picture(device, state);
+    sane_cancel(device);
+    set_preview_mode(device, false);
+    state = 5;
+    return picture;
+}
+
+// Shows the installed dialog unless it is hidden or there is none; true
+// when the picture is to be taken.
+bool ready_to_take(SANE_Handle device, bool hide_ui, int& state) {
+    const std::shared_ptr<ACQUISITION_DIALOG> dialog = acquisition::current_dialog();
+    if (hide_ui || !dialog) return true;
+    state = 5;
+    return dialog->ready_to_take([device, &state] { return read_preview(device, state); });
 }
 
 }  // namespace
@@ -248,12 +296,9 @@ PACKED_DIB SANE_ACQUISITION_DEVICE::acquire() {
     if (device.handle() == nullptr) return {};
     state.set(4);
     ask_for_colour(device.handle());
+    if (!ready_to_take(device.handle(), hide_ui_, state_)) return {};
 
-    std::optional<std::vector<FRAME>> frames = read_image(device.handle(), state_);
-    if (!frames) return {};
-    int width = 0;
-    int height = 0;
-    std::optional<std::vector<std::uint8_t>> rgb = join_frames(*frames, width, height);
-    if (!rgb) return {};
-    return PACKED_DIB(acquisition::pack_rgb_as_dib(*rgb, width, height));
+    std::optional<RGB_PICTURE> picture = read_picture(device.handle(), state_);
+    if (!picture) return {};
+    return PACKED_DIB(acquisition::pack_rgb_as_dib(picture->rgb, picture->width, picture->height));
 }

@@ -2,8 +2,13 @@
 // Acquisition through SANE, the scanner and camera interface of Linux. One
 // acquisition opens the device, asks for colour, reads one image (one RGB
 // frame, or a red, a green and a blue frame, or a grey frame) and closes the
-// device again; the image becomes a 24-bit bottom-up packed bitmap. SANE
-// shows no dialog of its own, so hiding it changes nothing.
+// device again; the image becomes a 24-bit bottom-up packed bitmap.
+//
+// SANE devices have no dialog of their own: unless the dialog is hidden, the
+// installed ACQUISITION_DIALOG stands in for it. It is shown with the device
+// open and in colour, its previews are read in the device's preview mode
+// (an ordinary picture where the device has none), and the picture is read
+// only when the dialog says so; a cancelled dialog gives no picture.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -2,10 +2,12 @@
 
 #include "catalogue/glasses_factory.h"
 #include "database/mysql_db.h"
+#include "platform/acquisition.h"
 #include "platform/clock.h"
 #include "records/customer_factory.h"
 #include "settings/contract.h"
 #include "settings/debug_line.h"
+#include "shell/camera_dialog.h"
 #include "shell/db_owner.h"
 #include "shell/dialogs.h"
 #include "shell/page.h"
@@ -63,10 +65,13 @@ MAIN_WINDOW::MAIN_WINDOW(PARTS parts)
     previous_normal_font_ = app().getNormalFont();
     app().setNormalFont(&const_().text_font_default());
     tool_tip_ = std::make_unique<FX::FXToolTip>(&app(), FX::TOOLTIP_NORMAL, 100, 100);
+    // The camera's dialog, where the device's own is not hidden, stands over this window.
+    acquisition::use_dialog(std::make_shared<CAMERA_DIALOGS>(this));
     setBackColor(const_().bg_color());
 }
 
 MAIN_WINDOW::~MAIN_WINDOW() {
+    acquisition::use_dialog(nullptr);
     AUDIO_HELPER::texthelp() = TEXT_HELPER{};
     session_data_.reset();
     owner_.reset();

@@ -1,12 +1,11 @@
 // The portrait page: its first and later starts, taking the portrait by
 // file, by the camera folder and by the camera, marking and correcting the
 // pupils, the particulars and the crop on leaving the page.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sane/sane.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "catalogue/glasses_factory.h"
 #include "imaging/dist_sensor.h"
@@ -14,6 +13,7 @@
 #include "platform/acquisition_fixture.h"
 #include "records/kunde.h"
 #include "portrait_page.h"
+#include "support/sane_test_device.h"
 #include "tryon/camera/photographer.h"
 #include "tryon/camera/twain_camera.h"
 
@@ -239,19 +239,10 @@ TEST_F(PortraitPageTest, CameraDeliversAPicture) {
 TEST_F(PortraitPageTest, SaneTestDeviceGivesAPictureAndTheSecondPhotoPrompt) {
     // SANE's test device, enabled through a configuration folder of this
     // test alone (SANE reads it once per process; no other test here uses
-    // SANE). The backend stays loaded so that tests/lsan.supp can name the
-    // read buffer it leaks.
-    folder.write("sane/dll.conf", "test\n");
-    folder.write("sane/test.conf",
-                 "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
-                 "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
-    setenv("SANE_CONFIG_DIR", (folder.path() / "sane").c_str(), 1);
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&sane_init), &info) != 0 && info.dli_fname != nullptr) {
-        const std::filesystem::path backend =
-            std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
-        dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
-    }
+    // SANE).
+    sane_test::configure(folder.path() / "sane", "test\n",
+                         "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
+                         "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
     settings().set_photo_option("twain_hidden");
     acquisition::use_device(acquisition::make_device("sane:test:0"));
     open();
@@ -594,6 +585,53 @@ TEST_F(PortraitPageTest, FinishCropsOnlyARealPortraitWithEyesOffCentre) {
         ASSERT_TRUE(analysis()->are_eye_positions_plausible());
         page->finish(2);
         EXPECT_EQ(analysis()->width() < PORTRAIT_INSTALLATION::portrait_size, c.crops);
+    }
+    PAGE::data().wait_for_customer();
+}
+
+// ---- warnings
+
+TEST_F(PortraitPageTest, AWarningIsHeardWholeBeforeTheNextPrompt) {
+    // After every attempt with a real portrait the marking prompt follows;
+    // a warning plays to its end before it starts.
+    const std::filesystem::path camera = folder.path() / "camera";
+    std::filesystem::create_directories(camera);
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->cancel();
+    acquisition::use_device(device);
+    open();
+    take_picture();
+    struct CASE {
+        const char* what;
+        const char* option;
+        std::filesystem::path folder;
+        std::function<void()> arrange;
+        std::string warning;
+    };
+    const CASE cases[] = {
+        {"no camera folder", "newest_file", camera / "fehlt", [] {}, "01_msg_no_photo_dir.wav"},
+        {"no picture in the camera folder", "newest_file", camera, [] {}, "01_msg_no_portrait_file.wav"},
+        {"the newest file is still the portrait", "newest_file", camera,
+         [&] {
+             folder.write("camera/IMG_0001.bmp", PORTRAIT_INSTALLATION::picture(300, 360));
+             snapshot();
+         },
+         "01_msg_press_trigger_first.wav"},
+        {"the camera delivered nothing", "twain", camera, [] {}, "01_msg_no_photo.wav"},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().set_photo_option(c.option);
+        settings().set_dir_portrait(c.folder.string());
+        c.arrange();
+        SHELL_INSTALLATION::clear_heard();
+        snapshot();
+        const std::vector<std::string> lines = SHELL_INSTALLATION::heard();
+        const auto warning = std::find(lines.begin(), lines.end(), "sync " + c.warning + " 1");
+        const auto marking = std::find(lines.begin(), lines.end(), "async 01_howto_mark_pupils.wav 1");
+        EXPECT_NE(warning, lines.end()) << testing::PrintToString(lines);
+        EXPECT_NE(marking, lines.end()) << testing::PrintToString(lines);
+        EXPECT_LT(warning, marking);
     }
     PAGE::data().wait_for_customer();
 }

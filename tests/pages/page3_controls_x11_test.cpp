@@ -3,6 +3,7 @@
 // focus in the page, and the comparison photo through the dialog seam.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -12,9 +13,11 @@
 #include "platform/acquisition_fixture.h"
 #include "database/rdb_result.h"
 #include "pages/tryon_control_rules.h"
+#include "support/sane_test_device.h"
 #include "support/test_db.h"
 #include "tryon/fittings/fitting_real.h"
 #include "tryon_page.h"
+#include "../shell/camera_dialog_driver.h"
 
 namespace {
 
@@ -612,4 +615,110 @@ TEST_F(ComparisonPhoto, WithoutACameraTheFileDialogOpens) {
     press();
     EXPECT_EQ(dialogs.file_titles.size(), 1u);
     EXPECT_EQ(list().count(), 3);
+}
+
+TEST_F(ComparisonPhoto, ChosenBetweenTwoTintsItLeavesTheSliderAndTheSecondTintShows) {
+    settings().set_photo_option("file");
+    open();
+    click_icon(0);  // a frame without a lens colour of its own
+    command(page->glass_color_btn(), PAGE3::id_glass);  // "Tönung"
+    const int absorption = page->glass_absorption_sl()->getValue();
+    ASSERT_GT(TRYON_CONTROL_RULES::lens_alpha(absorption), 1);
+    dialogs.choices.push_back(DIALOGS::FILE_CHOICE{picture_file("mit_brille.bmp"), folder.path().string()});
+    press();
+    ASSERT_NE(std::dynamic_pointer_cast<FITTING_REAL>(list().first()), nullptr);
+    click_icon(0);  // the comparison photo
+    ASSERT_NE(std::dynamic_pointer_cast<FITTING_REAL>(session().selection()), nullptr);
+    EXPECT_EQ(page->glass_absorption_sl()->getValue(), absorption);
+    click_icon(1);  // the frame again, and a tint
+    command(page->glass_color_btn(), PAGE3::id_glass);
+    EXPECT_EQ(page->glass_absorption_sl()->getValue(), absorption);
+    const auto frame = std::dynamic_pointer_cast<FITTING_VIRTUAL>(session().selection());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->new_lens_pix().alpha(), TRYON_CONTROL_RULES::lens_alpha(absorption)) << "not alpha 1: visible";
+    EXPECT_TRUE(frame->is_active_lens_visible());
+}
+
+TEST_F(ComparisonPhoto, TheCustomersPortraitAsNewestFileOfTheCameraFolderIsRefusedAndStays) {
+    settings().set_photo_option("newest_file");
+    settings().set_dir_portrait(folder.path().string());
+    open();
+    // The portrait page took the portrait from the camera folder; no picture
+    // has arrived since.
+    const std::filesystem::path portrait = picture_file("IMG_0001.bmp");
+    session().portrait()->set_source_file(portrait.string());
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(list().count(), 2) << "no comparison photo";
+    EXPECT_TRUE(std::filesystem::exists(portrait));
+    EXPECT_TRUE(heard("01_msg_no_new_photo.wav"));
+    EXPECT_FALSE(heard("01_msg_no_portrait_file.wav"));
+    EXPECT_FALSE(heard("03_howto_use_photo_with_glasses.wav"));
+
+    // The photo with glasses arrives: it is taken and its file goes.
+    const std::filesystem::path with_glasses = picture_file("IMG_0002.bmp");
+    std::filesystem::last_write_time(with_glasses,
+                                     std::filesystem::last_write_time(portrait) + std::chrono::seconds(5));
+    press();
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_NE(std::dynamic_pointer_cast<FITTING_REAL>(list().first()), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(with_glasses));
+}
+
+TEST_F(ComparisonPhoto, AWarningIsHeardWholeBeforeTheNextPrompt) {
+    // The warning plays to its end before "no new photo" starts.
+    struct CASE {
+        const char* what;
+        std::string folder;
+        std::string warning;
+    };
+    const CASE cases[] = {
+        {"no camera folder", (folder.path() / "fehlt").string(), "01_msg_no_photo_dir.wav"},
+        {"no picture in the camera folder", folder.path().string(), "01_msg_no_portrait_file.wav"},
+    };
+    settings().set_photo_option("newest_file");
+    open();
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings().set_dir_portrait(c.folder);
+        SHELL_INSTALLATION::clear_heard();
+        press();
+        EXPECT_EQ(SHELL_INSTALLATION::heard(),
+                  (std::vector<std::string>{"sync " + c.warning + " 1", "async 01_msg_no_new_photo.wav 1"}));
+    }
+}
+
+TEST_F(ComparisonPhoto, InCameraModeThePhotoIsTakenWhenFotoAufnehmenIsClicked) {
+    sane_test::configure(folder.path() / "sane", "test\n",
+                         "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
+                         "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
+    acquisition::use_device(acquisition::make_device("sane:test:0"));
+    settings().set_photo_option("twain");
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    int listed_while_waiting = 0;
+    bool instruction_heard = false;
+    bool window_enabled_while_waiting = true;
+    IN_THE_CAMERA_DIALOG answer([&](CAMERA_DIALOG& dialog) {
+        listed_while_waiting = list().count();
+        instruction_heard = heard("03_howto_photo_with_glasses.wav");
+        window_enabled_while_waiting = window->isEnabled();
+        IN_THE_CAMERA_DIALOG::click(dialog.take_button());
+    });
+    press();
+    EXPECT_EQ(answer.runs(), 1);
+    EXPECT_TRUE(instruction_heard) << "the customer hears what to do while the dialog waits";
+    EXPECT_EQ(listed_while_waiting, 2) << "no photo before the click";
+    EXPECT_FALSE(window_enabled_while_waiting);
+    EXPECT_EQ(list().count(), 3);
+    EXPECT_NE(std::dynamic_pointer_cast<FITTING_REAL>(list().first()), nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_FALSE(heard("01_msg_no_new_photo.wav"));
+
+    // "twain_hidden" takes the photo at once, without the dialog.
+    settings().set_photo_option("twain_hidden");
+    press();
+    EXPECT_EQ(answer.runs(), 1);
+    EXPECT_EQ(list().count(), 4);
+    unsetenv("SANE_CONFIG_DIR");
 }

@@ -1,8 +1,6 @@
 // The acquisition layer: bitmap ownership, the choice of device, the packing
 // of pixels into a bitmap, and acquisition through SANE's test device.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sane/sane.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "platform/acquisition_fixture.h"
 #include "platform/acquisition_sane.h"
 #include "settings/contract.h"
+#include "support/sane_test_device.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -123,29 +122,11 @@ TEST(PackRgbAsDib, WritesBottomUpBgrRowsPaddedToFourBytes) {
 }
 
 // SANE's test device, enabled for these tests alone through a configuration
-// folder of their own. SANE reads SANE_CONFIG_DIR once per process, so the
-// folder stays the same for the whole program and each test rewrites the
-// files in it. At 25.4 dots an inch the test device makes a 30 mm × 25 mm
-// area 29 × 24 pixels.
+// folder of their own (support/sane_test_device.h). At 25.4 dots an inch
+// the test device makes a 30 mm × 25 mm area 29 × 24 pixels.
 class SaneTestDevice : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new TEMP_DIR;
-        setenv("SANE_CONFIG_DIR", dir_->path().c_str(), 1);
-        keep_test_backend_loaded();
-    }
-
-    // The test backend leaks a read buffer when it stops its reader thread
-    // while that is still running. SANE unloads the backend at the end of
-    // every session, which leaves the leak report without names; holding
-    // the backend loaded lets tests/lsan.supp name it.
-    static void keep_test_backend_loaded() {
-        Dl_info info{};
-        if (dladdr(reinterpret_cast<void*>(&sane_init), &info) == 0 || info.dli_fname == nullptr) return;
-        std::filesystem::path backend =
-            std::filesystem::path(info.dli_fname).parent_path() / "sane" / "libsane-test.so.1";
-        dlopen(backend.c_str(), RTLD_NOW | RTLD_NODELETE);
-    }
+    static void SetUpTestSuite() { dir_ = new TEMP_DIR; }
     static void TearDownTestSuite() {
         unsetenv("SANE_CONFIG_DIR");
         delete dir_;
@@ -153,11 +134,10 @@ protected:
     }
 
     static void configure(const std::string& backends, const std::string& test_options) {
-        dir_->write("dll.conf", backends);
-        dir_->write("test.conf",
-                    "number_of_devices 2\nresolution 25.4\nbr_x 30.0\nbr_y 25.0\nmode Gray\ndepth 8\n"
-                    "hand-scanner false\nthree-pass false\ntest-picture \"Solid white\"\n" +
-                        test_options);  // later lines win; the backend keeps values not given
+        sane_test::configure(dir_->path(), backends,
+                             "number_of_devices 2\nresolution 25.4\nbr_x 30.0\nbr_y 25.0\nmode Gray\ndepth 8\n"
+                             "hand-scanner false\nthree-pass false\ntest-picture \"Solid white\"\n" +
+                                 test_options);  // later lines win; the backend keeps values not given
     }
 
     // Checks the header and answers the bitmap's rows, bottom row first.
@@ -234,4 +214,69 @@ TEST_F(SaneTestDevice, WithoutBackendsNothingIsAvailableAndNothingAcquired) {
     EXPECT_FALSE(first.is_available());
     EXPECT_FALSE(first.acquire().is_held());
     EXPECT_EQ(first.state(), 1);
+}
+
+// A dialog that answers by itself: it notes what the device was doing while
+// it was shown, takes the previews asked of it and then answers.
+class SCRIPTED_DIALOG : public ACQUISITION_DIALOG {
+public:
+    bool ready_to_take(const PREVIEW& preview) override {
+        ++shown;
+        state_while_shown = device->state();
+        for (int k = 0; k < previews_wanted; ++k) previews.push_back(preview());
+        state_after_previews = device->state();
+        return take;
+    }
+
+    ACQUISITION_DEVICE* device = nullptr;
+    int previews_wanted = 2;
+    bool take = true;
+    int shown = 0;
+    int state_while_shown = 0;
+    int state_after_previews = 0;
+    std::vector<std::optional<RGB_PICTURE>> previews;
+};
+
+TEST_F(SaneTestDevice, TheDialogStandsBetweenTheOpenDeviceAndThePicture) {
+    configure("test\n", "mode Color\ntest-picture \"Color pattern\"\n");
+    struct CASE {
+        const char* what;
+        bool hidden;
+        bool installed;
+        bool take;
+        int shown;
+        bool picture;
+    };
+    const CASE cases[] = {
+        {"shown, the picture asked for", false, true, true, 1, true},
+        {"shown, cancelled", false, true, false, 1, false},
+        {"hidden: the picture at once", true, true, false, 0, true},
+        {"no dialog installed: the picture at once", false, false, false, 0, true},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        SANE_ACQUISITION_DEVICE device("test:0");
+        auto dialog = std::make_shared<SCRIPTED_DIALOG>();
+        dialog->device = &device;
+        dialog->take = c.take;
+        acquisition::use_dialog(c.installed ? dialog : nullptr);
+        device.set_hide_ui(c.hidden);
+        PACKED_DIB bitmap = device.acquire();
+        acquisition::use_dialog(nullptr);
+        EXPECT_EQ(dialog->shown, c.shown);
+        EXPECT_EQ(bitmap.is_held(), c.picture);
+        if (c.picture) expect_24bit(bitmap, 29, 24);
+        EXPECT_EQ(device.state(), 1) << "the session ends with the acquisition";
+        if (c.shown == 0) continue;
+        EXPECT_EQ(dialog->state_while_shown, 5) << "the device is open and enabled while the dialog is up";
+        EXPECT_EQ(dialog->state_after_previews, 5);
+        // The test device has no preview mode: each preview is an ordinary picture.
+        ASSERT_EQ(dialog->previews.size(), 2u);
+        for (const std::optional<RGB_PICTURE>& preview : dialog->previews) {
+            ASSERT_TRUE(preview.has_value());
+            EXPECT_EQ(preview->width, 29);
+            EXPECT_EQ(preview->height, 24);
+            EXPECT_EQ(preview->rgb.size(), 29u * 24u * 3u);
+        }
+    }
 }

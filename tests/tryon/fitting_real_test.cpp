@@ -130,7 +130,7 @@ TEST(ComparisonPhoto, IdentityCopiesAndTheBaseAnswers) {
     EXPECT_TRUE(fitting->is_marked_for_removal());
 
     const FITTING& base = *fitting;
-    EXPECT_TRUE(base.is_lens_visible());
+    EXPECT_FALSE(base.is_lens_visible()) << "no frame lens: choosing the photo leaves the absorption slider alone";
     EXPECT_FALSE(base.is_lens_color_exchange_possible());
     EXPECT_EQ(base.original_lens_alpha(), 0);
     EXPECT_TRUE(base.is_original());

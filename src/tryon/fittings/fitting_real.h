@@ -46,6 +46,11 @@ public:
     void analyse_and_merge(bool keep_original_lens) override;
     IMAGE merged_image() override { return merged_image_; }
 
+    // The photo shows the customer's own glasses: there is no lens of a
+    // frame that the page could tint, so choosing the photo leaves the
+    // lens controls (the absorption slider) as they are.
+    bool is_lens_visible() const override { return false; }
+
     std::string subtitle() const override;
     IMAGE raw_image() override { return nullptr; }
     IMAGE zoom_image() override { return image(); }
