@@ -12,6 +12,9 @@
 # it lacks of the frame search's table. The password never appears on a command line
 # or in a log.
 #
+# The settings get a portrait height that fits the screen the studio starts
+# on when they have none.
+#
 # STUDIO_ACQUISITION set (for example to "sane"): the settings file made on
 # the first start takes portraits from the camera instead of from files.
 # STUDIO_DEMO_FRAMES: the number of frames of the demo catalogue (120).
@@ -131,6 +134,21 @@ admin_name = studio-db-start
 INI
     mv "$inst/bin/vexa.ini.new" "$inst/bin/vexa.ini"
   )
+fi
+
+if ! grep -Eiq '^ *(height_portrait|imageheight) *=' "$inst/bin/vexa.ini"; then
+  # No portrait height (also in a file made by an older ./studio.sh): every
+  # photo would be shown at its own size, a camera's 2048 rows far taller
+  # than the page. The portrait page's picture is the screen height less 68
+  # pixels (window frame, tab row, margins) high; the height written is 5 %
+  # less, since a photo within 5 % of it is left as it is.
+  if screen=$(xdotool getdisplaygeometry 2>/dev/null); then
+    portrait_height=$(( ($(echo "$screen" | cut -d' ' -f2) - 68) * 95 / 100 ))
+    echo "== portrait height $portrait_height in bin/vexa.ini"
+    printf '%s\n' "; The height to which every portrait is scaled when it is loaded: it fits" \
+      "; the portrait page on the screen of the start that wrote it." "height_portrait = $portrait_height" \
+      >>"$inst/bin/vexa.ini"
+  fi
 fi
 
 if [ ! -f "$db/demo-catalogue.done" ]; then

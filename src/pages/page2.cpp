@@ -303,7 +303,11 @@ void PAGE2::on_idle() {
     // The first query after entering needs the list's size: the layout the
     // tab switch asked for is made now, before the slots are counted.
     if (FX::FXWindow* shell = getShell()) shell->layout();
-    if (data().has_kgruppe_changed()) {
+    // A customer's first visit always fills the list: the customer's
+    // particulars may equal the search's defaults, so that the portrait page
+    // changed nothing, and a touch screen has no pointer that enters the
+    // list to start the query.
+    if (visit_count() == 1 || data().has_kgruppe_changed()) {
         models_requested_changed_ = true;
         shown_models_start_ = 0;
         update_models();

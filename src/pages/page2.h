@@ -12,8 +12,8 @@
 // follows when the pointer enters the result list or a paging button is
 // pressed. Entering the page presets customer group and glasses type from
 // the customer and hands the toolkit a one-shot chore (`on_idle`), which
-// queries when the portrait page changed the customer group or the
-// dioptres.
+// queries on a customer's first visit and when the portrait page changed the
+// customer group or the dioptres.
 //
 // In the list a left press toggles a frame's selection, and with it its
 // copy at the front of the session's pre-selection, and while the button is
@@ -111,8 +111,9 @@ public:
     void remake() override;
     // The six prompts, recorded in the history at once.
     void make_audios() override;
-    // The chore: the query when the customer group or the dioptres changed
-    // on the portrait page, else only the highlighting of the list.
+    // The chore: the query on the customer's first visit and when the
+    // customer group or the dioptres changed on the portrait page, else
+    // only the highlighting of the list.
     void on_idle();
 
     // ---- criteria

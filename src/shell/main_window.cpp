@@ -288,6 +288,7 @@ void MAIN_WINDOW::enter(int p) {
     page(left).finish(p);
     page(p).start(left);
     tabbook_->setCurrent(tabitem_no(p), FALSE);
+    draw_now();
 }
 
 void MAIN_WINDOW::restart(int p) {
@@ -324,6 +325,11 @@ void MAIN_WINDOW::switch_lock_tabs() {
             tab_i->setTextColor(settings.text_color());
         }
     }
+}
+
+void MAIN_WINDOW::draw_now() {
+    layout();
+    app().repaint();
 }
 
 void MAIN_WINDOW::lock_all_tabs() {

@@ -136,6 +136,11 @@ public:
     void switch_lock_tabs();
     // Disables every tab.
     void lock_all_tabs();
+    // Lays the window out and paints what waits to be painted, now. A page
+    // the program switched to is then seen at once: left to the event loop
+    // it may wait for the next input, since the toolkit can block for input
+    // with exposures of the new page still unpainted.
+    void draw_now();
 
     int act_page() const { return act_page_; }
     void set_act_page(int p) { act_page_ = p; }

@@ -13,6 +13,9 @@ void PAGE0::start(int previous) {
         main_window()->restart(0);
         audio().set_play_next_audio_anyway();
         audio().play_wave_sync(fn_audio(wave_intro));
+        // The picture is painted now rather than when the event loop gets
+        // round to it: the painting moves the page on.
+        main_window()->draw_now();
     } else {
         PAGE::start(previous);
     }

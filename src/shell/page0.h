@@ -7,7 +7,9 @@
 // portrait page by itself. The page has no controls.
 //
 // Painting blocks the GUI thread: no message is handled during the two
-// seconds, so the picture stays as drawn and no click is taken.
+// seconds, so the picture stays as drawn and no click is taken. After the
+// intro prompt the picture is painted at once, and the portrait page is
+// drawn at once when the page moves on: the whole change needs no input.
 #include <string_view>
 
 #include "shell/canvas_page.h"

@@ -61,6 +61,21 @@ TEST_F(SearchPageProtocol, FirstVisitPresetsFromTheCustomer) {
     }
 }
 
+TEST_F(SearchPageProtocol, FirstVisitFillsTheListAlsoWhenThePortraitPageChangedNothing) {
+    open_search();
+    customer(false, 40, 0);
+    // An adult woman without dioptres: the search's own defaults, so the
+    // portrait page raised no flag.
+    PAGE::data().set_kgruppe_changed(false);
+    window->goto_page(2);
+    EXPECT_EQ(search->models().count(), 0);
+    run_chores();
+    EXPECT_EQ(search->models().count(), search->count_icon_slots()) << "filled with no pointer event";
+    EXPECT_EQ(search->icon_list()->getNumItems(), search->models().count());
+    EXPECT_FALSE(search->models_requested_changed());
+    EXPECT_EQ(search->shown_models_start(), 0);
+}
+
 TEST_F(SearchPageProtocol, TheFirstQuerySeesTheLaidOutList) {
     open_search();
     customer(false, 40, 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "imaging/image_in_fox.h"
@@ -67,6 +68,25 @@ void paint(CANVAS_PAGE& page) {
     page.handle(page.canvas(), FXSEL(FX::SEL_PAINT, CANVAS_PAGE::id_canvas), &event);
 }
 
+// The 0xRRGGBB of a toolkit colour.
+std::uint32_t rgb_of(FX::FXColor colour) {
+    return (FXREDVAL(colour) << 16) | (FXGREENVAL(colour) << 8) | FXBLUEVAL(colour);
+}
+
+// The 0xRRGGBB that the display shows at a point of a window.
+std::uint32_t shown_rgb(const FX::FXWindow* window, int x, int y) {
+    auto* display = static_cast<Display*>(app().getDisplay());
+    XSync(display, False);
+    XImage* grab = XGetImage(display, window->id(), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (grab == nullptr) {
+        ADD_FAILURE() << "no grab at " << x << "," << y;
+        return 0;
+    }
+    const auto rgb = static_cast<std::uint32_t>(XGetPixel(grab, 0, 0) & 0xFFFFFF);
+    XDestroyImage(grab);
+    return rgb;
+}
+
 TEST(CanvasPagePainting, IntroPictureCentredOnThePageColourAndCutWhenLarger) {
     PAGE_DATA_SCOPE session;
     auto* root = new FX::FXMainWindow(&app(), "canvas", nullptr, nullptr, FX::DECOR_NONE, 0, 0, 300, 200);
@@ -76,8 +96,7 @@ TEST(CanvasPagePainting, IntroPictureCentredOnThePageColourAndCutWhenLarger) {
     app().flush(true);
     app().runWhileEvents();
 
-    const FX::FXColor bg = settings().bg_color();
-    const std::uint32_t bg_rgb = (FXREDVAL(bg) << 16) | (FXGREENVAL(bg) << 8) | FXBLUEVAL(bg);
+    const std::uint32_t bg_rgb = rgb_of(settings().bg_color());
     ASSERT_EQ(settings().intro_screen()->width(), intro_picture::width);
     struct CASE {
         int w, h, x, y;
@@ -220,6 +239,31 @@ TEST_F(CanvasPagesTest, IntroTabStoresTheVisitRemakesEveryPageAndMovesOnToThePor
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "sync 00_intro.wav 1"), 1);
     // Page 1 entered: its tabs follow the pages' conditions again.
     EXPECT_EQ(enabled_tabs(*window), (std::set<int>{-1, 0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(CanvasPagesTest, IntroIsPaintedAndMovesOnWithoutInput) {
+    auto window = shown_window();
+    click(*window, 3);
+    settle();
+    // The canvas when the portrait page starts: the intro picture has been
+    // painted, its centre at the canvas's centre.
+    std::optional<std::uint32_t> intro_centre;
+    const int cx = intro->canvas()->getWidth() / 2, cy = intro->canvas()->getHeight() / 2;
+    pages[1].on_start = [&] { intro_centre = shown_rgb(intro->canvas(), cx, cy); };
+
+    // The click, and no event after it: no event loop runs from here on.
+    click(*window, 0);
+
+    EXPECT_EQ(window->act_page(), 1);
+    EXPECT_EQ(window->tabbook()->getCurrent(), MAIN_WINDOW::tabitem_no(1));
+    ASSERT_TRUE(intro_centre.has_value()) << "the portrait page started after the intro page";
+    const int px = cx - (intro->canvas()->getWidth() - intro_picture::width) / 2;
+    const int py = cy - (intro->canvas()->getHeight() - intro_picture::height) / 2;
+    EXPECT_EQ(*intro_centre, intro_picture::rgb_at(px, py)) << "the intro picture was on the screen";
+    // The screen shows the portrait page where the picture was.
+    FX::FXint wx = 0, wy = 0;
+    intro->canvas()->translateCoordinatesTo(wx, wy, window.get(), cx, cy);
+    EXPECT_EQ(shown_rgb(window.get(), wx, wy), rgb_of(settings().bg_color())) << "the portrait page is drawn";
 }
 
 TEST_F(CanvasPagesTest, IntroPromptSoundsInTheOnDemandMode) {
