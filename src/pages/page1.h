@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/audio.h"
 #include "shell/page.h"
@@ -50,6 +51,9 @@ public:
     static constexpr int line_length = 18;
     // Dioptres offered: −range … range.
     static constexpr int diop_range = 10;
+    // Entries of the age and dioptre combos.
+    static constexpr int age_entries = 19;
+    static constexpr int diop_entries = 22;
     // A second press farther than this (|Δcolumn| + |Δrow|) from the first
     // mark places the second mark.
     static constexpr int second_eye_distance = 50;
@@ -64,12 +68,29 @@ public:
     static constexpr int age_unknown = 20;
     // Wait before the newest-file photo prompt, in milliseconds.
     static constexpr int photo_prompt_delay_ms = 2000;
+    // The boxes of the left column.
+    static constexpr FX::FXuint box_options = FX::FXuint{FX::FRAME_RIDGE} | FX::LAYOUT_FILL_X;
+
+    // ---- prompt files
+    static constexpr std::string_view wave_waiting = "01_msg_waiting.wav";
+    static constexpr std::string_view wave_howto_start = "01_howto_start.wav";
+    static constexpr std::string_view wave_howto_diop = "01_howto_diop.wav";
+    static constexpr std::string_view wave_howto_newphoto = "01_howto_newphoto.wav";
+    static constexpr std::string_view wave_no_photo = "01_msg_no_photo.wav";
+    static constexpr std::string_view wave_no_new_photo = "01_msg_no_new_photo.wav";
+    static constexpr std::string_view wave_no_space = "01_msg_no_space_for_glassses.wav";
+    static constexpr std::string_view wave_press_trigger = "01_msg_press_trigger_first.wav";
+    static constexpr std::string_view wave_no_portrait_file = "01_msg_no_portrait_file.wav";
+    static constexpr std::string_view wave_no_photo_dir = "01_msg_no_photo_dir.wav";
+    static constexpr std::string_view wave_mark_pupils = "01_howto_mark_pupils.wav";
+    static constexpr std::string_view wave_customer_group = "01_howto_customer_group.wav";
+    static constexpr std::string_view wave_proceed = "01_howto_proceed.wav";
 
     // The page in the main window's tab book.
     explicit PAGE1(FX::FXComposite* tabbook);
     ~PAGE1() override;
 
-    // ---- the protocol
+    // ---- the protocol (page1.cpp)
     int page_no() const override { return 1; }
     void start(int previous) override;
     void finish(int next) override;
@@ -80,7 +101,7 @@ public:
     // Contract "event_exists".
     void on_send_audio(FX::FXObject* sender);
 
-    // ---- instruction box
+    // ---- instruction box (page1.cpp)
     // The text in the alert colour; contract "help_label_exists".
     void set_help_label_text(std::string_view text);
     // The text in the help colour; contract "help_label_exists".
@@ -93,7 +114,7 @@ public:
     const std::string& wave_howto_photo();
     const std::string& wave_howto_photo2();
 
-    // ---- taking the portrait
+    // ---- taking the portrait (page1_portrait.cpp)
     void take_snapshot();
     // The acquisition; a portrait exists afterwards.
     void take_photo_without_glasses();
@@ -108,7 +129,7 @@ public:
     std::shared_ptr<EXT_PORTRAIT> test_portrait(PHOTOGRAPHER& photographer,
                                                 const std::optional<std::string>& file) const;
 
-    // ---- marking the pupils
+    // ---- marking the pupils (page1_pupils.cpp)
     // A white exclusive-or crosshair centred at the window position.
     void focus_eye(FX::FXDC& dc, int x, int y) const;
     // Moves the selected mark to the window position when it lies on the
@@ -120,7 +141,7 @@ public:
     HOTSPOT_ARRAY& eye_x() const;
     HOTSPOT_ARRAY& eye_y() const;
 
-    // ---- particulars
+    // ---- particulars (page1_particulars.cpp)
     // Copies the particulars into the customer, the frame wishes and the
     // portrait's scale; contract "customer_exists" and "factory_exists".
     void reset_customer();
@@ -162,6 +183,7 @@ public:
     AUDIO& audio_howto_photo() { return *audio_howto_photo_; }
 
 private:
+    // ---- layout (page1_layout.cpp)
     // The widget's commands reach the handler through the page under the id.
     void relay(FX::FXWindow* widget, FX::FXuint id, std::function<void()> handler);
     void make_particulars_box1();
@@ -170,7 +192,7 @@ private:
     void make_snapshot();
     void make_canvas();
 
-    // ---- handlers
+    // ---- handlers (the file of their concern)
     void on_snapshot();
     void on_paint_canvas();
     void on_canvas_press(const FX::FXEvent& event);

@@ -219,9 +219,7 @@ std::shared_ptr<EXT_PORTRAIT> PAGE::portrait_from_dialog(PHOTOGRAPHER& photograp
     const std::filesystem::path path(*file);
     std::shared_ptr<EXT_PORTRAIT> portrait = photographer.portrait_in_file(path);
     if (!portrait) {
-        DIALOGS::current().message(main_window(), DIALOGS::KIND::error, FX::MBOX_OK, word_error(),
-                                   msg_the_file() + " \"" + path.filename().string() + "\" " +
-                                       msg_no_readable_picture());
+        show_error(msg_the_file() + " \"" + path.filename().string() + "\" " + msg_no_readable_picture());
     }
     return portrait;
 }
