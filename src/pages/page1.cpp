@@ -32,14 +32,9 @@ PAGE1::PAGE1(FX::FXComposite* tabbook)
     make_particulars_box2();
     make_scaling_data_box();
     make_snapshot();
-    const FX::FXuint foot_options = FX::LAYOUT_FILL_X | FX::LAYOUT_CENTER_X | FX::LAYOUT_SIDE_BOTTOM;
-    if (const_().is_unsupervised()) {
-        make_label(left, "KVO" + std::string(GUI_CONST_REPOS::version) + " - " + std::string(GUI_INI::morvek_www),
-                   foot_options);
-    }
-    auto* logo_frame = new FX::FXVerticalFrame(left, foot_options);
-    logo_frame->setBackColor(const_().bg_color());
-    canvas_logo_ = new_logo_paint(logo_frame, id_canvas_logo);
+    const FOOT foot = make_foot(left, id_canvas_logo);
+    version_label_ = foot.version_label;
+    canvas_logo_ = foot.logo;
     make_canvas();
 }
 

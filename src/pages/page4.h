@@ -241,7 +241,6 @@ private:
     void make_owner_data(FX::FXComposite* parent, int line_length);
     void make_info_box(FX::FXComposite* parent, int line_length, FX::FXuint options);
     void make_finish_btns(FX::FXComposite* parent);
-    void make_version_and_logo(FX::FXComposite* parent);
     void make_customer_data(FX::FXComposite* parent);
     void make_selected_glasses_paint(FX::FXComposite* parent);
     void make_order_data(FX::FXComposite* parent);

@@ -169,6 +169,16 @@ public:
     // A canvas of the logo's size that paints the logo (on_paint_logo) on
     // paint messages with the id. Contract "parent_exists".
     FX::FXCanvas* new_logo_paint(FX::FXComposite* parent, FX::FXuint id);
+    // The foot of a left column: in the unattended mode a version line
+    // ("KVO", the version and the maker's web address) at the very bottom of
+    // the column, and above it the logo (new_logo_paint with the id) in a
+    // frame of its own. A vertical frame stacks children made with
+    // LAYOUT_BOTTOM from its bottom edge upwards in the order they are made.
+    struct FOOT {
+        FX::FXLabel* version_label = nullptr;  // none when not unattended
+        FX::FXCanvas* logo = nullptr;
+    };
+    FOOT make_foot(FX::FXVerticalFrame* column, FX::FXuint logo_id);
 
     // ---- drawing
     // Clears the window in the page colour and draws the picture (none:
