@@ -16,10 +16,10 @@
 
 // ---- building the page
 
-PAGE1::PAGE1(FX::FXComposite* tabbook)
-    : PAGE(tabbook, FX::FXuint{FX::LAYOUT_FILL_Y} | FX::LAYOUT_FIX_WIDTH, left_frame_width) {
+// The left column takes the width of its contents: the longest line of its
+// boxes, the news included.
+PAGE1::PAGE1(FX::FXComposite* tabbook) : PAGE(tabbook, FX::LAYOUT_FILL_Y, 0) {
     FX::FXVerticalFrame* left = left_frame();
-    left->setWidth(left_frame_width);
     left->setPadTop(spacing);
     left->setVSpacing(spacing);
     help_label_ = new_label_in_box(lbl_operating_hint(), hint_next_step_red(), box_options, line_length,
@@ -52,10 +52,7 @@ void PAGE1::start(int previous) {
             window->raise();
         }
         canvas_->disable();
-        if (news_box_) {
-            left_frame()->setWidth(std::max(left_frame_width, news_box_->getWidth()));
-            news_box_->show();
-        }
+        if (news_box_) news_box_->show();
         if (measure_group_) measure_group_->hide();
         part1_group_->hide();
         part2_group_->hide();
