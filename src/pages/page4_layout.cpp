@@ -203,10 +203,10 @@ void PAGE4::make_blank_cells(FX::FXComposite* parent, int count, int columns, FX
 void PAGE4::make_model(FX::FXComposite* parent) {
     auto* row = new FX::FXHorizontalFrame(parent, fill_cell);
     row->setBackColor(const_().bg_color());
-    eg_hersteller_ = new_text_field(row, 6, fill_cell);
-    eg_produktnr_ = new_text_field(row, 3, fill_cell);
-    eg_farbkode_ = new_text_field(row, 3, fill_cell);
-    eg_measures_ = new_text_field(row, 6, fill_cell);
+    eg_hersteller_ = new_text_field(row, frame_row_columns[0], fill_cell);
+    eg_produktnr_ = new_text_field(row, frame_row_columns[1], fill_cell);
+    eg_farbkode_ = new_text_field(row, frame_row_columns[2], fill_cell);
+    eg_measures_ = new_text_field(row, frame_row_columns[3], fill_cell);
     relay_text_changes(eg_produktnr_);
 }
 
