@@ -16,10 +16,11 @@
 
 // ---- building the page
 
-// The left column takes the width of its contents: the longest line of its
-// boxes, the news included.
+// The left column is the base's width, or wider when its contents need it:
+// the longest line of its boxes, the news included.
 PAGE1::PAGE1(FX::FXComposite* tabbook) : PAGE(tabbook, FX::LAYOUT_FILL_Y, 0) {
-    FX::FXVerticalFrame* left = left_frame();
+    LEFT_COLUMN* left = left_frame();
+    left->set_least_width(left_frame_width);
     left->setPadTop(spacing);
     left->setVSpacing(spacing);
     help_label_ = new_label_in_box(lbl_operating_hint(), hint_next_step_red(), box_options, line_length,
