@@ -182,10 +182,9 @@ protected:
     // kept as `shot`.png for people to look at.
     void expect_whole_texts(const std::string& shot) {
         settle();
-        const std::vector<whole_texts::CUT> cut = whole_texts::cut_texts(window.get());
-        EXPECT_TRUE(cut.empty()) << "stage \"" << stage_ << "\", page " << window->act_page() << ", window "
-                                 << window->getWidth() << "x" << window->getHeight() << ":\n"
-                                 << whole_texts::table(cut);
+        EXPECT_TRUE(whole_texts::all_whole(window.get())) << "stage \"" << stage_ << "\", page " << window->act_page()
+                                                          << ", window " << window->getWidth() << "x"
+                                                          << window->getHeight();
         gui_driver::save_screen(output_folder() / "screens" / (shot + ".png"));
     }
 

@@ -188,8 +188,7 @@ TEST_F(ClosingPage, VersionLineAtTheFootAndEveryTextWholeOnTheShopsScreens) {
         ASSERT_EQ(window->act_page(), 4);
         ASSERT_NE(page->ordered_image(), nullptr) << "the frame picture is shown";
         expect_version_line_at_the_foot(page->left_frame(), page->version_label(), page->canvas_logo());
-        const std::vector<whole_texts::CUT> cut = whole_texts::cut_texts(window.get());
-        EXPECT_TRUE(cut.empty()) << whole_texts::table(cut);
+        EXPECT_TRUE(whole_texts::all_whole(window.get()));
     }
 }
 

@@ -595,8 +595,7 @@ TEST_F(PortraitPageTest, EveryTextWholeAndTheVersionLineAtTheFootOnTheShopsScree
     EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_take_photo()));
     const auto expect_whole = [&](const char* state) {
         settle();
-        const std::vector<whole_texts::CUT> cut = whole_texts::cut_texts(window.get());
-        EXPECT_TRUE(cut.empty()) << state << ":\n" << whole_texts::table(cut);
+        EXPECT_TRUE(whole_texts::all_whole(window.get())) << state;
         expect_version_line_at_the_foot(page->left_frame(), page->version_label(), page->canvas_logo());
     };
     for (const SHOP_WINDOW& shop : shop_windows) {

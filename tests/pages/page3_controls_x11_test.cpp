@@ -165,13 +165,13 @@ TEST_F(FramePanel, EveryTextWholeOnTheShopsScreens) {
     }
     const auto expect_whole = [&](const char* view) {
         settle();
-        const std::vector<whole_texts::CUT> cut = whole_texts::cut_texts(window.get());
-        EXPECT_TRUE(cut.empty()) << view << ":\n" << whole_texts::table(cut);
+        EXPECT_TRUE(whole_texts::all_whole(window.get())) << view;
     };
-    const auto toggle_views = [&] {
+    // A right click on canvas k switches the views.
+    const auto toggle_views = [&](int k) {
         FX::FXEvent event{};
         event.type = FX::SEL_RIGHTBUTTONPRESS;
-        page->handle(page->canvas(0), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas), &event);
+        page->handle(page->canvas(k), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas + k), &event);
     };
     for (const SHOP_WINDOW& shop : shop_windows) {
         SCOPED_TRACE(shop.screen);
@@ -188,14 +188,13 @@ TEST_F(FramePanel, EveryTextWholeOnTheShopsScreens) {
         right_click_on_picture();
         ASSERT_TRUE(page->is_color_variant_shown());
         expect_whole("the frame's colour variants");
-        toggle_views();
+        toggle_views(0);
         ASSERT_FALSE(page->is_single_view());
         click_icon(1);
         expect_whole("the 2x2 view");
-        FX::FXEvent event{};
-        event.type = FX::SEL_RIGHTBUTTONPRESS;
-        page->handle(page->canvas(1), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas + 1), &event);
+        toggle_views(1);
         ASSERT_TRUE(page->is_single_view());
+        // Both frames off again for the next screen.
         click_icon(0);
         click_icon(1);
     }

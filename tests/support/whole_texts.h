@@ -14,9 +14,9 @@
 // Hidden widgets and everything inside them are not looked at: pages other
 // than the current one, boxes a page hides.
 //
-//     const std::vector<whole_texts::CUT> cut = whole_texts::cut_texts(window);
-//     EXPECT_TRUE(cut.empty()) << whole_texts::table(cut);
+//     EXPECT_TRUE(whole_texts::all_whole(window)) << "the closing page, forms filled";
 #include <fx.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -120,6 +120,14 @@ inline std::string table(const std::vector<CUT>& cut) {
                "x" + std::to_string(c.needed_height) + ": " + c.why + "\n";
     }
     return out;
+}
+
+// Success when every text the window shows is whole; otherwise a failure
+// that lists the cut texts.
+inline testing::AssertionResult all_whole(FX::FXWindow* window) {
+    const std::vector<CUT> cut = cut_texts(window);
+    if (cut.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "cut texts:\n" << table(cut);
 }
 
 }  // namespace whole_texts
