@@ -54,3 +54,18 @@ function(studio_folder_tests library)
       ENVIRONMENT "STUDIO_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endforeach()
 endfunction()
+
+# studio_x11_test_on_screen(<test program> <width>x<height>)
+# Registers a window test program of the calling folder once more, as the
+# test <test program>_<width>x<height>, on a virtual screen of that size:
+# the program's main window takes its size from the screen, so the same
+# test then sees what a shop with that screen sees.
+function(studio_x11_test_on_screen target screen)
+  get_test_property(${target} ENVIRONMENT environment)
+  set(name ${target}_${screen})
+  add_test(NAME ${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/support/own_display.sh $<TARGET_FILE:${target}>
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS x11 TIMEOUT 600
+                       ENVIRONMENT "${environment};STUDIO_TEST_SCREEN=${screen}x24")
+endfunction()

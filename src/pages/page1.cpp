@@ -16,10 +16,11 @@
 
 // ---- building the page
 
-PAGE1::PAGE1(FX::FXComposite* tabbook)
-    : PAGE(tabbook, FX::FXuint{FX::LAYOUT_FILL_Y} | FX::LAYOUT_FIX_WIDTH, left_frame_width) {
-    FX::FXVerticalFrame* left = left_frame();
-    left->setWidth(left_frame_width);
+// The left column is the base's width, or wider when its contents need it:
+// the longest line of its boxes, the news included.
+PAGE1::PAGE1(FX::FXComposite* tabbook) : PAGE(tabbook, FX::LAYOUT_FILL_Y, 0) {
+    LEFT_COLUMN* left = left_frame();
+    left->set_least_width(left_frame_width);
     left->setPadTop(spacing);
     left->setVSpacing(spacing);
     help_label_ = new_label_in_box(lbl_operating_hint(), hint_next_step_red(), box_options, line_length,
@@ -32,14 +33,9 @@ PAGE1::PAGE1(FX::FXComposite* tabbook)
     make_particulars_box2();
     make_scaling_data_box();
     make_snapshot();
-    const FX::FXuint foot_options = FX::LAYOUT_FILL_X | FX::LAYOUT_CENTER_X | FX::LAYOUT_SIDE_BOTTOM;
-    if (const_().is_unsupervised()) {
-        make_label(left, "KVO" + std::string(GUI_CONST_REPOS::version) + " - " + std::string(GUI_INI::morvek_www),
-                   foot_options);
-    }
-    auto* logo_frame = new FX::FXVerticalFrame(left, foot_options);
-    logo_frame->setBackColor(const_().bg_color());
-    canvas_logo_ = new_logo_paint(logo_frame, id_canvas_logo);
+    const FOOT foot = make_foot(left, id_canvas_logo);
+    version_label_ = foot.version_label;
+    canvas_logo_ = foot.logo;
     make_canvas();
 }
 
@@ -57,10 +53,7 @@ void PAGE1::start(int previous) {
             window->raise();
         }
         canvas_->disable();
-        if (news_box_) {
-            left_frame()->setWidth(std::max(left_frame_width, news_box_->getWidth()));
-            news_box_->show();
-        }
+        if (news_box_) news_box_->show();
         if (measure_group_) measure_group_->hide();
         part1_group_->hide();
         part2_group_->hide();

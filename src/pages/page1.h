@@ -167,6 +167,8 @@ public:
     int eye_dist_mm() const { return eye_dist_mm_; }
     FX::FXCanvas* canvas() const { return canvas_; }
     FX::FXCanvas* canvas_logo() const { return canvas_logo_; }
+    // The version line at the foot of the column; none when not unattended.
+    FX::FXLabel* version_label() const { return version_label_; }
     FX::FXLabel* help_label() const { return help_label_; }
     FX::FXGroupBox* news_box() const { return news_box_; }
     FX::FXGroupBox* part1_group() const { return part1_group_; }
@@ -235,6 +237,7 @@ private:
     FX::FXLabel* help_label_ = nullptr;
     FX::FXCanvas* canvas_ = nullptr;
     FX::FXCanvas* canvas_logo_ = nullptr;
+    FX::FXLabel* version_label_ = nullptr;
 
     std::optional<AUDIO> audio_howto_photo_, audio_howto_newphoto_, audio_howto_diop_, audio_no_photo_,
         audio_no_space_;

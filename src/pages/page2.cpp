@@ -32,10 +32,11 @@ constexpr FX::FXuint combo_options = FX::FXuint{FX::COMBOBOX_STATIC} | FX::LAYOU
 
 // ---- building the page
 
-PAGE2::PAGE2(FX::FXComposite* tabbook)
-    : PAGE(tabbook, FX::FXuint{FX::LAYOUT_FILL_Y} | FX::LAYOUT_FIX_WIDTH, left_frame_width) {
-    FX::FXVerticalFrame* left = left_frame();
-    left->setWidth(left_frame_width);
+// The left column is the base's width, or wider when its contents need it:
+// the box titles, the paging buttons and the hint whole.
+PAGE2::PAGE2(FX::FXComposite* tabbook) : PAGE(tabbook, FX::LAYOUT_FILL_Y, 0) {
+    LEFT_COLUMN* left = left_frame();
+    left->set_least_width(left_frame_width);
     left->setVSpacing(spacing);
     make_group1();
     make_group2();

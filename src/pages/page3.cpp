@@ -198,8 +198,18 @@ void PAGE3::lay_out_portraits(const std::shared_ptr<EXT_PORTRAIT>& customer_port
 
 void PAGE3::size_frame_panel() {
     canvas_w_ = (2 * left_frame()->getWidth() / 4) * 4;
+    int beside_h = 0;
+    if (large_frame_ && is_laid_out(large_frame_)) {
+        // The frame data and the lens controls beside the picture keep the
+        // room they need: on a narrow page the picture's box gives way.
+        const FX::FXSize beside = frame_data_size();
+        const int room = large_frame_->getWidth() - large_frame_->getPadLeft() - large_frame_->getPadRight() -
+                         large_frame_->getHSpacing() - beside.w;
+        canvas_w_ = std::min(canvas_w_, std::max(room, 0) / 4 * 4);
+        beside_h = beside.h + large_frame_->getPadTop() + large_frame_->getPadBottom();
+    }
     canvas_h_ = canvas_w_ * 75 / 200;
-    if (large_frame_) large_frame_->setHeight(canvas_h_);
+    if (large_frame_) large_frame_->setHeight(std::max(canvas_h_, beside_h));
     if (canvas_of_large_) {
         canvas_of_large_->setWidth(canvas_w_);
         canvas_of_large_->setHeight(canvas_h_);

@@ -177,6 +177,8 @@ public:
     void make_large_glasses(FX::FXComposite* parent);
     void show_large();
     void show_color_variants();
+    // The frame data of slot 0, or the hint to click a frame; the panel's
+    // box is sized anew for the text.
     void show_glasses_info();
     // Seconds the last put-on into slot 0 took; −1 after a right click on
     // the picture.
@@ -256,8 +258,12 @@ private:
     void drop_unlisted_slots();
     // The prompt of an entry by its visit number.
     void play_entry_prompt();
-    // The frame panel's box from the left column's width.
+    // The frame panel's box from the left column's width, narrowed to leave
+    // the frame data and the lens controls beside it their room; the panel
+    // as high as the box, or as they need.
     void size_frame_panel();
+    // The room the frame data text and the lens controls beside the picture need.
+    FX::FXSize frame_data_size() const;
 
     // ---- slots
     const std::shared_ptr<FITTING>& slot(int k) const;

@@ -8,6 +8,8 @@
 // and the closing page, and must keep its size and sharpness.
 #include <fx.h>
 
+#include <algorithm>
+
 #include "imaging/image_in_fox.h"
 #include "pages/page3.h"
 #include "pages/tryon_control_rules.h"
@@ -83,6 +85,8 @@ void PAGE3::show_large() {
     // The pictures of a frame shown before are not this frame's.
     fitted_large_.reset();
     fitted_variants_.reset();
+    // The frame data first: the picture's box is what the text leaves.
+    show_glasses_info();
     if (f) {
         if (TRYON_CONTROL_RULES::is_fast_transmission(transmission_time())) {
             fitted_large_ = fit_into_box(drawable(f->raw_image()));
@@ -101,7 +105,6 @@ void PAGE3::show_large() {
     } else {
         show_glass_controls(false);
     }
-    show_glasses_info();
     large_frame_->recalc();
     repaint(canvas_of_large_);
 }
@@ -178,4 +181,25 @@ void PAGE3::show_glasses_info() {
         infotext_->setTextColor(settings.text_color_alert());
         infotext_->setText(hint_click_frame().c_str());
     }
+    size_frame_panel();
+    large_frame_->recalc();
+}
+
+FX::FXSize PAGE3::frame_data_size() const {
+    const auto* row = static_cast<const FX::FXPacker*>(infotext_->getParent());
+    const auto* column = static_cast<const FX::FXPacker*>(infotext_->getNext());
+    // The lens controls count as shown: the room stays the same whether a
+    // frame's controls are shown or not.
+    int column_w = 0, column_h = 0, controls = 0;
+    for (FX::FXWindow* control = column->getFirst(); control != nullptr; control = control->getNext(), ++controls) {
+        column_w = std::max(column_w, control->getDefaultWidth());
+        column_h += control->getDefaultHeight();
+    }
+    column_w += column->getPadLeft() + column->getPadRight();
+    column_h += column->getPadTop() + column->getPadBottom() + std::max(controls - 1, 0) * column->getVSpacing();
+    const int w = row->getPadLeft() + row->getPadRight() + row->getHSpacing() +
+                  infotext_->getContentWidth() + column_w;
+    const int h = row->getPadTop() + row->getPadBottom() +
+                  std::max(infotext_->getContentHeight(), column_h);
+    return FX::FXSize(w, h);
 }

@@ -42,7 +42,9 @@ PAGE4::PAGE4(FX::FXComposite* tabbook) : PAGE(tabbook, FX::LAYOUT_FILL_Y, 0) {
     make_owner_data(left, owner_line_length);
     make_info_box(left, owner_line_length, box_options);
     make_finish_btns(left);
-    make_version_and_logo(left);
+    const FOOT foot = make_foot(left, id_canvas_logo);
+    version_label_ = foot.version_label;
+    canvas_logo_ = foot.logo;
 
     FX::FXGroupBox* customer_box =
         new_group_box(right_frame_, particulars_str(), box_options);

@@ -81,6 +81,9 @@ public:
     static constexpr int text_columns = 20;
     // Text columns of each lens-value field.
     static constexpr int optic_columns = 4;
+    // Text columns of the frame row's fields: maker, product number, colour
+    // number, size. A field takes more when the text it is given needs them.
+    static constexpr std::array<int, 4> frame_row_columns{6, 3, 3, 6};
     // Share of the right column's height that the frame picture may take,
     // and the pixels kept free beside it.
     static constexpr double glasses_height_ratio = 0.18;
@@ -241,7 +244,6 @@ private:
     void make_owner_data(FX::FXComposite* parent, int line_length);
     void make_info_box(FX::FXComposite* parent, int line_length, FX::FXuint options);
     void make_finish_btns(FX::FXComposite* parent);
-    void make_version_and_logo(FX::FXComposite* parent);
     void make_customer_data(FX::FXComposite* parent);
     void make_selected_glasses_paint(FX::FXComposite* parent);
     void make_order_data(FX::FXComposite* parent);
@@ -268,6 +270,9 @@ private:
     void show_catalogue_frame(const EXT_GLASSES& frame);
     void show_other_try_on();
     void fit_picture();
+    // Each field of the frame row as wide as its text, at least its own
+    // number of columns.
+    void fit_frame_row();
     void set_frame_row_editable(bool editable);
 
     // ---- customer (page4_customer.cpp)

@@ -1,5 +1,5 @@
-// The closing page's widgets: the shop block, the info box, the finish
-// buttons, the version line and the logo in the left column; the customer
+// The closing page's widgets: the shop block, the info box and the finish
+// buttons in the left column (the page base makes its foot); the customer
 // form, the frame picture and the order form in the right one.
 #include <algorithm>
 
@@ -89,18 +89,6 @@ void PAGE4::make_finish_btns(FX::FXComposite* parent) {
     close_deal_btn_->setTextColor(look.text_color_alert());
     close_deal_btn_->setTipText(tip_book_sale().c_str());
     relay_command(close_deal_btn_, id_close_deal, &PAGE4::on_close_deal);
-}
-
-void PAGE4::make_version_and_logo(FX::FXComposite* parent) {
-    const FX::FXuint foot_options = FX::LAYOUT_FILL_X | FX::LAYOUT_CENTER_X | FX::LAYOUT_SIDE_BOTTOM;
-    if (const_().is_unsupervised()) {
-        version_label_ = make_label(
-            parent, "KVO" + std::string(GUI_CONST_REPOS::version) + " - " + std::string(GUI_INI::morvek_www),
-            foot_options);
-    }
-    auto* logo_frame = new FX::FXVerticalFrame(parent, foot_options);
-    logo_frame->setBackColor(const_().bg_color());
-    canvas_logo_ = new_logo_paint(logo_frame, id_canvas_logo);
 }
 
 // ---- bindings
@@ -215,10 +203,10 @@ void PAGE4::make_blank_cells(FX::FXComposite* parent, int count, int columns, FX
 void PAGE4::make_model(FX::FXComposite* parent) {
     auto* row = new FX::FXHorizontalFrame(parent, fill_cell);
     row->setBackColor(const_().bg_color());
-    eg_hersteller_ = new_text_field(row, 6, fill_cell);
-    eg_produktnr_ = new_text_field(row, 3, fill_cell);
-    eg_farbkode_ = new_text_field(row, 3, fill_cell);
-    eg_measures_ = new_text_field(row, 6, fill_cell);
+    eg_hersteller_ = new_text_field(row, frame_row_columns[0], fill_cell);
+    eg_produktnr_ = new_text_field(row, frame_row_columns[1], fill_cell);
+    eg_farbkode_ = new_text_field(row, frame_row_columns[2], fill_cell);
+    eg_measures_ = new_text_field(row, frame_row_columns[3], fill_cell);
     relay_text_changes(eg_produktnr_);
 }
 

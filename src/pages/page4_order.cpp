@@ -1,5 +1,6 @@
 // The closing page's order data: the chosen frame in the order form and its
 // picture, emptying the form, and the sum of the prices.
+#include <algorithm>
 #include <cmath>
 
 #include "pages/page4.h"
@@ -24,6 +25,7 @@ void PAGE4::order_selection() {
             show_catalogue_frame(*frame);
         else
             show_other_try_on();
+        fit_frame_row();
     }
     ordered_glasses_->set_zoom_shown(chosen->is_zoom_shown());
     ordered_glasses_->set_color_variant_shown(chosen->is_color_variant_shown());
@@ -67,6 +69,19 @@ void PAGE4::show_other_try_on() {
     set_text(f_sum_, "");
 }
 
+void PAGE4::fit_frame_row() {
+    const std::array<FX::FXTextField*, 4> row{eg_hersteller_, eg_produktnr_, eg_farbkode_, eg_measures_};
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        // A column is as wide as the font's digit; a font not yet on the
+        // display measures nothing.
+        FX::FXFont* font = row[i]->getFont();
+        if (font == nullptr || font->id() == 0) continue;
+        const int digit = std::max(font->getTextWidth("8", 1), 1);
+        const int needed = (font->getTextWidth(row[i]->getText()) + digit - 1) / digit;
+        row[i]->setNumColumns(std::max(frame_row_columns[i], needed));
+    }
+}
+
 void PAGE4::set_frame_row_editable(bool editable) {
     for (FX::FXTextField* field : {eg_hersteller_, eg_produktnr_, eg_measures_}) field->setEditable(editable);
 }
@@ -88,8 +103,13 @@ void PAGE4::fit_picture() {
     if (!canvas_) return;
     int w = 0, h = 0;
     if (ordered_image_) {
-        const double f = picture_factor(ordered_image_->width(), ordered_image_->height(), right_frame_->getWidth(),
-                                        right_frame_->getHeight());
+        double f = picture_factor(ordered_image_->width(), ordered_image_->height(), right_frame_->getWidth(),
+                                  right_frame_->getHeight());
+        // The forms above and below keep their whole height: on a low screen
+        // the picture takes no more than the height they leave.
+        const int forms_height = right_frame_->getDefaultHeight() - canvas_->getHeight();
+        const int free_height = right_frame_->getHeight() - forms_height;
+        f = std::min(f, static_cast<double>(free_height) / std::max(ordered_image_->height(), 1));
         // A column with no room yet (not laid out) shows no picture rather
         // than one of no pixels.
         if (std::lround(f * ordered_image_->width()) >= 1 && std::lround(f * ordered_image_->height()) >= 1) {
@@ -114,6 +134,7 @@ void PAGE4::reset_order_fields() {
         set_text(right_eye_[i], "");
     }
     for (FX::FXTextField* field : {glassl_price_, glassr_price_, misc_price_, f_sum_}) set_text(field, "");
+    fit_frame_row();
 }
 
 void PAGE4::on_sum() {

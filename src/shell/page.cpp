@@ -1,5 +1,7 @@
 #include "shell/page.h"
 
+#include <algorithm>
+
 #include "settings/contract.h"
 #include "shell/audio_history.h"
 #include "shell/dialogs.h"
@@ -28,6 +30,13 @@ private:
     bool ran_out_ = false;
 };
 
+FX::FXint LEFT_COLUMN::getDefaultWidth() { return std::max(least_width_, FX::FXVerticalFrame::getDefaultWidth()); }
+
+void LEFT_COLUMN::set_least_width(int width) {
+    least_width_ = width;
+    recalc();
+}
+
 FX::FXComposite* PAGE::checked_parent(FX::FXComposite* parent) {
     require(parent != nullptr, "PAGE.make_page: parent_exists");
     return parent;
@@ -37,7 +46,7 @@ PAGE::PAGE(FX::FXComposite* parent, FX::FXuint left_options, int left_width)
     : FOX_DISPATCH<FX::FXHorizontalFrame>(checked_parent(parent), FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y) {
     setBackColor(const_().bg_color());
     setHSpacing(0);
-    left_frame_ = new FX::FXVerticalFrame(this, left_options);
+    left_frame_ = new LEFT_COLUMN(this, left_options);
     left_frame_->setWidth(left_width > 0 ? left_width : left_frame_width);
     left_frame_->setBackColor(const_().bg_color());
     handlers().add(FX::SEL_TIMEOUT, id_send, [this](FX::FXObject* sender, FX::FXSelector, void*) {

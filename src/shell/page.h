@@ -3,7 +3,7 @@
 // (audio help −1, intro 0, portrait 1, frame search 2, try-on 3, closing 4,
 // program switch 5). It gives every page
 // - one frame: a horizontal frame in the page colour whose first child is a
-//   left column of fixed width;
+//   left column, of fixed width or as wide as its contents;
 // - one protocol that the main window drives: `page_no`, `start_condition`
 //   (whether the page may be entered now), `remake` (new customer), `start`
 //   (entered, with the page shown before), `finish` (left, with the page
@@ -46,6 +46,20 @@ class PAGE_DATA;
 class PHOTOGRAPHER;
 class PROC_IMAGE;
 
+// The left column of a page: a vertical frame whose default width is at
+// least its least width. A column without a fixed width is as wide as its
+// contents need, and never narrower than that.
+class LEFT_COLUMN final : public FX::FXVerticalFrame {
+public:
+    LEFT_COLUMN(FX::FXComposite* parent, FX::FXuint options) : FX::FXVerticalFrame(parent, options) {}
+    FX::FXint getDefaultWidth() override;
+    void set_least_width(int width);
+    int least_width() const { return least_width_; }
+
+private:
+    int least_width_ = 0;
+};
+
 class PAGE : public FOX_DISPATCH<FX::FXHorizontalFrame>, public GUI_DICTIONARY {
 public:
     enum : FX::FXuint {
@@ -54,7 +68,8 @@ public:
         // The last id the base reserves; page classes count on from here.
         id_last = FX::FXHorizontalFrame::ID_LAST + 5,
     };
-    // Width of the left column when the page class gives none.
+    // Width of the left column when the page class gives none; the portrait
+    // and frame-search pages' columns are at least this wide.
     static constexpr int left_frame_width = 180;
     // A thumbnail cell of the frame lists, and the margin added to its width
     // for a left column that holds thumbnails.
@@ -175,6 +190,16 @@ public:
     // A canvas of the logo's size that paints the logo (on_paint_logo) on
     // paint messages with the id. Contract "parent_exists".
     FX::FXCanvas* new_logo_paint(FX::FXComposite* parent, FX::FXuint id);
+    // The foot of a left column: in the unattended mode a version line
+    // ("KVO", the version and the maker's web address) at the very bottom of
+    // the column, and above it the logo (new_logo_paint with the id) in a
+    // frame of its own. A vertical frame stacks children made with
+    // LAYOUT_BOTTOM from its bottom edge upwards in the order they are made.
+    struct FOOT {
+        FX::FXLabel* version_label = nullptr;  // none when not unattended
+        FX::FXCanvas* logo = nullptr;
+    };
+    FOOT make_foot(FX::FXVerticalFrame* column, FX::FXuint logo_id);
 
     // ---- drawing
     // Clears the window in the page colour and draws the picture (none:
@@ -214,7 +239,7 @@ public:
     static void dispose_fx(FX::FXId* object);
 
     // ---- state
-    FX::FXVerticalFrame* left_frame() const { return left_frame_; }
+    LEFT_COLUMN* left_frame() const { return left_frame_; }
     bool changed() const { return changed_; }
     void set_changed(bool changed) { changed_ = changed; }
     int visit_count() const { return visit_count_; }
@@ -239,7 +264,7 @@ private:
 
     AUDIO_HELPER audio_;
     std::shared_ptr<AUDIO_HISTORY> audio_history_;
-    FX::FXVerticalFrame* left_frame_ = nullptr;
+    LEFT_COLUMN* left_frame_ = nullptr;
     FX::FXCursor* saved_cursor_ = nullptr;
     std::string help_text_;
     bool changed_ = false;

@@ -150,6 +150,21 @@ FX::FXCanvas* PAGE::new_logo_paint(FX::FXComposite* parent, FX::FXuint id) {
     return canvas;
 }
 
+PAGE::FOOT PAGE::make_foot(FX::FXVerticalFrame* column, FX::FXuint logo_id) {
+    require(column != nullptr, "PAGE.make_foot: parent_exists");
+    const FX::FXuint foot_options = FX::LAYOUT_FILL_X | FX::LAYOUT_CENTER_X | FX::LAYOUT_BOTTOM;
+    FOOT foot;
+    if (const_().is_unsupervised()) {
+        foot.version_label = make_label(
+            column, "KVO" + std::string(GUI_CONST_REPOS::version) + " - " + std::string(GUI_INI::morvek_www),
+            foot_options);
+    }
+    auto* logo_frame = new FX::FXVerticalFrame(column, foot_options);
+    logo_frame->setBackColor(const_().bg_color());
+    foot.logo = new_logo_paint(logo_frame, logo_id);
+    return foot;
+}
+
 // ---- drawing
 
 long PAGE::on_paint_logo(const FX::FXEvent* event, FX::FXCanvas* canvas) {

@@ -16,11 +16,14 @@
 // The user's actions are synthetic toolkit events at points taken from the
 // widgets' layout on the Xvfb screen; the test runs the event loop until
 // what it waits for has happened, with a deadline, never by sleeping. The
-// stages are checked on the screen and in the database. A failed run
-// leaves a screenshot of the screen, the stage and the database rows in the
-// output folder consultation/failure next to the test program; screenshots
-// of the marked portrait and of the picked frames are kept there in any
-// case, for people to look at.
+// stages are checked on the screen and in the database; at every stage each
+// text the window shows must be whole (no label, button, field or box
+// narrower than its text, nothing cut off by the window's edge). The test
+// runs on the screen it is given (ctest runs it at 1280x1024 and at
+// 1024x768). A failed run leaves a screenshot of the screen, the stage and
+// the database rows in the output folder consultation/<screen size>/failure
+// next to the test program; screenshots of every stage are kept in
+// consultation/<screen size>/screens in any case, for people to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +55,7 @@
 #include "shell/page_data.h"
 #include "shop_records.h"
 #include "support/shell_installation.h"
+#include "support/whole_texts.h"
 #include "tryon/analysis/proc_portrait.h"
 #include "tryon/fittings/fitting.h"
 #include "tryon/fittings/fittings_list.h"
@@ -110,9 +114,14 @@ public:
         MYSQL_DB db;
         db.login(test_db::socket_settings());
         ASSERT_TRUE(db.is_connected()) << db.error_msg();
-        // The shop's profile: its name and trade, and orders through the program.
+        // The shop's profile: its name, address and trade, its news for the
+        // photo page and its sales text for the closing page, and orders
+        // through the program.
         db.set_query("INSERT INTO signatur (keyword, keyval) VALUES ('Name', 'Optik Beispiel GmbH'), "
-                     "('Branche', 'Optiker'), ('Online-Bestellung', 'Ja')");
+                     "('Straße', 'Lindenallee 12'), ('PLZ', '10115'), ('Ort', 'Berlin'), "
+                     "('Telefon', '030 123 456 78'), ('Branche', 'Optiker'), "
+                     "('Neues', 'Neu eingetroffen: die Herbstkollektion. Fragen Sie uns nach Gleitsichtgläsern!'), "
+                     "('Verkauf', 'Diese Woche: die zweite Brille zum halben Preis'), ('Online-Bestellung', 'Ja')");
         db.execute();
         ASSERT_FALSE(db.has_error_occurred()) << db.error_msg();
         catalogue = demo_catalogue::fill_demo_catalogue(db, catalogue_frames, catalogue_seed);
@@ -125,8 +134,9 @@ public:
 
 [[maybe_unused]] const auto* const installation = testing::AddGlobalTestEnvironment(new CONSULTATION_INSTALLATION);
 
-// The output folder of the test program's runs.
-fs::path output_folder() { return fs::current_path() / "consultation"; }
+// The output folder of the test program's runs on this screen (runs on
+// screens of different sizes go side by side).
+fs::path output_folder() { return fs::current_path() / "consultation" / gui_driver::screen_size(); }
 
 // Runs one stage; the consultation ends at the first stage that failed fatally.
 #define STAGE(call)                       \
@@ -166,6 +176,16 @@ protected:
         records.dump(folder / "database");
         std::ofstream(folder / "stage.txt") << stage_ << '\n';
         std::cerr << "consultation: evidence of stage \"" << stage_ << "\" kept in " << folder << '\n';
+    }
+
+    // Every text the window shows is whole at this stage; the screen is
+    // kept as `shot`.png for people to look at.
+    void expect_whole_texts(const std::string& shot) {
+        settle();
+        EXPECT_TRUE(whole_texts::all_whole(window.get())) << "stage \"" << stage_ << "\", page " << window->act_page()
+                                                          << ", window " << window->getWidth() << "x"
+                                                          << window->getHeight();
+        gui_driver::save_screen(output_folder() / "screens" / (shot + ".png"));
     }
 
     // ---- the program
@@ -229,6 +249,7 @@ protected:
         EXPECT_TRUE(heard("00_intro.wav"));
         EXPECT_TRUE(PAGE::data().is_waiting_for_customer());
         EXPECT_TRUE(PAGE::data().is_test_portrait());
+        expect_whole_texts("1-first-entry");
     }
 
     // The portrait from a file through the dialog, both pupils clicked a
@@ -272,6 +293,7 @@ protected:
         EXPECT_GT(analysis()->eye_distance_in_pixel(), 0);
         EXPECT_GT(analysis()->scale_in_pixels_per_mm(), 0.0);
         EXPECT_EQ(dialogs.messages.size(), messages) << dialogs.messages.back().text;
+        expect_whole_texts("1-portrait-marked");
         if (files_asked == 0) keep_evidence("portrait");
     }
 
@@ -281,6 +303,7 @@ protected:
         ASSERT_TRUE(window->tab(2)->isEnabled());
         click_tab(2);
         ASSERT_TRUE(run_until([&] { return shows(2); })) << "still on page " << window->act_page();
+        expect_whole_texts("2-entered");
     }
 
     // ---- frames
@@ -386,6 +409,7 @@ protected:
         ASSERT_TRUE(page.is_single_view());
         ASSERT_EQ(PAGE3::try_on_list()->count(), 3);
         ASSERT_FALSE(in_slot(0)) << "nothing on before the user chooses";
+        expect_whole_texts("3-entered");
         const std::vector<std::uint32_t> bare = eyes_on_canvas0();
         ASSERT_FALSE(bare.empty());
 
@@ -396,6 +420,7 @@ protected:
         EXPECT_EQ(in_slot(0)->produktnr, chosen[0].produktnr);
         const std::vector<std::uint32_t> worn = eyes_on_canvas0();
         EXPECT_GT(share_differing(bare, worn), 0.05) << "the frame shows around the eyes";
+        expect_whole_texts("3-single-view");
 
         // A drag from the eyes' centre a little to the right and down.
         const std::shared_ptr<PROC_PORTRAIT> shown = page.portrait(0)->proc_portrait();
@@ -440,6 +465,7 @@ protected:
                 << "frame " << n + 1 << " not in place " << n;
             EXPECT_EQ(in_slot(n)->produktnr, chosen[static_cast<std::size_t>(n)].produktnr);
         }
+        expect_whole_texts("3-quadruple-view");
         FX::FXCanvas* canvas2 = page.canvas(2);
         gui_driver::right_click_at(canvas2, canvas2->getWidth() / 2, canvas2->getHeight() / 2);
         settle();
@@ -448,6 +474,7 @@ protected:
         EXPECT_EQ(in_slot(0)->produkt_id, chosen[2].produkt_id) << "frame 3 in the single view";
         const std::string panel = page.infotext()->getText().text();
         EXPECT_NE(panel.find(chosen[2].produktnr), std::string::npos) << panel;
+        expect_whole_texts("3-single-view-frame-3");
     }
 
     // The particulars typed into the closing page's forms.
@@ -510,6 +537,7 @@ protected:
     void closing_page_books(const ORDER& order) {
         stage("closing page");
         STAGE(enter_closing_page(chosen[2]));
+        expect_whole_texts("4-entered");
         PAGE4& page = closing_page();
         type(page.street(), order.street);
         type(page.street_number(), order.number);
@@ -524,6 +552,7 @@ protected:
         type(page.left_eye()[1], order.l_sphere);
         type(page.left_eye()[4], order.l_pd);
         STAGE(type_names_and_prices(order));
+        expect_whole_texts("4-forms-filled");
         confirm_and_answer_no();
     }
 
@@ -653,6 +682,7 @@ protected:
             EXPECT_EQ(picked.i_th(static_cast<int>(count - n))->id(), chosen[n].produkt_id) << "the latest in front";
         EXPECT_FALSE(page.help_label()->shown());
         EXPECT_TRUE(window->tab(3)->isEnabled()) << "the try-on tab can be entered";
+        expect_whole_texts("2-results-picked");
         if (count == 3) keep_evidence("search");
     }
 

@@ -201,6 +201,13 @@ inline std::vector<std::uint32_t> grab(FX::FXWindow* window, int x, int y, int w
     return pixels;
 }
 
+// The size of the screen the application shows on, as "<width>x<height>".
+inline std::string screen_size() {
+    auto* display = static_cast<Display*>(app().getDisplay());
+    const int screen = DefaultScreen(display);
+    return std::to_string(DisplayWidth(display, screen)) + "x" + std::to_string(DisplayHeight(display, screen));
+}
+
 // The whole screen as a PNG file; false when it could not be grabbed or written.
 inline bool save_screen(const std::filesystem::path& file) {
     FX::FXWindow* root = app().getRootWindow();

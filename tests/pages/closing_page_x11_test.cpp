@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include "shop_screens.h"
+#include "support/whole_texts.h"
+
 
 namespace {
 
@@ -154,6 +157,39 @@ TEST_F(ClosingPage, VersionLineOnlyUnattended) {
     open();
     ASSERT_NE(page->version_label(), nullptr);
     EXPECT_TRUE(std::string(page->version_label()->getText().text()).starts_with("KVO2.2"));
+}
+
+// Unattended, with a shop block, a sales text, a frame with its picture and
+// the forms filled, on either screen: the version line at the very bottom
+// of the left column, the logo above it, every text whole.
+TEST_F(ClosingPage, VersionLineAtTheFootAndEveryTextWholeOnTheShopsScreens) {
+    settings().set_unsupervised("true");
+    owner_entry("name", "Augenoptik und Hoerakustik Sonnenschein");
+    owner_entry("street", "Lindenallee 12");
+    owner_entry("sale", "Heute zwei Brillen zum Preis von einer");
+    open();
+    give_portrait();
+    FRAME_ROWS rows;
+    rows.width = 152;
+    rows.height = 138;
+    rows.temple = 145;
+    choose(catalogue_frame(rows));
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        window->goto_page(1);
+        settle();
+        click_tab(4);
+        fill_order();
+        type(page->eg_price(), "1149");
+        type(page->glassr_price(), "189,50");
+        command(PAGE4::id_sum);
+        settle();
+        ASSERT_EQ(window->act_page(), 4);
+        ASSERT_NE(page->ordered_image(), nullptr) << "the frame picture is shown";
+        expect_version_line_at_the_foot(page->left_frame(), page->version_label(), page->canvas_logo());
+        EXPECT_TRUE(whole_texts::all_whole(window.get()));
+    }
 }
 
 TEST_F(ClosingPage, DateCaptionWithoutLeadingZeros) {

@@ -14,6 +14,8 @@
 #include "records/kunde.h"
 #include "portrait_page.h"
 #include "support/sane_test_device.h"
+#include "shop_screens.h"
+#include "support/whole_texts.h"
 #include "tryon/camera/photographer.h"
 #include "tryon/camera/twain_camera.h"
 
@@ -44,7 +46,9 @@ TEST_F(PortraitPageTest, FirstStartShowsTheTestPortraitOnADisabledCanvas) {
     EXPECT_TRUE(PAGE::data().is_test_portrait());
     EXPECT_FALSE(page->canvas()->isEnabled());
     EXPECT_EQ(page->news_box(), nullptr) << "the owner profile has no news";
-    EXPECT_EQ(page->left_frame()->getWidth(), PAGE::left_frame_width);
+    // Laid out as the event loop's layout pass lays it out.
+    window->layout();
+    EXPECT_EQ(page->left_frame()->getWidth(), page->left_frame()->getDefaultWidth()) << "as wide as its contents";
     EXPECT_FALSE(page->part1_group()->shown());
     EXPECT_FALSE(page->part2_group()->shown());
     EXPECT_EQ(page->measure_group(), nullptr) << "enter_eye_dist is off";
@@ -555,6 +559,65 @@ TEST_F(EyeDistanceTest, ChangesTheGroupFlagOnlyWithTheGroup) {
     page->remake();
     take_picture();
     EXPECT_EQ(PAGE::data().factory()->soll_kgruppe(), "Herren");
+    PAGE::data().wait_for_customer();
+}
+
+// ---- what a shop sees
+
+// The shop's news in the owner profile while the object lives.
+class OWNER_NEWS {
+public:
+    explicit OWNER_NEWS(const std::string& text) {
+        db_.login(test_db::socket_settings());
+        run("INSERT INTO signatur (keyword, keyval) VALUES ('Neues', '" + text + "')");
+    }
+    ~OWNER_NEWS() { run("DELETE FROM signatur WHERE keyword = 'Neues'"); }
+    OWNER_NEWS(const OWNER_NEWS&) = delete;
+    OWNER_NEWS& operator=(const OWNER_NEWS&) = delete;
+
+private:
+    void run(const std::string& statement) {
+        db_.set_query(statement);
+        db_.execute();
+        EXPECT_FALSE(db_.has_error_occurred()) << statement << ": " << db_.error_msg();
+    }
+    MYSQL_DB db_;
+};
+
+// On either screen, unattended, with the shop's news and the camera
+// folder's instruction, then with a portrait marked and the particulars
+// (the eye distance included) shown: every text whole, the version line
+// at the very bottom of the left column with the logo above it.
+TEST_F(PortraitPageTest, EveryTextWholeAndTheVersionLineAtTheFootOnTheShopsScreens) {
+    const OWNER_NEWS news("Neu eingetroffen: die Herbstkollektion. Fragen Sie uns nach Gleitsichtgläsern!");
+    settings().set_unsupervised("true");
+    settings().set_enter_eye_dist("true");
+    settings().set_photo_option("newest_file");
+    open();
+    ASSERT_NE(page->news_box(), nullptr);
+    EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_take_photo()));
+    const auto expect_whole = [&](const char* state) {
+        settle();
+        EXPECT_TRUE(whole_texts::all_whole(window.get())) << state;
+        expect_version_line_at_the_foot(page->left_frame(), page->version_label(), page->canvas_logo());
+    };
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        expect_whole("first entry");
+    }
+    settings().set_photo_option("file");
+    take_picture();
+    click(150, 200);
+    click(250, 200);
+    command(PAGE1::id_female);
+    ASSERT_EQ(page->click_count(), 2);
+    ASSERT_TRUE(page->measure_group()->shown());
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        expect_whole("portrait marked");
+    }
     PAGE::data().wait_for_customer();
 }
 

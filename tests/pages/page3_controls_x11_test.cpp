@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,8 @@
 #include "support/sane_test_device.h"
 #include "support/test_db.h"
 #include "tryon/fittings/fitting_real.h"
+#include "shop_screens.h"
+#include "support/whole_texts.h"
 #include "tryon_page.h"
 #include "../shell/camera_dialog_driver.h"
 
@@ -83,7 +86,8 @@ TEST_F(FramePanel, RightClicksGoLogoLargeVariantsLargeAndFlagsFollowOnTheTryOn) 
         bool zoom, variants;
         int width;
     };
-    const int large_width = page->canvas_h() * large_w / large_h;
+    // The picture is scaled by the box's height with the width rounded.
+    const int large_width = static_cast<int>(std::lround(static_cast<double>(page->canvas_h()) * large_w / large_h));
     const int variants_width = page->canvas_w();
     for (const STEP& step : {STEP{true, false, large_width}, STEP{false, true, variants_width},
                              STEP{true, false, large_width}}) {
@@ -142,6 +146,61 @@ TEST_F(FramePanel, FrameDataOfTheFrameInSlotZero) {
     EXPECT_EQ(std::string(page->infotext()->getText().text()),
               "Sola\n\nModell:472-C2\nScheibenmaß: 52x15mm\nStegweite: 18mm\nBügellänge: 140mm\n\n");
     EXPECT_EQ(page->infotext()->getTextColor(), GUI_CONST::const_().text_color());
+}
+
+// On either screen, the frame data of frames with long names and a price,
+// the lens controls and the picture beside them all fit: every text whole
+// in the single view and in the 2x2 view.
+TEST_F(FramePanel, EveryTextWholeOnTheShopsScreens) {
+    settings().set_with_price("true");
+    settings().set_stock_first("true");
+    open();
+    for (int i = 1; i <= list().count(); ++i) {
+        EXT_GLASSES& frame = std::dynamic_pointer_cast<FITTING_VIRTUAL>(list().i_th(i))->ext_glasses();
+        frame.kollektion().name = "Nordlicht Titan Kollektion";
+        frame.modell().produktnr_extern = "SB-1031-2960";
+        frame.modell().farbkode = "296";
+        frame.produkt().scheibenbreite = 151;
+        frame.produkt().scheibenhoehe = 138;
+        frame.produkt().buegellaenge = 145;
+        frame.produkt().preis_euro = 1149.0F;
+        frame.produkt().anzahl_lager = 1;
+    }
+    const auto expect_whole = [&](const char* view) {
+        settle();
+        EXPECT_TRUE(whole_texts::all_whole(window.get())) << view;
+    };
+    // A right click on canvas k switches the views.
+    const auto toggle_views = [&](int k) {
+        FX::FXEvent event{};
+        event.type = FX::SEL_RIGHTBUTTONPRESS;
+        page->handle(page->canvas(k), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas + k), &event);
+    };
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        window->goto_page(1);
+        window->goto_page(3);
+        settle();
+        ASSERT_TRUE(page->is_single_view());
+        expect_whole("no frame on");
+        click_icon(0);
+        ASSERT_NE(session().selection(), nullptr);
+        expect_whole("a frame on in the single view");
+        // The colour variants: a picture three times as wide as high.
+        right_click_on_picture();
+        ASSERT_TRUE(page->is_color_variant_shown());
+        expect_whole("the frame's colour variants");
+        toggle_views(0);
+        ASSERT_FALSE(page->is_single_view());
+        click_icon(1);
+        expect_whole("the 2x2 view");
+        toggle_views(1);
+        ASSERT_TRUE(page->is_single_view());
+        // Both frames off again for the next screen.
+        click_icon(0);
+        click_icon(1);
+    }
 }
 
 TEST_F(FramePanel, PaintingDrawsTheFittedPictureAtTheCanvasOrigin) {

@@ -3,10 +3,12 @@
 # run side by side, and several of them read pixels back from the screen:
 # on a shared screen another test's window can lie over the one being read.
 # Xvfb picks a free display number itself (-displayfd), so parallel starts
-# never race for one.
+# never race for one. STUDIO_TEST_SCREEN gives the screen's size and depth
+# (1280x1024x24 when unset), for tests of what a smaller screen shows.
 set -u
+screen=${STUDIO_TEST_SCREEN:-1280x1024x24}
 dir=$(mktemp -d "${TMPDIR:-/tmp}/studio-display.XXXXXX")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
 server=$!
 cleanup() { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"; }
 trap cleanup EXIT
