@@ -181,6 +181,11 @@ protected:
     // Every text the window shows is whole at this stage; the screen is
     // kept as `shot`.png for people to look at.
     void expect_whole_texts(const std::string& shot) {
+        // The toolkit lays a changed window out in a chore, which settling
+        // (events only) need not reach; the event loop of the program runs it
+        // whenever it waits.
+        settle();
+        window->layout();
         settle();
         EXPECT_TRUE(whole_texts::all_whole(window.get())) << "stage \"" << stage_ << "\", page " << window->act_page()
                                                           << ", window " << window->getWidth() << "x"
