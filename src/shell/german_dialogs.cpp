@@ -183,13 +183,18 @@ private:
     GERMAN_FILE_DIALOG& dialog_;
 };
 
+// Wider than the toolkit's 500 × 300, so that the file type of pictures
+// ("Bilddateien (*.jpg,*.jpeg,*.png,*.bmp)") shows whole.
+constexpr int file_dialog_width = 640;
+constexpr int file_dialog_height = 400;
+
 GERMAN_FILE_DIALOG::GERMAN_FILE_DIALOG(FX::FXWindow* owner, const std::string& title)
-    : FX::FXFileDialog(owner, title.c_str()) {
+    : FX::FXFileDialog(owner, title.c_str(), 0, 0, 0, file_dialog_width, file_dialog_height) {
     germanise();
 }
 
 GERMAN_FILE_DIALOG::GERMAN_FILE_DIALOG(FX::FXApp* app, const std::string& title)
-    : FX::FXFileDialog(app, title.c_str()) {
+    : FX::FXFileDialog(app, title.c_str(), 0, 0, 0, file_dialog_width, file_dialog_height) {
     germanise();
 }
 
