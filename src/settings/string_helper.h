@@ -158,4 +158,18 @@ struct STRING_HELPER {
     // Creates or empties the file and writes the content byte for byte.
     // Throws std::runtime_error when that fails.
     static void save(std::string_view content, std::string_view path);
+
+    // ---- handing characters to C interfaces
+    // The address of the text's characters, followed by a zero byte; null
+    // for an absent text. No copy is made: the address stays valid while the
+    // text is neither changed nor released, so a temporary is refused.
+    static const char* sptr(const std::string& text) { return text.c_str(); }
+    static const char* sptr(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
+    static const char* sptr(std::string&&) = delete;
+    static const char* sptr(std::optional<std::string>&&) = delete;
+    // The same address under the name the bitmap writer uses.
+    static const char* string_to_pointer(const std::string& text) { return sptr(text); }
+    static const char* string_to_pointer(const std::optional<std::string>& text) { return sptr(text); }
+    static const char* string_to_pointer(std::string&&) = delete;
+    static const char* string_to_pointer(std::optional<std::string>&&) = delete;
 };
