@@ -73,6 +73,10 @@ public:
     static constexpr std::string_view dir_name_logos = "logos";
     static constexpr std::string_view dir_name_portraits = "portraits";
     static constexpr std::string_view dir_name_prints = "prints";
+    // Two constants the settings object has always carried; nothing in the
+    // program reads them.
+    static constexpr std::string_view dir_name_mysql = "mysql";
+    static constexpr int spare_number = 2;
     // The toolkit face of every font.
     static constexpr const char* font_face = "Helvetica";
 
