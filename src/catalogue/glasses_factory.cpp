@@ -9,6 +9,15 @@
 GLASSES_FACTORY::GLASSES_FACTORY(RDBMS& db)
     : RDB_OBJECT_FACTORY<EXT_GLASSES>(db), GLASSES_QUERY(db), bild_prototype_(std::make_shared<IMAGE_IN_FOX>()) {}
 
+void GLASSES_FACTORY::change_db(RDBMS& db) {
+    RDB_OBJECT_FACTORY<EXT_GLASSES>::change_db(db);
+    set_brillen(db);
+    dicke_.reset();
+    scheibenhoehe_.reset();
+    scheibenbreite_.reset();
+    preis_euro_.reset();
+}
+
 GLASSES_FACTORY::OBJECTS GLASSES_FACTORY::new_catalogue(int offset, int count) {
     run(offset, count);
     return new_from_reply(count);

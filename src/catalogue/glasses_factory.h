@@ -32,6 +32,10 @@ public:
     explicit GLASSES_FACTORY(RDBMS& db);
 
     using GLASSES_QUERY::brillen;
+    // Moves the search to another connection (the one held so far is
+    // disconnected when it is another and still open). The statistics of
+    // the range controls are dropped: they describe the other catalogue.
+    void change_db(RDBMS& db) override;
 
     // One page of the frames the wishes select, in the order of the order
     // mode: from row `offset` on (>= 0, "offset_nneg"), at most `count`

@@ -30,7 +30,7 @@ constexpr float hue_cap = full_circle / 12.0f;
 
 }  // namespace
 
-GLASSES_QUERY::GLASSES_QUERY(RDBMS& db) : brillen_(db) {}
+GLASSES_QUERY::GLASSES_QUERY(RDBMS& db) : brillen_(&db) {}
 
 // --------------------------------------------------------------- conditions
 
@@ -44,7 +44,7 @@ std::string GLASSES_QUERY::column(const RDB_TABLE_HEAD& head, int column_id) con
 std::string GLASSES_QUERY::text_cond(const RDB_TABLE_HEAD& head, int column_id, const TEXT& target,
                                      const char* tag) const {
     require(target.has_value(), tag);
-    return column(head, column_id) + "=" + sql::text_literal(brillen_, *target);
+    return column(head, column_id) + "=" + sql::text_literal(*brillen_, *target);
 }
 
 std::string GLASSES_QUERY::lager_cond() const {
@@ -81,7 +81,7 @@ std::string GLASSES_QUERY::brillengr_cond() const {
 std::string GLASSES_QUERY::material_cond() const {
     require(soll_material().has_value(), "GLASSES_FACTORY.material_cond: soll_material_exists");
     const std::string op = wichtig_material() == wichtig_ungleich ? "<>" : "=";
-    return column(h_modell(), H_MODELL::id_material) + op + sql::text_literal(brillen_, *soll_material());
+    return column(h_modell(), H_MODELL::id_material) + op + sql::text_literal(*brillen_, *soll_material());
 }
 
 std::string GLASSES_QUERY::gestalt_cond() const {
@@ -296,7 +296,7 @@ RDBMS::ROW_WINDOW GLASSES_QUERY::limit(int offset, int size) {
 
 std::string GLASSES_QUERY::compose(const std::vector<std::string>& projection, const std::vector<std::string>& tables,
                                    const std::string& condition, const std::string& order, int offset, int count) {
-    RDBMS& db = brillen_;
+    RDBMS& db = *brillen_;
     const bool desc_of_others = db.is_order_desc();
     db.reset_query();
     db.set_order_desc(false);
@@ -417,12 +417,12 @@ std::string GLASSES_QUERY::statement_by_pages(int offset, int count) {
 }
 
 bool GLASSES_QUERY::uses_search_table() {
-    return search_table_kept_.is_kept(brillen_);
+    return search_table_kept_.is_kept(*brillen_);
 }
 
 void GLASSES_QUERY::run(int offset, int count) {
-    brillen_.set_query(uses_search_table() ? statement_by_pages(offset, count) : statement_as_specified(offset, count));
-    brillen_.get_result();
+    brillen_->set_query(uses_search_table() ? statement_by_pages(offset, count) : statement_as_specified(offset, count));
+    brillen_->get_result();
 }
 
 // --------------------------------------------------------------- distance

@@ -61,7 +61,7 @@ public:
     GLASSES_QUERY(const GLASSES_QUERY&) = delete;
     GLASSES_QUERY& operator=(const GLASSES_QUERY&) = delete;
 
-    RDBMS& brillen() const { return brillen_; }
+    RDBMS& brillen() const { return *brillen_; }
 
     // ---- conditions, one per filtering wish (no blanks, no parentheses).
     // Texts are escaped on the connection; each text piece requires its
@@ -157,8 +157,12 @@ public:
     // gets infinity, as its place after all others in the order.
     float distance(float scheibenbreite, float fg_hue, float thickness, bool has_extra_values) const;
 
+protected:
+    // The query composes and runs on that connection from now on.
+    void set_brillen(RDBMS& db) { brillen_ = &db; }
+
 private:
-    RDBMS& brillen_;
+    RDBMS* brillen_;
     bool order_by_produktnr_ = false;
     bool order_by_lager_ = false;
     bool order_is_random_ = false;

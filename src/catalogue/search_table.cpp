@@ -56,7 +56,7 @@ const std::vector<std::string_view>& SEARCH_TABLE::triggers() {
 }
 
 bool SEARCH_TABLE::is_kept(RDBMS& db) {
-    if (kept_ && checked_database_ == db.database()) return *kept_;
+    if (kept_ && checked_connection_ == &db && checked_database_ == db.database()) return *kept_;
     kept_.reset();
     // One statement counts the three kinds of object in the connection's
     // current database.
@@ -72,6 +72,7 @@ bool SEARCH_TABLE::is_kept(RDBMS& db) {
     if (db.has_error_occurred() || !answer || !answer->data_exist() || answer->is_off()) return false;
     const bool kept = answer->item(1) == "2" && answer->item(2) == "1" &&
                       answer->item(3) == std::to_string(triggers().size());
+    checked_connection_ = &db;
     checked_database_ = db.database();
     kept_ = kept;
     if (!kept) report_plain_joins(checked_database_);

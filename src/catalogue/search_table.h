@@ -14,7 +14,7 @@
 // of modell without a column list); an administrator applies the schema file
 // named below.
 //
-// The answer is asked of the server once per database of a connection and
+// The answer is asked of the server once per connection and database and
 // kept; a check that fails is not kept (the plain joins serve meanwhile).
 #include <optional>
 #include <string>
@@ -38,6 +38,7 @@ public:
     bool is_kept(RDBMS& db);
 
 private:
+    const RDBMS* checked_connection_ = nullptr;
     std::string checked_database_;
     std::optional<bool> kept_;
 };

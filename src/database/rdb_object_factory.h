@@ -38,8 +38,11 @@ public:
     RDB_OBJECT_FACTORY& operator=(const RDB_OBJECT_FACTORY&) = delete;
 
     // The connection the factory queries (the concrete factories' `brillen`).
-    RDBMS& database() const { return database_; }
-    bool is_db_connected() const { return database_.is_connected(); }
+    RDBMS& database() const { return *database_; }
+    bool is_db_connected() const { return database_->is_connected(); }
+    // Moves the factory to another connection. The connection held so far
+    // is disconnected when it is another object and still connected.
+    virtual void change_db(RDBMS& database);
     // The number of objects the last new_from_reply made.
     int count() const { return count_; }
 
@@ -68,7 +71,7 @@ public:
     }
 
 protected:
-    explicit RDB_OBJECT_FACTORY(RDBMS& database) : database_(database) {}
+    explicit RDB_OBJECT_FACTORY(RDBMS& database) : database_(&database) {}
 
     // Forgets the number of objects made (a factory whose search was reset).
     void reset_count() { count_ = 0; }
@@ -80,14 +83,14 @@ protected:
     }
 
 private:
-    RDBMS& database_;
+    RDBMS* database_;
     int count_ = 0;
 };
 
 template <class OBJECT>
 typename RDB_OBJECT_FACTORY<OBJECT>::OBJECTS RDB_OBJECT_FACTORY<OBJECT>::new_from_reply(int max) {
     require(is_db_connected(), "RDB_OBJECT_FACTORY.new_from_reply: db_is_connected");
-    const std::shared_ptr<RDB_RESULT>& reply = database_.data();
+    const std::shared_ptr<RDB_RESULT>& reply = database_->data();
     require(reply != nullptr, "RDB_OBJECT_FACTORY.new_from_reply: result_exists");
     OBJECTS made;
     if (reply->data_exist()) {
@@ -108,6 +111,12 @@ typename RDB_OBJECT_FACTORY<OBJECT>::OBJECTS RDB_OBJECT_FACTORY<OBJECT>::new_fro
     }
     count_ = static_cast<int>(made.size());
     return made;
+}
+
+template <class OBJECT>
+void RDB_OBJECT_FACTORY<OBJECT>::change_db(RDBMS& database) {
+    if (&database != database_ && database_->is_connected()) database_->disconnect();
+    database_ = &database;
 }
 
 template <class OBJECT>

@@ -5,6 +5,7 @@
 
 #include <fx.h>
 
+#include "catalogue/cat_factory.h"
 #include "catalogue/glasses_factory.h"
 #include "imaging/icon_in_fox.h"
 #include "imaging/proc_image.h"
@@ -102,6 +103,13 @@ void PAGE_DATA::make_special_prototype_for_bildchen() {
 }
 
 RDBMS* PAGE_DATA::database() const { return factory_ ? &factory_->brillen() : nullptr; }
+
+void PAGE_DATA::change_db(RDBMS* database) {
+    require(database != nullptr, "PAGE_DATA.change_db: db_non_void");
+    if (factory_) factory_->change_db(*database);
+    if (cat_fac_) cat_fac_->change_db(*database);
+    if (cust_fac_) cust_fac_->change_db(*database);
+}
 
 // ---- portrait and customer
 

@@ -113,6 +113,11 @@ public:
     // The frame search's connection, the session's one database; none
     // before the frame search is set.
     RDBMS* database() const;
+    // Moves the frame search, the collection queries and the customer
+    // search, in this order, to the given connection; each disconnects the
+    // connection it held when that is another one and still open. The owner
+    // profile stays on its connection. Contract "db_non_void".
+    void change_db(RDBMS* database);
 
     // ---- portrait and customer
     const std::shared_ptr<EXT_PORTRAIT>& portrait() const { return portrait_; }

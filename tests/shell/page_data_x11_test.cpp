@@ -3,13 +3,17 @@
 // portrait, the catalogue order for a new customer and for paging, elapsed
 // seconds on the steady clock, the visit row with its duration, frames and
 // installation id (written on the throwaway server, skipped without a
-// connection), the selling price and the product identification.
+// connection), moving the searches to a second database while the owner
+// profile stays, the selling price and the product identification.
 #include <gtest/gtest.h>
 
 #include "../imaging/image_test_support.h"
+#include "catalogue/cat_factory.h"
 #include "catalogue/glasses_factory.h"
 #include "imaging/image_help.h"
+#include "records/customer_factory.h"
 #include "shell/page_data.h"
+#include "shell/db_owner.h"
 #include "support/broken_contract.h"
 #include "support/shell_installation.h"
 #include "support/try_on_stand_ins.h"
@@ -262,6 +266,56 @@ TEST_F(PageDataTest, VisitRowIsWrittenOnTheOpenConnection) {
     rows->next_row();
     EXPECT_TRUE(rows->is_off());
     EXPECT_EQ(data.old_no_models_seen(), 2);
+}
+
+TEST_F(PageDataTest, ChangeDbMovesTheThreeSearchesAndLeavesTheOwnerProfile) {
+    STUDIO_REQUIRE_TEST_DB();
+    EXPECT_EQ(broken_contract([&] { data.change_db(nullptr); }), "PAGE_DATA.change_db: db_non_void");
+    test_db::create_tables(SHELL_INSTALLATION::tables(), test_db::second_database_name());
+    DB_CONNECTION_SETTINGS other = test_db::socket_settings();
+    other.database = test_db::second_database_name();
+    MYSQL_DB first, second;
+    first.login(test_db::socket_settings());
+    second.login(other);
+    ASSERT_TRUE(first.is_connected() && second.is_connected());
+    // A customer only the second database knows.
+    second.set_query("INSERT INTO kunde (name, vorname) VALUES ('Zweitdaten', 'Ida')");
+    second.execute();
+    ASSERT_FALSE(second.has_error_occurred()) << second.error_msg();
+
+    GLASSES_FACTORY frames(first);
+    CAT_FACTORY collections(first);
+    CUSTOMER_FACTORY customers(first);
+    DB_OWNER owner(first);
+    data.set_factory(&frames);
+    data.set_cat_factory(&collections);
+    data.set_cust_factory(&customers);
+    data.set_owner(&owner);
+    first.set_query("SELECT 1");
+
+    data.change_db(&second);
+    EXPECT_EQ(data.database(), &second);
+    EXPECT_EQ(&frames.database(), &second);
+    EXPECT_EQ(&collections.brillen(), &second);
+    EXPECT_EQ(&customers.brillen(), &second);
+    EXPECT_EQ(&owner.brillen(), &first) << "the owner profile stays";
+    EXPECT_FALSE(first.is_connected()) << "the first database is let go";
+    EXPECT_TRUE(second.is_connected());
+
+    // Each search now asks the second database.
+    frames.new_catalogue(0, 4);
+    EXPECT_FALSE(second.has_error_occurred()) << second.error_msg();
+    EXPECT_NE(second.query().find(GLASSES_QUERY::search_table), std::string::npos) << second.query();
+    EXPECT_TRUE(collections.new_nonempty_catalogues().has_value());
+    customers.set_name("Zweitdaten");
+    const CUSTOMER_FACTORY::OBJECTS found = customers.recherche_all();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(&found.front()->brillen(), &second);
+    EXPECT_EQ(first.query(), "SELECT 1");
+
+    // Moving to the connection already held lets nothing go.
+    data.change_db(&second);
+    EXPECT_TRUE(second.is_connected());
 }
 
 namespace {

@@ -57,12 +57,29 @@ std::string program_name() {
     return clean.empty() ? "program" : clean;
 }
 
-void drop_database() {
+// The databases this program made, dropped when it ends.
+std::vector<std::string>& made_databases() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+void drop_databases() {
     try {
-        ADMIN_LINK().execute("DROP DATABASE IF EXISTS `" + database_name() + "`");
+        ADMIN_LINK link;
+        for (const std::string& name : made_databases()) link.execute("DROP DATABASE IF EXISTS `" + name + "`");
     } catch (const std::exception&) {
         // The server is thrown away with its folder anyway.
     }
+}
+
+// Makes the database afresh and has it dropped when the program ends.
+std::string made_database(const std::string& name) {
+    ADMIN_LINK link;
+    link.execute("DROP DATABASE IF EXISTS `" + name + "`");
+    link.execute("CREATE DATABASE `" + name + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    if (made_databases().empty()) std::atexit(drop_databases);
+    made_databases().push_back(name);
+    return name;
 }
 
 DB_CONNECTION_SETTINGS user_settings() {
@@ -84,15 +101,13 @@ bool required() {
 }
 
 const std::string& database_name() {
-    static const std::string name = [] {
-        std::string made = "studio_test_" + program_name() + "_" + std::to_string(getpid());
-        ADMIN_LINK link;
-        link.execute("DROP DATABASE IF EXISTS `" + made + "`");
-        link.execute("CREATE DATABASE `" + made + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
-        return made;
-    }();
-    static const bool dropped_at_exit = std::atexit(drop_database) == 0;
-    (void)dropped_at_exit;
+    static const std::string name =
+        made_database("studio_test_" + program_name() + "_" + std::to_string(getpid()));
+    return name;
+}
+
+const std::string& second_database_name() {
+    static const std::string name = made_database(database_name() + "_b");
     return name;
 }
 
@@ -114,8 +129,12 @@ void admin_execute(const std::string& statement) {
 }
 
 void create_tables(const std::vector<std::string>& tables) {
+    create_tables(tables, database_name());
+}
+
+void create_tables(const std::vector<std::string>& tables, const std::string& database) {
     ADMIN_LINK link;
-    link.execute("USE `" + database_name() + "`");
+    link.execute("USE `" + database + "`");
     link.execute("SET FOREIGN_KEY_CHECKS = 0");
     for (const std::string& table : tables) {
         std::filesystem::path file = source_dir() / "resources" / "schema" / (table + ".sql");

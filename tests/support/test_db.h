@@ -22,6 +22,10 @@ bool required();
 
 // studio_test_<program>_<pid>: created (empty) on the first call.
 const std::string& database_name();
+// studio_test_<program>_<pid>_b: a second database of this program, for
+// tests that move work from one database to another; created (empty) on the
+// first call and dropped when the program ends, like the first.
+const std::string& second_database_name();
 
 // The test user over the server's socket (host empty, so "localhost").
 DB_CONNECTION_SETTINGS socket_settings();
@@ -33,6 +37,8 @@ DB_CONNECTION_SETTINGS port_settings();
 // statement a file, statements ending with ';' at a line end). Throws
 // std::runtime_error when a file is missing or a statement fails.
 void create_tables(const std::vector<std::string>& tables);
+// The same in the given database of this program.
+void create_tables(const std::vector<std::string>& tables, const std::string& database);
 
 // Runs one statement as the server's administrator (ending sessions,
 // changing global settings). Throws std::runtime_error when it fails.
