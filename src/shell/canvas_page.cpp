@@ -24,8 +24,10 @@ void CANVAS_PAGE::on_paint(const FX::FXEvent* event) {
     paint_intro();
 }
 
+const std::shared_ptr<IMAGE_IN_FOX>& CANVAS_PAGE::intro_picture() { return const_().intro_screen(); }
+
 void CANVAS_PAGE::paint_intro() {
-    const std::shared_ptr<IMAGE_IN_FOX>& picture = const_().intro_screen();
+    const std::shared_ptr<IMAGE_IN_FOX>& picture = intro_picture();
     require(picture != nullptr, "CANVAS_PAGE.on_paint: intro_screen_exist");
     draw_centred(canvas_, picture.get());
 }

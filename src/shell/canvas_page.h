@@ -25,6 +25,8 @@ protected:
     // The page colour over the whole canvas and the intro picture centred.
     // Contract "intro_screen_exist".
     void paint_intro();
+    // The picture painted: the intro picture the pages share.
+    virtual const std::shared_ptr<IMAGE_IN_FOX>& intro_picture();
 
 private:
     static FX::FXComposite* checked_tabbook(FX::FXComposite* tabbook);

@@ -1,5 +1,8 @@
 #include "shell/page0.h"
 
+#include <algorithm>
+
+#include "imaging/image_in_fox.h"
 #include "settings/contract.h"
 #include "shell/main_window.h"
 #include "shell/page_data.h"
@@ -34,4 +37,20 @@ void PAGE0::on_paint(const FX::FXEvent* event) {
     }
     audio().wait(seconds_shown);
     main_window()->goto_page(1);
+}
+
+void PAGE0::make_intro_screen() {
+    require(id() != 0, "PAGE0.make_intro_screen: exists");
+    const std::shared_ptr<IMAGE_IN_FOX>& shared = const_().intro_screen();
+    auto copy = std::dynamic_pointer_cast<IMAGE_IN_FOX>(shared->clone_image());
+    require(copy != nullptr, "PAGE0.make_intro_screen: copy_made");
+    const double w = copy->width(), h = copy->height();
+    const double s = std::min(getWidth() / w, getHeight() / h);
+    const double factor = std::min(s, max_intro_scale);
+    if (factor * w >= 1 && factor * h >= 1) copy->scale(factor);
+    intro_screen_ = std::move(copy);
+}
+
+const std::shared_ptr<IMAGE_IN_FOX>& PAGE0::intro_picture() {
+    return intro_screen_ ? intro_screen_ : CANVAS_PAGE::intro_picture();
 }

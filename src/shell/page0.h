@@ -10,6 +10,7 @@
 // seconds, so the picture stays as drawn and no click is taken. After the
 // intro prompt the picture is painted at once, and the portrait page is
 // drawn at once when the page moves on: the whole change needs no input.
+#include <memory>
 #include <string_view>
 
 #include "shell/canvas_page.h"
@@ -34,11 +35,26 @@ public:
     // The page shown when the intro tab was last clicked; 0 before.
     int previous() const { return previous_; }
 
+    // Fits the intro picture to the page: a copy scaled by the smaller of
+    // the page's width and height over the picture's, at most twice its
+    // size, which this page paints from then on. The picture the pages
+    // share is never scaled. A page too small to hold one pixel of the
+    // picture keeps the copy at the picture's size. Contract "exists" (the
+    // page's window is made).
+    void make_intro_screen();
+    // The copy made by make_intro_screen; none before.
+    const std::shared_ptr<IMAGE_IN_FOX>& intro_screen() const { return intro_screen_; }
+    // The largest enlargement of the intro picture.
+    static constexpr double max_intro_scale = 2.0;
+
 protected:
     // The picture, the display flushed, two seconds, then page 1. Before
     // any click on the tab, a visit still open is stored and ended first.
     void on_paint(const FX::FXEvent* event) override;
+    // The copy of make_intro_screen once made, else the shared picture.
+    const std::shared_ptr<IMAGE_IN_FOX>& intro_picture() override;
 
 private:
     int previous_ = 0;
+    std::shared_ptr<IMAGE_IN_FOX> intro_screen_;
 };

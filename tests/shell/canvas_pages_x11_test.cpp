@@ -1,6 +1,8 @@
 // The pages that show the intro picture, on a display: the picture centred
 // on the page colour and cut when the canvas is smaller (a grab of the
-// canvas window), the change to the next customer through the intro tab,
+// canvas window), the intro page's copy of the picture fitted to the page
+// while the shared picture stays, the change to the next customer through
+// the intro tab,
 // the replay of a page's prompts through the audio-help tab and the
 // program-switch tab's return to the page shown.
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "shell/page_data.h"
 #include "shell/page_h.h"
 #include "shell/page_switch.h"
+#include "support/broken_contract.h"
 #include "support/shell_installation.h"
 #include "database/rdb_result.h"
 #include "test_pages.h"
@@ -124,6 +127,36 @@ TEST(CanvasPagePainting, IntroPictureCentredOnThePageColourAndCutWhenLarger) {
         }
         EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
         XDestroyImage(grab);
+    }
+    delete root;
+}
+
+TEST(IntroPage, FittedPictureIsACopyAndTheSharedPictureStays) {
+    PAGE_DATA_SCOPE session;
+    auto* root = new FX::FXMainWindow(&app(), "intro", nullptr, nullptr, FX::DECOR_NONE, 0, 0, 300, 200);
+    auto* page = new PAGE0(root);
+    EXPECT_EQ(broken_contract([&] { page->make_intro_screen(); }), "PAGE0.make_intro_screen: exists");
+    root->create();
+    const std::shared_ptr<IMAGE_IN_FOX> shared = settings().intro_screen();
+    ASSERT_EQ(shared->width(), intro_picture::width);
+    const std::string pixels = shared->pix_string();
+    struct CASE {
+        int w, h, expected_w, expected_h;
+    };
+    // The picture is 60 x 40: half, one and a half, twice and three times
+    // (at most twice), and a page with no room for one pixel of it.
+    for (const CASE c : {CASE{30, 60, 30, 20}, CASE{90, 60, 90, 60}, CASE{120, 80, 120, 80}, CASE{180, 200, 120, 80},
+                         CASE{0, 0, 60, 40}}) {
+        page->resize(c.w, c.h);
+        page->make_intro_screen();
+        ASSERT_NE(page->intro_screen(), nullptr);
+        EXPECT_NE(page->intro_screen(), shared);
+        EXPECT_NE(page->intro_screen()->content()->id(), 0u) << "realised, ready to be painted";
+        EXPECT_EQ(page->intro_screen()->width(), c.expected_w) << c.w << "x" << c.h;
+        EXPECT_EQ(page->intro_screen()->height(), c.expected_h) << c.w << "x" << c.h;
+        EXPECT_EQ(shared->width(), intro_picture::width);
+        EXPECT_EQ(shared->height(), intro_picture::height);
+        EXPECT_EQ(shared->pix_string(), pixels) << "the shared picture is never scaled";
     }
     delete root;
 }
