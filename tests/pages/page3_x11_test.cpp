@@ -6,11 +6,7 @@
 #include "tryon/analysis/proc_portrait.h"
 
 // Last: the X headers define words that the test library uses.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#undef Bool
-#undef None
-#undef Status
+#include "support/window_pixel.h"
 
 namespace {
 
@@ -19,15 +15,6 @@ const auto* const installation = testing::AddGlobalTestEnvironment(new TRY_ON_IN
 using Ids = std::vector<int>;
 
 class TryOnPage : public TRY_ON_PAGE_TEST {};
-
-// The colour of a window pixel as the X server holds it.
-FX::FXColor window_pixel(FX::FXWindow& window, int x, int y) {
-    auto* display = static_cast<Display*>(window.getApp()->getDisplay());
-    XImage* image = XGetImage(display, window.id(), x, y, 1, 1, AllPlanes, ZPixmap);
-    const unsigned long value = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return FXRGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
 
 }  // namespace
 
