@@ -2,8 +2,11 @@
 // operations on criteria and list, and the page protocol with its prompts.
 #include "pages/page2.h"
 
+#include <algorithm>
+
 #include "catalogue/cat_factory.h"
 #include "database/rdbms.h"
+#include "imaging/pixel.h"
 #include "records/cat_glasses.h"
 #include "records/kunde.h"
 #include "settings/contract.h"
@@ -27,6 +30,8 @@ constexpr std::string_view wave_howto_getback_catalogue = "02_howto_getback_cata
 
 constexpr FX::FXuint ridge_fill_x = FX::FXuint{FX::LAYOUT_FILL_X} | FX::FRAME_RIDGE;
 constexpr FX::FXuint combo_options = FX::FXuint{FX::COMBOBOX_STATIC} | FX::LAYOUT_FILL_X;
+// Height of the colour wedge's canvas.
+constexpr int wedge_height = 20;
 
 }  // namespace
 
@@ -194,6 +199,43 @@ CHECKED_SLIDER* PAGE2::new_checked_slider(FX::FXComposite* parent, std::optional
     return slider;
 }
 
+CHECKED_SLIDER* PAGE2::make_color_wedge(FX::FXComposite* parent) {
+    CHECKED_SLIDER* slider = new_checked_slider(parent, lbl_colour(), id_color);
+    // The colour combo reports under the same id; on_combo and on_slide
+    // each pass over the other's kind of sender.
+    bind(FX::SEL_COMMAND, id_color, id_color, [this](FX::FXObject* sender, FX::FXSelector, void*) {
+        on_combo(sender);
+        return on_slide(sender);
+    });
+    // The canvas belongs to the slider's frame; no field of the page holds it.
+    new FX::FXCanvas(slider->frame(), this, id_wedge, FX::FXuint{FX::LAYOUT_FILL_X} | FX::LAYOUT_FIX_HEIGHT, 0, 0, 0,
+                     wedge_height);
+    bind(FX::SEL_PAINT, id_wedge, id_wedge, [this](FX::FXObject* sender, FX::FXSelector, void* ptr) {
+        return on_paint_wedge(sender, static_cast<const FX::FXEvent*>(ptr));
+    });
+    if (parent->id() != 0) {
+        slider->create();
+        parent->recalc();
+    }
+    return slider;
+}
+
+long PAGE2::on_paint_wedge(FX::FXObject* sender, const FX::FXEvent* event) {
+    require(event != nullptr, "PAGE2.on_paint_wedge: event_exists");
+    auto* canvas = dynamic_cast<FX::FXCanvas*>(sender);
+    if (canvas == nullptr) return 1;
+    const int w = canvas->getWidth();
+    const int h = canvas->getHeight();
+    FX::FXDCWindow dc(canvas, const_cast<FX::FXEvent*>(event));
+    PIXEL colour;
+    for (int x = 0; x < w; ++x) {
+        colour.put_hsi(x * PIXEL::two_pi / w, 0.5, 0.5);
+        dc.setForeground(FXRGB(colour.red(), colour.green(), colour.blue()));
+        dc.drawLine(x, 0, x, h - 1);
+    }
+    return 1;
+}
+
 // ---- criteria and list: small operations
 
 void PAGE2::set_slider(CHECKED_SLIDER* slider, double v, bool important) {
@@ -221,6 +263,19 @@ int PAGE2::icon_slots_for(int width, int height) {
 }
 
 int PAGE2::count_icon_slots() const { return icon_slots_for(icon_list_->getWidth(), icon_list_->getHeight()); }
+
+int PAGE2::left_frame_growth(int page_width, int pad_left, int pad_right, int left_width) {
+    const int free_width = page_width - icon_margin - pad_left - pad_right - left_width;
+    const int v = std::max(free_width - icon_width, 0);
+    return std::min(v % 204, max_left_frame_growth);
+}
+
+void PAGE2::adapt_left_frame_width() {
+    FX::FXVerticalFrame* left = left_frame();
+    const int width = left->getWidth();
+    left->setWidth(width + left_frame_growth(getWidth(), getPadLeft(), getPadRight(), width));
+    recalc();
+}
 
 void PAGE2::highlight_text(const FITTING& fitting, int index) {
     require(index >= 1 && index <= icon_list_->getNumItems(), "PAGE2.highlight_text: valid_index");

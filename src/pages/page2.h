@@ -60,6 +60,8 @@ public:
     enum : FX::FXuint {
         id_list = PAGE::id_last + 1,
         id_zoom = PAGE::id_last + 2,
+        // The canvas of the colour wedge (make_color_wedge).
+        id_wedge = PAGE::id_last + 3,
         id_material = PAGE::id_last + 10,
         id_katalog = PAGE::id_last + 11,
         id_gestalt = PAGE::id_last + 12,
@@ -67,6 +69,8 @@ public:
         id_type = PAGE::id_last + 14,
         id_color = PAGE::id_last + 20,
         id_thickness = PAGE::id_last + 21,
+        // Reserved for a lens-height criterion; no widget carries it.
+        id_glasses_height = PAGE::id_last + 22,
         id_glasses_width = PAGE::id_last + 23,
         id_turn_forward = PAGE::id_last + 30,
         id_turn_backward = PAGE::id_last + 31,
@@ -129,6 +133,23 @@ public:
     // A criterion slider that reports to on_slide under the id. Contracts
     // "parent_not_void" and "label_not_void".
     CHECKED_SLIDER* new_checked_slider(FX::FXComposite* parent, std::optional<std::string_view> label, FX::FXuint id);
+    // A colour criterion as a slider over a hue wedge: the slider "Farbe"
+    // under id_color, and below it in its frame a canvas 20 pixels high
+    // painted by on_paint_wedge. The colour combo shares id_color: each of
+    // the two handlers takes only its own kind of criterion. Made in a
+    // realised parent, the new widgets are realised at once. The page's
+    // construction does not build it.
+    CHECKED_SLIDER* make_color_wedge(FX::FXComposite* parent);
+    // Widens the left column by what the page has to spare beyond the list's
+    // margin and one icon column (left_frame_growth), then lays the page out
+    // again. The page's construction does not call it.
+    void adapt_left_frame_width();
+    // The growth of a left column `left_width` wide on a page `page_width`
+    // wide with those inner margins: v := the width beyond the margins, the
+    // list's icon_margin, the column and one icon_width (0 when none is
+    // left); the column grows by v mod 204, at most by 100.
+    static int left_frame_growth(int page_width, int pad_left, int pad_right, int left_width);
+    static constexpr int max_left_frame_growth = 100;
     // The thickness slider is important: the search orders by it.
     bool are_order_parameters_set() const;
     bool have_parameters_changed() const { return have_order_parameters_changed_ || have_set_parameters_changed_; }
@@ -186,6 +207,16 @@ public:
     long on_list_select_and_zoom(FX::FXObject* sender, const FX::FXEvent* event);
     long on_hide_zoom();
     long on_paint_zoom(FX::FXObject* sender, const FX::FXEvent* event);
+    // Offered, bound by nobody: the zoom of the frame at the event's
+    // position without touching the selection (nothing on a slow
+    // connection). Contract "event_exist".
+    long on_show_zoom(const FX::FXEvent* event);
+    // Offered, bound by nobody: the prompt that one click is enough.
+    long on_list_double_click();
+    // The hue wedge: column x of the canvas in hue x × 2π / width,
+    // saturation and intensity 0.5, over the canvas's height; nothing for a
+    // sender that is no canvas. Contract "event_exists".
+    long on_paint_wedge(FX::FXObject* sender, const FX::FXEvent* event);
     long on_similar(FX::FXObject* sender, const FX::FXEvent* event);
 
     // ---- state for the program's other pages and for tests

@@ -12,6 +12,12 @@
 #include "tryon/fittings/fitting.h"
 #include "tryon/fittings/fitting_virtual.h"
 
+namespace {
+
+constexpr std::string_view wave_msg_use_single_click = "02_msg_use_single_click.wav";
+
+}  // namespace
+
 // ---- paging
 
 int PAGE2::paged_start(int start, bool forward, int shown, int slots) {
@@ -103,6 +109,20 @@ void PAGE2::show_zoom(FITTING& fitting, const FX::FXEvent& event) {
     const int left = zoom_edge(event.win_x, w, icon_list_->getWidth());
     const int top = zoom_edge(event.win_y, h, icon_list_->getHeight());
     zoom_popup_->popup(icon_list_, event.root_x - event.win_x + left, event.root_y - event.win_y + top, w, h);
+}
+
+long PAGE2::on_show_zoom(const FX::FXEvent* event) {
+    require(event != nullptr, "PAGE2.on_show_zoom: event_exist");
+    begin_on();
+    const int k = item_at(*event);
+    if (k >= 1 && !is_slow_connection_) show_zoom(*models_.i_th(k), *event);
+    end_on();
+    return 1;
+}
+
+long PAGE2::on_list_double_click() {
+    audio().play_wave(fn_audio(wave_msg_use_single_click));
+    return 1;
 }
 
 long PAGE2::on_hide_zoom() {

@@ -1,13 +1,19 @@
 // The frame-search page as built: the items of its criteria from the
 // catalogue, the defaults, the frames per page, the seen flag of a caption,
-// the slider setter, and the page's rules for slow connections, paging and
-// the zoom window's size and place.
+// the slider setter, the operations the page offers without using them
+// (the hue wedge, the wider left column, the double-click prompt), and the
+// page's rules for slow connections, paging, the zoom window's size and
+// place and the left column's growth.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "imaging/pixel.h"
 #include "search_page.h"
 #include "support/broken_contract.h"
+
+// Last: the X headers define words that the test library uses.
+#include "support/window_pixel.h"
 
 namespace {
 
@@ -132,6 +138,85 @@ TEST_F(SearchPageBuilt, SeenFramesGetAStarOnce) {
     EXPECT_EQ(broken_contract([&] { search->highlight_text(first, search->models().count() + 1); }),
               "PAGE2.highlight_text: valid_index");
     EXPECT_EQ(broken_contract([&] { search->highlight_text(first, 0); }), "PAGE2.highlight_text: valid_index");
+}
+
+TEST_F(SearchPageBuilt, ColourWedgePaintsTheHueWedge) {
+    seed_catalogue();
+    open_search();
+    // A window of its own, so that the whole wedge is on the screen; it goes
+    // before the page, whose criterion the slider is.
+    auto top = std::make_unique<FX::FXMainWindow>(&SINGLE_FOX_APPLICATION::app(), "wedge", nullptr, nullptr,
+                                                  FX::DECOR_NONE, 0, 0, 240, 90);
+    auto* column = new FX::FXVerticalFrame(top.get(), FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y);
+    top->create();
+    CHECKED_SLIDER* slider = search->make_color_wedge(column);
+    EXPECT_EQ(std::string(slider->chck()->getText().text()), "Farbe");
+    EXPECT_EQ(slider->getSelector(), FX::FXSelector(PAGE2::id_color));
+    auto* wedge = dynamic_cast<FX::FXCanvas*>(slider->frame()->getLast());
+    ASSERT_NE(wedge, nullptr);
+    EXPECT_EQ(wedge->getTarget(), search);
+    EXPECT_EQ(wedge->getSelector(), FX::FXSelector(PAGE2::id_wedge));
+    top->show();
+    top->layout();
+    settle();
+    EXPECT_EQ(wedge->getHeight(), 20);
+    const int w = wedge->getWidth();
+    ASSERT_GE(w, 90);
+
+    FX::FXEvent event{};
+    event.type = FX::SEL_PAINT;
+    event.rect = FX::FXRectangle(0, 0, static_cast<FX::FXshort>(w), static_cast<FX::FXshort>(wedge->getHeight()));
+    search->handle(wedge, FXSEL(FX::SEL_PAINT, PAGE2::id_wedge), &event);
+    for (const int x : {0, w / 3, 2 * w / 3}) {
+        PIXEL hue;
+        hue.put_hsi(x * PIXEL::two_pi / w, 0.5, 0.5);
+        for (const int y : {0, 10, 19})
+            EXPECT_EQ(window_pixel(*wedge, x, y), FXRGB(hue.red(), hue.green(), hue.blue())) << x << "," << y;
+    }
+    EXPECT_NE(window_pixel(*wedge, 0, 10), window_pixel(*wedge, w / 3, 10)) << "a wedge, not one colour";
+
+    // The colour combo and the wedge's slider share their id: each still
+    // reports its own kind of change.
+    combo_pick(search->farben_combo(), 2);
+    EXPECT_TRUE(search->have_set_parameters_changed());
+    EXPECT_FALSE(search->have_order_parameters_changed());
+    slider->sl()->getTarget()->handle(slider->sl(), FXSEL(FX::SEL_COMMAND, slider->sl()->getSelector()), nullptr);
+    EXPECT_TRUE(search->have_order_parameters_changed());
+    EXPECT_EQ(broken_contract([&] { search->on_paint_wedge(wedge, nullptr); }), "PAGE2.on_paint_wedge: event_exists");
+}
+
+TEST_F(SearchPageBuilt, WiderLeftColumnKeptByTheLayout) {
+    open_search();
+    FX::FXVerticalFrame* left = search->left_frame();
+    const int before = left->getWidth();
+    const int growth =
+        PAGE2::left_frame_growth(search->getWidth(), search->getPadLeft(), search->getPadRight(), before);
+    ASSERT_GT(growth, 0) << "the test window leaves room to spare";
+    const int list_before = search->icon_list()->getWidth();
+    search->adapt_left_frame_width();
+    // The page asked for a new layout, which the event loop makes when idle.
+    window->layout();
+    EXPECT_EQ(left->getWidth(), before + growth);
+    EXPECT_EQ(search->icon_list()->getWidth(), list_before - growth);
+}
+
+TEST_F(SearchPageBuilt, DoubleClickAsksForOneClick) {
+    open_search();
+    SHELL_INSTALLATION::clear_heard();
+    EXPECT_EQ(search->on_list_double_click(), 1);
+    EXPECT_EQ(prompts_heard(), std::vector<std::string>{"02_msg_use_single_click.wav"});
+}
+
+TEST(SearchPageRules, LeftColumnGrowth) {
+    struct CASE {
+        int page_width, pads, growth;
+    };
+    // A left column 180 wide: the page's width beyond 30 + 180 + 200 and
+    // its margins is v; the column grows by v mod 204, at most by 100.
+    for (const CASE& c : {CASE{300, 0, 0}, CASE{410, 0, 0}, CASE{460, 0, 50}, CASE{470, 5, 50}, CASE{510, 0, 100},
+                          CASE{511, 0, 100}, CASE{613, 0, 100}, CASE{614, 0, 0}, CASE{664, 0, 50}})
+        EXPECT_EQ(PAGE2::left_frame_growth(c.page_width, c.pads, c.pads, 180), c.growth)
+            << c.page_width << " with margins " << c.pads;
 }
 
 TEST(SearchPageRules, SlowConnection) {

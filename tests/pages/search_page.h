@@ -51,7 +51,7 @@ public:
     static std::vector<std::string> page_prompts() {
         return {"02_howto_search.wav",         "02_howto_proceed.wav",      "02_do_look_select.wav",
                 "02_msg_nothing_found.wav",    "02_howto_show_similar.wav", "02_do_mark_1st_glasses.wav",
-                "02_howto_start_search.wav",   "02_howto_getback_catalogue.wav"};
+                "02_howto_start_search.wav",   "02_howto_getback_catalogue.wav", "02_msg_use_single_click.wav"};
     }
     void SetUp() override {
         for (const std::string& prompt : page_prompts()) {
