@@ -24,6 +24,18 @@ CHECKED_COMBO* CHECKED_COMBO::make_no_radio(FX::FXComposite* parent, maybe_text 
     return widget;
 }
 
+void CHECKED_COMBO::make_combo(const CHOICES& choices) {
+    // Checked first: a refused list leaves the combo box there.
+    require(!choices.empty(), "CHECKED_COMBO.set_choices: choices_exist");
+    delete combo_;
+    combo_ = nullptr;
+    make_combo_with_options(choices, FX::COMBOBOX_STATIC, false);
+    if (frame()->id() != 0) {
+        combo_->create();
+        frame()->recalc();
+    }
+}
+
 void CHECKED_COMBO::make_combo_with_options(const CHOICES& choices, FX::FXuint options, bool small) {
     require(!choices.empty(), "CHECKED_COMBO.set_choices: choices_exist");
     GUI_CONST_REPOS& look = GUI_CONST::const_();

@@ -26,6 +26,12 @@ public:
     static CHECKED_COMBO* make_no_radio(FX::FXComposite* parent, maybe_text label, FX::FXSelector ident,
                                         const CHOICES& choices, FX::FXuint options, bool small);
 
+    // Builds the combo box anew in the widget's frame with the choices,
+    // COMBOBOX_STATIC alone and the normal font; a combo box built before
+    // is replaced. Made on a realised widget, the new one is realised at
+    // once. Contract "choices_exist".
+    void make_combo(const CHOICES& choices);
+
     // Appends the texts behind those already there; the drop-down list shows
     // as many items as this list has, at most 8. Contract "choices_exist"
     // (at least one text).
