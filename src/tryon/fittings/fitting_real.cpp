@@ -72,6 +72,7 @@ void FITTING_REAL::paint_composite() { require(is_original(), "FITTING_REAL.pain
 
 void FITTING_REAL::restore_bg() {
     require_background("FITTING_REAL.restore_bg: background_exists");
+    if (cover_) cover_->restore();
 }
 
 std::shared_ptr<FITTING> FITTING_REAL::copy() const {

@@ -16,11 +16,17 @@
 // T rows high; the photo then forgets its source, and later small merges
 // reuse the copy. Without a source (or when the source no longer gives a
 // picture) the small view shows the photo's own analysis image.
+//
+// A lens colour can be set (set_new_lens_color) and an overlay over the
+// photo kept (`cover`), which restore_bg takes off again; the try-on page
+// changes neither, since the lenses of real glasses are in the photo.
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "imaging/pixel.h"
 #include "tryon/fittings/fitting.h"
+#include "tryon/overlay/partial_cover.h"
 
 class FITTING_REAL : public FITTING {
 public:
@@ -60,8 +66,15 @@ public:
     void move_to(int, int) override {}
     bool is_original() const override { return true; }
     void paint_composite() override;
-    // Nothing is painted over the photo: nothing to put back.
+    // Takes the cover's pixels off the photo when a cover is held.
     void restore_bg() override;
+
+    // ---- lens colour
+    const PIXEL& new_lens_pix() const { return new_lens_pix_; }
+    void set_new_lens_color(const PIXEL& p) { new_lens_pix_ = p; }
+    // An overlay over the photo; none unless set.
+    const std::shared_ptr<PARTIAL_COVER>& cover() const { return cover_; }
+    void set_cover(std::shared_ptr<PARTIAL_COVER> cover) { cover_ = std::move(cover); }
 
     std::shared_ptr<FITTING> copy() const override;
     // The try-on itself: one comparison photo in several slots is one try-on.
@@ -77,6 +90,8 @@ private:
     void make_small_copy(int t);
 
     std::shared_ptr<EXT_PORTRAIT> photo_;
+    PIXEL new_lens_pix_;
+    std::shared_ptr<PARTIAL_COVER> cover_;
     bool is_small_portrait_ = false;
     std::shared_ptr<EXT_PORTRAIT> small_photo_;
     IMAGE merged_image_;
