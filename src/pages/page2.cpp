@@ -271,9 +271,10 @@ int PAGE2::left_frame_growth(int page_width, int pad_left, int pad_right, int le
 }
 
 void PAGE2::adapt_left_frame_width() {
-    FX::FXVerticalFrame* left = left_frame();
+    LEFT_COLUMN* left = left_frame();
     const int width = left->getWidth();
-    left->setWidth(width + left_frame_growth(getWidth(), getPadLeft(), getPadRight(), width));
+    // The column's least width, so that the layout keeps the growth.
+    left->set_least_width(width + left_frame_growth(getWidth(), getPadLeft(), getPadRight(), width));
     recalc();
 }
 
