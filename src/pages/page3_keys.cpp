@@ -85,6 +85,25 @@ void PAGE3::make_accelerators() {
     setAccelTable(accelerators_.get());
 }
 
+namespace {
+
+// Why the system refused a file operation, in German: the reasons a shop
+// meets in words, any other by its number.
+std::string reason_in_german(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM: return GUI_DICTIONARY::reason_no_permission();
+        case ENOSPC:
+        case EDQUOT: return GUI_DICTIONARY::reason_disk_full();
+        case EROFS: return GUI_DICTIONARY::reason_read_only();
+        case ENOTDIR: return GUI_DICTIONARY::reason_not_a_folder();
+        case 0: return GUI_DICTIONARY::reason_system_error();
+        default: return GUI_DICTIONARY::reason_system_error() + " " + std::to_string(error);
+    }
+}
+
+}  // namespace
+
 void PAGE3::on_print(FX::FXObject*) {
     if (const_().is_unsupervised()) return;
     const std::shared_ptr<EXT_PORTRAIT>& under = portrait(0);
@@ -96,7 +115,10 @@ void PAGE3::on_print(FX::FXObject*) {
     std::error_code error;
     if (!does_dir_exist(folder)) std::filesystem::create_directories(folder, error);
     if (error) {
-        show_error(folder + "\n" + error.message());
+        // A file standing where the folder should be is the common case.
+        const std::string why =
+            error == std::errc::file_exists ? reason_not_a_folder() : reason_in_german(error.value());
+        show_error(msg_prints_folder_not_made() + "\n" + folder + "\n" + why);
         end_on();
         return;
     }
@@ -129,7 +151,7 @@ void PAGE3::on_print(FX::FXObject*) {
         // No half-written picture stays behind.
         if (!written) std::filesystem::remove(path, error);
     }
-    if (!written) show_error(path + "\n" + (reason != 0 ? std::strerror(reason) : "?"));
+    if (!written) show_error(msg_print_not_saved() + "\n" + path + "\n" + reason_in_german(reason));
     end_on();
 }
 

@@ -502,6 +502,9 @@ TEST_F(Keys, CtrlPWhereThePrintsFolderCannotBeMadeGivesTheErrorBox) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].kind, DIALOGS::KIND::error);
     EXPECT_EQ(dialogs.messages[0].caption, "Fehler");
+    // In German, with the folder and the reason in words.
+    EXPECT_EQ(dialogs.messages[0].text, "Der Ordner für die Ausdrucke kann nicht angelegt werden:\n" +
+                                            prints().string() + "\nein Teil des Pfads ist kein Ordner");
 }
 
 TEST_F(Keys, CtrlPNeverOverwritesAPrintAndUnattendedWritesNone) {
