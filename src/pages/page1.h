@@ -68,8 +68,6 @@ public:
     static constexpr int age_unknown = 20;
     // Wait before the newest-file photo prompt, in milliseconds.
     static constexpr int photo_prompt_delay_ms = 2000;
-    // The boxes of the left column.
-    static constexpr FX::FXuint box_options = FX::FXuint{FX::FRAME_RIDGE} | FX::LAYOUT_FILL_X;
 
     // ---- prompt files
     static constexpr std::string_view wave_waiting = "01_msg_waiting.wav";

@@ -28,7 +28,6 @@ constexpr std::string_view wave_do_mark_1st_glasses = "02_do_mark_1st_glasses.wa
 constexpr std::string_view wave_howto_start_search = "02_howto_start_search.wav";
 constexpr std::string_view wave_howto_getback_catalogue = "02_howto_getback_catalogue.wav";
 
-constexpr FX::FXuint ridge_fill_x = FX::FXuint{FX::LAYOUT_FILL_X} | FX::FRAME_RIDGE;
 constexpr FX::FXuint combo_options = FX::FXuint{FX::COMBOBOX_STATIC} | FX::LAYOUT_FILL_X;
 // Height of the colour wedge's canvas.
 constexpr int wedge_height = 20;
@@ -107,7 +106,7 @@ bool PAGE2::has_search_failed() {
 
 void PAGE2::make_group1() {
     require(data().cat_fac() != nullptr, "PAGE2.make_group1: cat_factory_exists");
-    FX::FXGroupBox* box = new_group_box(left_frame(), lbl_i_want_glasses(), ridge_fill_x);
+    FX::FXGroupBox* box = new_group_box(left_frame(), lbl_i_want_glasses(), box_options);
     wait_prompt();
     const CHECKED_COMBO::CHOICES collections = collection_items();
     kgruppe_combo_ = new_checked_combo(
@@ -123,7 +122,7 @@ void PAGE2::make_group2() {
     require(data().factory() != nullptr, "PAGE2.make_group2: factory_exists");
     // Its controls are equally wide by filling the box: uniform packing
     // would give each the widest one's natural width, wider than the column.
-    FX::FXGroupBox* box = new_group_box(left_frame(), lbl_with_properties(), ridge_fill_x);
+    FX::FXGroupBox* box = new_group_box(left_frame(), lbl_with_properties(), box_options);
     material_combo_ = new_checked_combo(
         box, "", id_material,
         {opt_any_material(), opt_metal(), opt_titanium(), opt_plastic(), opt_rimless(), opt_no_plastic()}, false);
@@ -143,9 +142,9 @@ void PAGE2::make_group2() {
 void PAGE2::make_turn_over() {
     auto* frame = new FX::FXVerticalFrame(left_frame(), FX::LAYOUT_FILL_X);
     frame->setBackColor(const_().bg_color());
-    turn_backward_ = new_button(frame, btn_page_back(), ridge_fill_x, id_turn_backward);
+    turn_backward_ = new_button(frame, btn_page_back(), box_options, id_turn_backward);
     turn_backward_->setTipText(tip_browse_catalogue().c_str());
-    turn_forward_ = new_button(frame, btn_page_forward(), ridge_fill_x, id_turn_forward);
+    turn_forward_ = new_button(frame, btn_page_forward(), box_options, id_turn_forward);
     turn_forward_->setTipText(tip_browse_catalogue().c_str());
     bind(FX::SEL_COMMAND, id_turn_forward, id_turn_backward,
          [this](FX::FXObject*, FX::FXSelector selector, void*) { return on_turn_over(FXSELID(selector)); });

@@ -94,8 +94,6 @@ public:
     static constexpr int owner_line_length = 20;
     // Delay of the goodbye prompt after an entry with a frame.
     static constexpr int bye_delay_ms = 2000;
-    // The boxes of both columns.
-    static constexpr FX::FXuint box_options = FX::FXuint{FX::LAYOUT_FILL_X} | FX::FRAME_RIDGE;
 
     // ---- prompt files
     static constexpr std::string_view wave_select_glasses = "04_msg_select_glasses.wav";

@@ -88,6 +88,8 @@ public:
     static constexpr FX::FXuint check_options = FX::ICON_BEFORE_TEXT;
     static constexpr FX::FXuint right_options = FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y | FX::LAYOUT_SIDE_RIGHT;
     static constexpr FX::FXuint manipulator_options = FX::FXuint{FX::LAYOUT_FIX_WIDTH} | FX::FRAME_RIDGE;
+    // The framed boxes and buttons of a column, as wide as the column.
+    static constexpr FX::FXuint box_options = FX::FXuint{FX::LAYOUT_FILL_X} | FX::FRAME_RIDGE;
     static constexpr FX::FXuint logo_canvas_options = FX::LAYOUT_FIX_WIDTH | FX::LAYOUT_FIX_HEIGHT | FX::LAYOUT_CENTER_X;
 
     ~PAGE() override;
