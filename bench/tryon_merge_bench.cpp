@@ -19,7 +19,7 @@
 
 #include "database/mysql_db.h"
 #include "frame_drawing.h"
-#include "frame_measures.h"
+#include "tryon/analysis/frame_measures.h"
 #include "imaging/image_in_fox.h"
 #include "settings/single_fox_application.h"
 #include "tryon/fittings/fitting_virtual.h"
@@ -51,7 +51,7 @@ std::unique_ptr<SCENE> make_scene() {
     frame->modell().set_bild_string(
         std::make_shared<const std::string>(frame_drawing::jpeg_bytes(photo.rgb, photo.width, photo.height)));
     frame->set_gray(photo.lower_threshold, photo.background_median, photo.background_upper);
-    demo_catalogue::measure_frame(*frame->proc_glasses(), photo.rim_thickness);
+    frame_analysis::measure_frame(*frame->proc_glasses(), photo.rim_thickness);
     // A list record holds the bytes, not the decoded photograph.
     frame->empty_bild();
 

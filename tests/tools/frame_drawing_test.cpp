@@ -8,7 +8,7 @@
 
 #include "../tryon/frame_test_support.h"
 #include "frame_drawing.h"
-#include "frame_measures.h"
+#include "tryon/analysis/frame_measures.h"
 
 using namespace frame_drawing;
 
@@ -83,7 +83,7 @@ TEST(FrameDrawing, TheAnalysisFindsWhatWasDrawn) {
         record->stored.bg_dark = photo.style.dark_background;
         record->overwrite = false;
         auto glasses = frame_test::glasses_of(*record);
-        ASSERT_TRUE(demo_catalogue::measure_box(*glasses, photo.rim_thickness)) << i;
+        ASSERT_TRUE(frame_analysis::measure_box(*glasses, photo.rim_thickness)) << i;
         const FRAME_TRUTH& truth = photo.truth;
         const B_ZUSATZINFO& stored = record->stored;
         EXPECT_NEAR(stored.symmetry_axis, truth.symmetry_axis, 2) << i;
@@ -91,7 +91,7 @@ TEST(FrameDrawing, TheAnalysisFindsWhatWasDrawn) {
         EXPECT_NEAR(stored.scheibenbreite_in_pixel, truth.lens_box_width(), 2) << i;
         EXPECT_NEAR(stored.scheibenhoehe_in_pixel, truth.lens_box_height(), 2) << i;
         // The tallest lens column ends on the opening's lowest row.
-        ASSERT_TRUE(demo_catalogue::measure_frame(*glasses, photo.rim_thickness)) << i;
+        ASSERT_TRUE(frame_analysis::measure_frame(*glasses, photo.rim_thickness)) << i;
         EXPECT_NEAR(stored.base_row, truth.opening_bottom, 2) << i;
     }
 }
