@@ -25,26 +25,45 @@ int percentile(const HISTOGRAM& counts, std::int64_t total, double share) {
     return 255;
 }
 
+// The counts of the greys first..last - 1 alone, and their sum.
+HISTOGRAM slice(const HISTOGRAM& counts, int first, int last, std::int64_t& total) {
+    HISTOGRAM part{};
+    total = 0;
+    for (int g = std::max(first, 0); g < std::min(last, 256); ++g) {
+        part[g] = counts[g];
+        total += counts[g];
+    }
+    return part;
+}
+
 // A clear margin between the frame and the background's darkest parts.
 constexpr int frame_margin = 40;
 // The threshold stays this far below the background: a soft shadow, the
 // lenses and the background's gradient stay background.
 constexpr int background_margin = 20;
+// The threshold lies this many tenths of the way from the frame's level to
+// the background: high enough for the thin grey edge of a rimless lens.
+constexpr int threshold_tenths = 7;
+// Pixels between the frame and the background that cover this share of the
+// picture (in per cent) are a tinted lens, and the threshold stays this far
+// below its darkest part.
+constexpr int tint_share_percent = 3;
+constexpr int tint_margin = 8;
 
 }  // namespace
 
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo) {
     const int w = photo.width(), h = photo.height();
     if (w < 8 || h < 8) return std::nullopt;
-    const int band = std::max(2, std::min(w, h) / 50);
+    const int border_width = std::max(2, std::min(w, h) / 50);
     HISTOGRAM border{}, all{};
     std::int64_t border_total = 0;
     for (int r = 0; r < h; ++r) {
-        const bool border_row = r < band || r >= h - band;
+        const bool border_row = r < border_width || r >= h - border_width;
         for (int c = 0; c < w; ++c) {
             const int g = photo.item(r, c).gray();
             ++all[g];
-            if (border_row || c < band || c >= w - band) {
+            if (border_row || c < border_width || c >= w - border_width) {
                 ++border[g];
                 ++border_total;
             }
@@ -63,15 +82,18 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     // anti-aliased edges and perhaps tinted lenses; the frame is the darkest.
     const int clearly_darker = greys.median - frame_margin;
     if (clearly_darker <= 0) return std::nullopt;
-    HISTOGRAM darker{};
     std::int64_t darker_total = 0;
-    for (int g = 0; g < clearly_darker; ++g) {
-        darker[g] = all[g];
-        darker_total += all[g];
-    }
+    const HISTOGRAM darker = slice(all, 0, clearly_darker, darker_total);
     if (darker_total * 1000 < total) return std::nullopt;
     const int frame_level = percentile(darker, darker_total, 0.05);
-    const int lower = frame_level + (3 * (greys.median - frame_level) + 4) / 5;
+    int lower = frame_level + (threshold_tenths * (greys.median - frame_level) + 5) / 10;
+    // Many pixels between the frame and the background are a tinted lens:
+    // the threshold stays below its darkest part.
+    std::int64_t band_total = 0;
+    const HISTOGRAM band = slice(all, frame_level + 2 * (greys.median - frame_level) / 5,
+                                 greys.median - background_margin, band_total);
+    if (band_total * 100 > tint_share_percent * total)
+        lower = std::min(lower, percentile(band, band_total, 0.02) - tint_margin);
     greys.lower = std::clamp(std::min(lower, greys.median - background_margin), 1, 255);
     return greys;
 }

@@ -36,11 +36,14 @@ struct BACKGROUND_GREYS {
 // The background is read from the picture's border (the outer fiftieth of
 // each side, at least two pixels); a median border grey below 128 makes it
 // dark. The frame's level is the darkest twentieth of the pixels clearly
-// darker than the background; the lower threshold lies three fifths of the
-// way from there to the background, and at least 20 grey levels below the
-// background, so that a soft shadow, a tinted lens and the clear lenses stay
-// on the background's side. Nothing when the picture holds no frame (fewer
-// than one in a thousand pixels darker than the background) or no pixels.
+// darker than the background (by 40 grey levels); the lower threshold lies
+// seven tenths of the way from there to the background, so that the thin
+// grey edge of a rimless lens is frame. It stays below the darkest part of
+// a tinted lens (many pixels, 3 % of the picture, between the two levels)
+// and 20 grey levels below the background, so that a soft shadow and the
+// clear lenses stay on the background's side. Nothing when the picture
+// holds no frame (fewer than one in a thousand pixels clearly darker than
+// the background) or is too small to have a border.
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo);
 
 // The rim thickness n with which the analysis runs its tests, for a rim of
