@@ -45,10 +45,7 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
         photo_ = frame_analysis::complete_values(*frame_) == frame_analysis::COMPLETION::unusable ? PHOTO::unusable
                                                                                                 : PHOTO::usable;
     }
-    if (photo_ == PHOTO::unusable) {
-        cover_ = nullptr;
-        return;
-    }
+    if (photo_ == PHOTO::unusable) return refuse_photo();
     // 1. Everything below changes the working copy's analysis image only; the
     //    photograph bytes it read go back to the list record for next time.
     const std::shared_ptr<EXT_GLASSES> work = frame_->copy();
@@ -57,10 +54,8 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     frame_->set_bild_string_like(*work);
     if (!work->is_image_ok()) {
         // Damaged photograph bytes decode to a white placeholder.
-        photo_ = PHOTO::unusable;
         work->delete_images();
-        cover_ = nullptr;
-        return;
+        return refuse_photo();
     }
     // The stored thresholds of a photograph on a dark background are those
     // of its negative: the background is cleaned, the lens filled and the
@@ -123,6 +118,11 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     // 13. The cover keeps what it paints; the working copy's pictures go.
     work->delete_images();
     require(merged_image() != nullptr, "FITTING_VIRTUAL.analyse_and_merge: merged_image_exists");
+}
+
+void FITTING_VIRTUAL::refuse_photo() {
+    photo_ = PHOTO::unusable;
+    cover_ = nullptr;
 }
 
 // ---------------------------------------------------------------- painting in place

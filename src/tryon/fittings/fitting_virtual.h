@@ -138,6 +138,8 @@ protected:
 
 private:
     FITTING_VIRTUAL() = default;
+    // The photograph shows no frame: nothing is painted, now or later.
+    void refuse_photo();
 
     // Whether the frame's photograph was checked for the values the merge
     // needs (and measured where they were missing).
