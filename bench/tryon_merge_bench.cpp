@@ -8,8 +8,13 @@
 //                     alpha, rotate, cover painted (then the move onto the
 //                     eyes, as the page does);
 //   merge/new_lens    the same with the lens fill of a new colour;
+//   .../dark:1        the same frame photographed on a dark background,
+//                     worked on as its negative;
 //   drag_step         one move_to of the painted frame (restore + paint at
-//                     the new place).
+//                     the new place);
+//   measure_photo     the frame analysis a frame without stored values gets
+//                     before its first merge (thresholds, axis, edges, lens
+//                     box from the photograph).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,7 +24,7 @@
 
 #include "database/mysql_db.h"
 #include "frame_drawing.h"
-#include "frame_measures.h"
+#include "tryon/analysis/frame_measures.h"
 #include "imaging/image_in_fox.h"
 #include "settings/single_fox_application.h"
 #include "tryon/fittings/fitting_virtual.h"
@@ -38,21 +43,33 @@ std::string file_bytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::unique_ptr<SCENE> make_scene() {
-    auto scene = std::make_unique<SCENE>();
+// The drawn photograph, 1000 pixels wide, on a light or a dark background.
+frame_drawing::FRAME_PHOTO photo_of(bool dark) {
     frame_drawing::FRAME_STYLE style = frame_drawing::random_style(1, 0);
     style.width = 1000;
     style.height = 460;
-    style.dark_background = false;
-    const frame_drawing::FRAME_PHOTO photo = frame_drawing::draw(style);
-    auto& frame = scene->frame = EXT_GLASSES::make(scene->db, std::make_shared<IMAGE_IN_FOX>());
+    style.dark_background = dark;
+    if (dark) style.background = PIXEL(30, 30, 32);
+    return frame_drawing::draw(style);
+}
+
+// A list record holding the photograph's bytes, not the decoded photograph.
+std::shared_ptr<EXT_GLASSES> record_of(MYSQL_DB& db, const frame_drawing::FRAME_PHOTO& photo) {
+    auto frame = EXT_GLASSES::make(db, std::make_shared<IMAGE_IN_FOX>());
     frame->produkt().set_id(1);
     frame->produkt().scheibenbreite = 52;
     frame->modell().set_bild_string(
         std::make_shared<const std::string>(frame_drawing::jpeg_bytes(photo.rgb, photo.width, photo.height)));
+    return frame;
+}
+
+std::unique_ptr<SCENE> make_scene(bool dark) {
+    auto scene = std::make_unique<SCENE>();
+    const frame_drawing::FRAME_PHOTO photo = photo_of(dark);
+    auto& frame = scene->frame = record_of(scene->db, photo);
+    frame->set_bg_is_dark(dark);
     frame->set_gray(photo.lower_threshold, photo.background_median, photo.background_upper);
-    demo_catalogue::measure_frame(*frame->proc_glasses(), photo.rim_thickness);
-    // A list record holds the bytes, not the decoded photograph.
+    frame_analysis::measure_frame(*frame->proc_glasses(), photo.rim_thickness);
     frame->empty_bild();
 
     const std::string portrait_bytes =
@@ -75,7 +92,7 @@ std::unique_ptr<SCENE> make_scene() {
 
 void merge(benchmark::State& state) {
     const bool keep_lens = state.range(0) != 0;
-    const auto scene = make_scene();
+    const auto scene = make_scene(state.range(1) != 0);
     FITTING_VIRTUAL& fitting = *scene->fitting;
     for (auto _ : state) {
         fitting.analyse_and_merge(keep_lens);
@@ -88,7 +105,7 @@ void merge(benchmark::State& state) {
 }
 
 void drag_step(benchmark::State& state) {
-    const auto scene = make_scene();
+    const auto scene = make_scene(false);
     FITTING_VIRTUAL& fitting = *scene->fitting;
     fitting.analyse_and_merge(true);
     const int x = fitting.ref_point_x();
@@ -100,10 +117,22 @@ void drag_step(benchmark::State& state) {
     }
 }
 
+void measure_photo(benchmark::State& state) {
+    MYSQL_DB db;
+    const frame_drawing::FRAME_PHOTO photo = photo_of(state.range(0) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto frame = record_of(db, photo);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(frame_analysis::complete_values(*frame));
+    }
+}
+
 }  // namespace
 
-BENCHMARK(merge)->ArgName("keep_lens")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(merge)->ArgNames({"keep_lens", "dark"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(drag_step)->Unit(benchmark::kMillisecond);
+BENCHMARK(measure_photo)->ArgName("dark")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     FOX_APPLICATION_SCOPE fox(FOX_APPLICATION_SCOPE::DISPLAY::none);

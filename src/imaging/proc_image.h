@@ -81,6 +81,10 @@ public:
     // ---- polarity and scale
     bool is_bg_darker_than_fg() const { return is_bg_darker_than_fg_; }
     void set_bg_darker_than_fg(bool b) { is_bg_darker_than_fg_ = b; }
+    // Inverts the picture when its polarity differs from the one its
+    // background asks for: a picture with a dark background is worked on as
+    // its negative, whose background is bright like every other's.
+    void bring_into_polarity();
     virtual int reference_length_in_pixel() const { return 4; }
     // Contract "ext_image_exist".
     virtual double reference_length_in_mm() const;
@@ -168,9 +172,6 @@ protected:
 
 private:
     const std::shared_ptr<IMAGE_PROCESSABLE>& wrapped(const char* where) const;
-    // Inverts the picture when its polarity differs from the one its
-    // background asks for.
-    void bring_into_polarity();
     // The common path of the two reductions.
     void reduce(double s, const PIXEL* excluded, const char* routine);
     void ensure_polarity_and_alpha(const char* polarity_dark, const char* polarity_bright, const char* alpha) const;

@@ -119,7 +119,9 @@ public:
     // ---- putting frames on and off
     // Puts f into slot k and merges it at the corrected eye position.
     // Contracts "fitting_not_void", "valid_index", "sel4_exists".
-    void put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_original_lens, bool with_optics);
+    // False when the frame's photograph cannot be laid on a face: the page
+    // said so, and the slot is empty.
+    bool put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_original_lens, bool with_optics);
     // Takes f out of the first 2x2 place holding it and out of slot 0.
     // Contract "not_void"; ensures "deselected_selection_is_void".
     void put_off_glasses(const std::shared_ptr<FITTING>& f);

@@ -110,7 +110,7 @@ void PAGE3::on_change_glass_color(FX::FXObject* sender) {
         EXT_GLASSES& frame = f->ext_glasses();
         TRYON_CONTROL_RULES::TINT_CHANGE change;
         change.has_stored_lens = f->was_original_lens_visible();
-        change.stored_grey = f->original_lens_pix().gray();
+        change.stored_grey = f->original_lens_grey_as_analysed();
         change.background_lower_threshold = frame.proc_glasses()->background_lower_threshold();
         change.active_confirmed = f->is_lens_confirmed();
         change.new_grey = c.gray();
@@ -158,7 +158,7 @@ void PAGE3::on_slide(FX::FXObject* sender) {
     const int value = glass_absorption_sl_->getValue();
     f->set_lens_alpha(TRYON_CONTROL_RULES::lens_alpha(value));
     const int threshold = f->ext_glasses().proc_glasses()->background_lower_threshold();
-    if (TRYON_CONTROL_RULES::is_quick_slide(f->was_original_lens_visible(), f->original_lens_pix().gray(), threshold,
+    if (TRYON_CONTROL_RULES::is_quick_slide(f->was_original_lens_visible(), f->original_lens_grey_as_analysed(), threshold,
                                             last_quality_alpha(), value)) {
         f->exchange_lens_color();
     } else {

@@ -12,6 +12,7 @@
 #include "tryon/analysis/proc_portrait.h"
 #include "tryon/fittings/fitting.h"
 #include "tryon/fittings/fittings_list.h"
+#include "tryon/records/ext_glasses.h"
 #include "tryon/records/ext_portrait.h"
 
 namespace {
@@ -46,7 +47,7 @@ void PAGE3::release_if_over_limit(const FITTING& f) {
 
 // ---- putting on and off
 
-void PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_original_lens, bool with_optics) {
+bool PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_original_lens, bool with_optics) {
     require(f != nullptr, "PAGE3.put_on_glasses: fitting_not_void");
     require(k >= 0 && k <= multiple, "PAGE3.put_on_glasses: valid_index");
     // Held here: the slot's entry is replaced below.
@@ -61,6 +62,14 @@ void PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_o
     fitting->switch_to_small_background(k > 0);
     fitting->set_is_with_optics(with_optics);
     fitting->analyse_and_merge(keep_original_lens);
+    if (fitting->is_photo_unusable()) {
+        // Nothing was painted: the slot stays empty and the page says why.
+        empty_slot(k);
+        repaint(canvas(k));
+        show_error(msg_frame_not_laid_on() + "\n" +
+                   PAGE_DATA::prod_id(dynamic_cast<const EXT_GLASSES*>(fitting->fg_layer().get())));
+        return false;
+    }
     const std::shared_ptr<PROC_IMAGE> image = fitting->bg_layer()->proc_image();
     const std::size_t s = static_cast<std::size_t>(sign(k));
     const int x = fitting->ref_point_x() + x_offset(canvas(k), image.get()) + corr_x_[s];
@@ -68,6 +77,7 @@ void PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_o
     move_fitting(x, y, k);
     set_changed(true);
     last_quality_alpha_ = glass_absorption_sl_ ? glass_absorption_sl_->getValue() : 0;
+    return true;
 }
 
 void PAGE3::move_fitting(int x, int y, int k) {
@@ -184,14 +194,19 @@ void PAGE3::on_select(int index) {
                 const int p = search_void_in_selection();
                 if (p > multiple) {
                     play_too_many_marked();
-                } else {
-                    put_on_glasses(f, p, true, false);
+                } else if (put_on_glasses(f, p, true, false)) {
                     mark_icon_subtitle(f.get(), icon, std::to_string(p), true);
+                } else {
+                    icon_list_->deselectItem(index);
                 }
             } else {
-                put_on_glasses(f, 0, true, false);
-                set_transmission_time(data().seconds_passed());
-                if (f->is_lens_visible() && glass_absorption_sl_) glass_absorption_sl_->setValue(f->original_lens_alpha());
+                if (put_on_glasses(f, 0, true, false)) {
+                    set_transmission_time(data().seconds_passed());
+                    if (f->is_lens_visible() && glass_absorption_sl_)
+                        glass_absorption_sl_->setValue(f->original_lens_alpha());
+                } else {
+                    icon_list_->deselectItem(index);
+                }
                 show_large();
             }
         } else {

@@ -6,6 +6,7 @@
 #include "tryon/analysis/proc_portrait.h"
 
 // Last: the X headers define words that the test library uses.
+#include "support/recorded_dialogs.h"
 #include "support/window_pixel.h"
 
 namespace {
@@ -183,6 +184,37 @@ TEST_F(TryOnPage, WhatTheUserSeesInTheSingleView) {
     EXPECT_EQ(slot_ids(), (Ids{2, 0, 0, 0, 0})) << "a left click withdraws the mark and puts it on";
     EXPECT_EQ(caption(2), list().i_th(2)->subtitle());
     EXPECT_FALSE(list().i_th(2)->is_marked_for_removal());
+}
+
+// A frame whose catalogue photograph shows no frame (and whose catalogue
+// row holds no analysis values) is not laid on the face: a German box says
+// so, the slot and the icon stay empty and the portrait stays bare.
+TEST_F(TryOnPage, AFrameWhosePhotographShowsNoFrameIsNotLaidOn) {
+    RECORDED_DIALOGS_SCOPE recorded;
+    enter_with(2);
+    auto& blank = dynamic_cast<EXT_GLASSES&>(*list().i_th(2)->fg_layer());
+    blank.zusatzinfo() = B_ZUSATZINFO();
+    blank.modell().produktnr_extern = "LQ-2";
+    blank.modell().farbkode = "7";
+    blank.modell().set_bild_string(std::make_shared<const std::string>(
+        portrait_test::bmp_of(200, 120, [](int, int) { return PIXEL(250, 250, 250); })));
+    const std::string bare = pixels(customer_portrait());
+    click_icon(2);
+    EXPECT_EQ(slot_ids(), (Ids{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(highlighted().empty());
+    EXPECT_EQ(pixels(customer_portrait()), bare);
+    ASSERT_EQ(recorded.dialogs().messages.size(), 1u);
+    EXPECT_EQ(recorded.dialogs().messages[0].text,
+              "Diese Fassung kann nicht aufgesetzt werden: Auf ihrem Katalogfoto ist keine Fassung zu erkennen.\n"
+              "LQ-2-7");
+    click_icon(1);
+    EXPECT_EQ(slot_ids(), (Ids{1, 0, 0, 0, 0})) << "the next frame goes on as usual";
+
+    toggle(0);
+    click_icon(1);
+    click_icon(2);
+    EXPECT_EQ(slot_ids()[2], 0) << "nor into a place of the 2x2 view";
+    EXPECT_EQ(recorded.dialogs().messages.size(), 2u);
 }
 
 TEST_F(TryOnPage, TheToolkitsOwnClickOnTheFirstIconTogglesItsFrame) {

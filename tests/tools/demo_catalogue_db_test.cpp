@@ -1,15 +1,18 @@
 // The demo catalogue on the throwaway server: 40 frames on an empty
 // catalogue, whose stored analysis values the frame records read back
-// within 2 pixels of what the drawing put into the photographs, and the
-// awkward rows a search must survive.
+// within 2 pixels of what the drawing put into the photographs, the awkward
+// rows a search must survive, and every frame on a face.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
+#include "../imaging/image_test_support.h"
 #include "../records/records_test_support.h"
 #include "demo_catalogue.h"
 #include "analysed_values.h"
+#include "tryon_check.h"
 #include "records/modell.h"
 #include "support/db_test.h"
 #include "tryon/records/ext_glasses.h"
@@ -164,4 +167,34 @@ TEST_F(DemoCatalogueDb, ThePhotographsAreTheSeedsDrawings) {
     B_MODELL first;
     first.set_id(analysed_model(0).modell_id);
     EXPECT_EQ(first.get_bild_string(db), frame_drawing::jpeg_bytes(again.rgb, again.width, again.height));
+}
+
+// Every frame of the catalogue with a photograph on the shipped test
+// portrait: light and dark backgrounds, the models without extra
+// information, every shape and rim. Each paints frame pixels around the
+// eyes, lays no piece of its photo background on the face, takes a red tint
+// at both pupils and a reflection in its lenses only.
+TEST_F(DemoCatalogueDb, EveryFrameSitsOnTheFace) {
+    const char* source = std::getenv("STUDIO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const auto portrait = portrait_with_eyes(std::string(source) + "/resources/images/portraits/default_portrait.jpg",
+                                             test_portrait_eyes);
+    ASSERT_NE(portrait, nullptr);
+    // Light diagonal streaks on white, as the shipped texture has them.
+    const auto texture = image_test::fox_image(
+        32, 32, [](int r, int c) { return (r + c) % 16 < 5 ? PIXEL(235, 235, 235) : PIXEL(255, 255, 255); });
+    int dark = 0, without_values = 0, checked = 0;
+    for (const DEMO_MODEL& model : filled().rows.models) {
+        if (!model.has_photo) continue;
+        auto record = record_of(model);
+        ASSERT_NE(record, nullptr);
+        const TRYON_CHECK check = check_tryon(record, portrait, *texture);
+        EXPECT_TRUE(check.is_right()) << "model " << model.modell_id << ": " << check.describe();
+        dark += model.photo.style.dark_background;
+        without_values += !record->zusatzinfo().is_known();
+        ++checked;
+    }
+    EXPECT_GE(dark, 4);
+    EXPECT_GE(without_values, 2);
+    EXPECT_EQ(checked, frames + without_values);
 }

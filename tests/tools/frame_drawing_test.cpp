@@ -1,14 +1,16 @@
 // The drawn frame photographs: the same seed gives the same picture, a
 // series shows every kind of frame the catalogue needs, and the system's
 // frame analysis finds in the compressed picture the measures the drawing
-// put there.
+// put there, with the drawing's thresholds or with thresholds of its own.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "../tryon/frame_test_support.h"
+#include "database/mysql_db.h"
 #include "frame_drawing.h"
-#include "frame_measures.h"
+#include "tryon/records/ext_glasses.h"
+#include "tryon/analysis/frame_measures.h"
 
 using namespace frame_drawing;
 
@@ -83,7 +85,7 @@ TEST(FrameDrawing, TheAnalysisFindsWhatWasDrawn) {
         record->stored.bg_dark = photo.style.dark_background;
         record->overwrite = false;
         auto glasses = frame_test::glasses_of(*record);
-        ASSERT_TRUE(demo_catalogue::measure_box(*glasses, photo.rim_thickness)) << i;
+        ASSERT_TRUE(frame_analysis::measure_box(*glasses, photo.rim_thickness)) << i;
         const FRAME_TRUTH& truth = photo.truth;
         const B_ZUSATZINFO& stored = record->stored;
         EXPECT_NEAR(stored.symmetry_axis, truth.symmetry_axis, 2) << i;
@@ -91,7 +93,68 @@ TEST(FrameDrawing, TheAnalysisFindsWhatWasDrawn) {
         EXPECT_NEAR(stored.scheibenbreite_in_pixel, truth.lens_box_width(), 2) << i;
         EXPECT_NEAR(stored.scheibenhoehe_in_pixel, truth.lens_box_height(), 2) << i;
         // The tallest lens column ends on the opening's lowest row.
-        ASSERT_TRUE(demo_catalogue::measure_frame(*glasses, photo.rim_thickness)) << i;
+        ASSERT_TRUE(frame_analysis::measure_frame(*glasses, photo.rim_thickness)) << i;
         EXPECT_NEAR(stored.base_row, truth.opening_bottom, 2) << i;
     }
+}
+
+// A photograph without stored values, as a shop's own catalogue may hold
+// it: the program's own analysis finds the polarity, the thresholds and the
+// measures the drawing put there, on light and dark backgrounds, with and
+// without tinted lenses, for every shape and rim.
+TEST(FrameDrawing, TheProgramMeasuresAPhotographWithoutValues) {
+    MYSQL_DB db;
+    bool dark = false, tinted = false, rimless = false;
+    for (int i = 0; i < 40; ++i) {
+        const FRAME_PHOTO photo = draw(random_style(3, i));
+        auto record = EXT_GLASSES::make(db, std::make_shared<IMAGE_IN_FOX>());
+        record->produkt().set_id(1);
+        record->produkt().scheibenbreite = 50;
+        record->modell().set_bild_string(
+            std::make_shared<const std::string>(jpeg_bytes(photo.rgb, photo.width, photo.height)));
+        ASSERT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::measured) << i;
+        const B_ZUSATZINFO& stored = record->zusatzinfo();
+        const FRAME_TRUTH& truth = photo.truth;
+        EXPECT_EQ(stored.bg_dark, photo.style.dark_background) << i;
+        EXPECT_NEAR(stored.symmetry_axis, truth.symmetry_axis, 2) << i;
+        EXPECT_NEAR(stored.upper_edge, truth.upper_edge, 3) << i;
+        EXPECT_NEAR(stored.scheibenbreite_in_pixel, truth.lens_box_width(), 4) << i;
+        EXPECT_NEAR(stored.scheibenhoehe_in_pixel, truth.lens_box_height(), 4) << i;
+        EXPECT_FALSE(record->cached_glasses()) << "the record's own pictures stay as they were";
+        EXPECT_TRUE(record->modell().bild_string()) << "the bytes stay with the record";
+        EXPECT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::stored) << "measured once";
+        dark = dark || photo.style.dark_background;
+        tinted = tinted || photo.style.tint.has_value();
+        rimless = rimless || photo.style.rim == RIM::none;
+    }
+    EXPECT_TRUE(dark && tinted && rimless);
+}
+
+TEST(FrameDrawing, APictureWithoutAFrameIsNotMeasured) {
+    MYSQL_DB db;
+    struct CASE {
+        const char* what;
+        int width, height;
+        image_test::COLOUR_AT colour;
+    };
+    const CASE cases[] = {
+        {"white", 400, 200, [](int, int) { return PIXEL(250, 250, 250); }},
+        {"black", 400, 200, [](int, int) { return PIXEL(10, 10, 10); }},
+        {"a few dark specks", 400, 200, [](int r, int c) { return r == 100 && c % 100 == 0 ? PIXEL(0, 0, 0) : PIXEL(245, 245, 245); }},
+        {"too small", 6, 6, [](int r, int) { return r < 3 ? PIXEL(0, 0, 0) : PIXEL(255, 255, 255); }},
+    };
+    for (const CASE& c : cases) {
+        const auto picture = image_test::fox_image(c.width, c.height, c.colour);
+        EXPECT_FALSE(frame_analysis::background_greys(*picture)) << c.what;
+        auto record = EXT_GLASSES::make(db, std::make_shared<IMAGE_IN_FOX>());
+        record->produkt().set_id(1);
+        record->modell().set_bild_string(std::make_shared<const std::string>(picture->to_string(IMAGE_HELP::bmp)));
+        EXPECT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::unusable) << c.what;
+        EXPECT_EQ(record->zusatzinfo().bg_mingray, 0) << c.what;
+    }
+    // Damaged bytes decode to the white placeholder.
+    auto record = EXT_GLASSES::make(db, std::make_shared<IMAGE_IN_FOX>());
+    record->produkt().set_id(1);
+    record->modell().set_bild_string(std::make_shared<const std::string>("\xff\xd8\xff not a picture"));
+    EXPECT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::unusable);
 }

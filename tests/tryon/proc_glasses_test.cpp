@@ -271,3 +271,41 @@ TEST(ProcGlassesWithLens, ReductionGivesTheLensColourItsOpacity) {
     auto glasses = glasses_of(*record);
     EXPECT_THROW(glasses->reduce_with_alpha(1.0), CONTRACT_VIOLATION);
 }
+
+// A photograph on a dark background is worked on as its negative: the lens
+// colour turns with the pixels, so lens pixels stay lens pixels, and the
+// opacity still follows the lens colour the photograph shows.
+TEST(ProcGlassesPolarity, TheLensColourTurnsWithThePixels) {
+    struct CASE {
+        PIXEL colour, inverted;
+    };
+    const CASE cases[] = {{PIXEL(40, 90, 200), PIXEL(215, 165, 55)},
+                          {PIXEL(255, 255, 255), PIXEL(255, 255, 255)},  // no lens stays no lens
+                          {PIXEL(0, 0, 0), PIXEL(254, 254, 254)}};        // black never reads as "none"
+    for (const CASE& c : cases) {
+        PIXEL with_alpha = c.colour;
+        with_alpha.put_alpha(77);
+        const PIXEL inverted = PROC_GLASSES::inverted_lens_colour(with_alpha);
+        EXPECT_TRUE(inverted.has_same_rgb(c.inverted)) << c.colour.gray();
+        EXPECT_EQ(inverted.alpha(), 77) << "alpha kept";
+    }
+
+    const PIXEL lens(40, 90, 200);
+    auto record = frame_record([&](int r, int) { return r < 10 ? lens : PIXEL(240, 240, 240); }, 20, 20);
+    record->stored.bg_mingray = 100;
+    record->stored.bg_dark = true;
+    record->stored.set_lens_rgb(lens.red(), lens.green(), lens.blue());
+    auto glasses = std::dynamic_pointer_cast<PROC_GLASSES_WITH_LENS>(record->proc_image());
+    ASSERT_NE(glasses, nullptr);
+    const int shown_alpha = glasses->lens_alpha();
+    glasses->bring_into_polarity();
+    ASSERT_TRUE(glasses->is_negative());
+    EXPECT_TRUE(glasses->lens_pixel().has_same_rgb(lens.complement()));
+    EXPECT_TRUE(glasses->is_glass(glasses->item(0, 0))) << "the inverted lens pixels are lens";
+    EXPECT_TRUE(glasses->shown_lens_pixel().has_same_rgb(lens));
+    EXPECT_TRUE(glasses->in_present_polarity(PIXEL(200, 40, 40)).has_same_rgb(PIXEL(55, 215, 215)));
+    EXPECT_EQ(glasses->lens_alpha(), shown_alpha) << "the opacity of the lens the photograph shows";
+    glasses->negative();
+    EXPECT_TRUE(glasses->lens_pixel().has_same_rgb(lens));
+    EXPECT_TRUE(glasses->item(0, 0).has_same_rgb(lens));
+}

@@ -4,7 +4,7 @@
 #include "colour/histogram_named_colors.h"
 #include "database/rdb_result.h"
 #include "database/rdbms.h"
-#include "frame_measures.h"
+#include "tryon/analysis/frame_measures.h"
 #include "imaging/image_in_fox.h"
 #include "records/catalogue_heads.h"
 #include "tryon/analysis/proc_glasses.h"
@@ -75,7 +75,7 @@ std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model, const HIST
     // What the analysis measures on the stored photograph.
     std::shared_ptr<PROC_GLASSES> glasses = record->proc_glasses();
     if (!record->is_image_ok()) return which + "the stored photograph cannot be decoded";
-    const bool measured = measure_frame(*glasses, photo.rim_thickness);
+    const bool measured = frame_analysis::measure_frame(*glasses, photo.rim_thickness);
     if (measured) {
         record->set_preprocessing_mark_off();
     } else {

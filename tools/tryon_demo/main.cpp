@@ -1,5 +1,6 @@
 // tryon_demo --frame ID --portrait FILE --out FILE.png
 //            [--eyes X1,Y1,X2,Y2] [--pd MM] [--lens R,G,B,A] [--database NAME]
+// tryon_demo --check-all --portrait FILE --texture FILE.png [--eyes ...] [--pd MM] [--database NAME]
 //
 // Runs one virtual try-on the way the try-on page does for its large view:
 // the frame record of product ID read from the demo catalogue (the database
@@ -10,9 +11,15 @@
 // eyes' centre. It writes the portrait with the frame as PNG and prints the
 // real-size factor, the painted frame width, the bridge column against the
 // eyes' centre and the time of the merge.
+//
+// --check-all puts every frame of the catalogue that has a photograph on the
+// portrait (its own lens, a red tint, the reflection texture of --texture)
+// and prints one line per frame with what it found; the exit code is 1 when
+// any frame is not right.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,6 +27,7 @@
 #include <vector>
 
 #include "analysed_values.h"
+#include "database/rdb_result.h"
 #include "database/mysql_db.h"
 #include "demo_connection.h"
 #include "imaging/image_help.h"
@@ -27,12 +35,15 @@
 #include "settings/single_fox_application.h"
 #include "tryon/analysis/proc_glasses.h"
 #include "tryon/fittings/fitting_virtual.h"
+#include "tryon_check.h"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: tryon_demo --frame ID --portrait FILE --out FILE.png [--eyes X1,Y1,X2,Y2] [--pd MM]\n"
-                 "                  [--lens R,G,B,A] [--database NAME]\n";
+                 "                  [--lens R,G,B,A] [--database NAME]\n"
+                 "       tryon_demo --check-all --portrait FILE --texture FILE.png [--eyes X1,Y1,X2,Y2] [--pd MM]\n"
+                 "                  [--database NAME]\n";
     return 2;
 }
 
@@ -69,16 +80,62 @@ CHANGED_COLUMNS changed_columns(const IMAGE_PROCESSABLE& bare, const IMAGE_PROCE
     return columns;
 }
 
+// The products whose model has a photograph, in the order of their ids.
+std::vector<int> products_with_photograph(RDBMS& db) {
+    db.reset_query();
+    db.set_query(
+        "SELECT produkt.id FROM produkt INNER JOIN modell ON modell.id=produkt.modell_id "
+        "WHERE modell.bild IS NOT NULL ORDER BY produkt.id");
+    std::vector<int> ids;
+    const std::shared_ptr<RDB_RESULT> answer = db.get_result();
+    if (db.has_error_occurred() || answer == nullptr || !answer->data_exist()) return ids;
+    for (; !answer->is_off(); answer->next_row()) {
+        int id = 0;
+        if (demo_catalogue::parse_number(answer->item(1), id)) ids.push_back(id);
+    }
+    return ids;
+}
+
+int check_all(RDBMS& db, const std::shared_ptr<EXT_PORTRAIT>& portrait, const std::string& texture_file) {
+    IMAGE_IN_FOX texture;
+    std::ifstream in(texture_file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty() || !texture.set_to_external(bytes)) {
+        std::cerr << "tryon_demo: " << texture_file << " holds no picture\n";
+        return 2;
+    }
+    const std::vector<int> ids = products_with_photograph(db);
+    int wrong = 0;
+    for (int id : ids) {
+        const std::shared_ptr<EXT_GLASSES> frame = demo_catalogue::read_frame_record(db, id);
+        if (!frame) continue;
+        const demo_catalogue::TRYON_CHECK check = demo_catalogue::check_tryon(frame, portrait, texture);
+        const std::string kind = frame->zusatzinfo().id() == 0 ? "no analysis"
+                                 : frame->is_bg_darker_than_fg() ? "dark"
+                                                                 : "light";
+        std::printf("%4d %-11s %-5s %s\n", id, kind.c_str(), check.is_right() ? "right" : "WRONG",
+                    check.describe().c_str());
+        if (!check.is_right()) ++wrong;
+    }
+    std::printf("%zu frames, %d not right\n", ids.size(), wrong);
+    return wrong == 0 && !ids.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::optional<int> frame_id;
-    std::optional<std::string> portrait_file, out_file, database;
+    std::optional<std::string> portrait_file, out_file, database, texture_file;
+    bool all = false;
     std::vector<int> eyes{203, 246, 315, 253};
     double pd = 63.0;
     std::optional<std::vector<int>> lens;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
+        if (option == "--check-all") {
+            all = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const std::string_view value = argv[++i];
         if (option == "--frame") {
@@ -100,13 +157,15 @@ int main(int argc, char** argv) {
             if (!lens) return usage();
             for (int v : *lens)
                 if (v < 0 || v > 255) return usage();
+        } else if (option == "--texture") {
+            texture_file = std::string(value);
         } else if (option == "--database") {
             database = std::string(value);
         } else {
             return usage();
         }
     }
-    if (!frame_id || !portrait_file || !out_file) return usage();
+    if (all ? !portrait_file || !texture_file : !frame_id || !portrait_file || !out_file) return usage();
 
     DB_CONNECTION_SETTINGS settings = demo_catalogue::connection_settings();
     if (database) settings.database = *database;
@@ -121,27 +180,23 @@ int main(int argc, char** argv) {
         std::cerr << "tryon_demo: no connection to the database server: " << db.error_msg() << "\n";
         return 1;
     }
-    const std::shared_ptr<EXT_GLASSES> frame = demo_catalogue::read_frame_record(db, *frame_id);
-    if (!frame) {
-        std::cerr << "tryon_demo: no product " << *frame_id << " in the catalogue\n";
-        return 1;
-    }
     if (!std::ifstream(*portrait_file)) {
         std::cerr << "tryon_demo: cannot read " << *portrait_file << "\n";
         return 1;
     }
     const std::shared_ptr<EXT_PORTRAIT> portrait =
-        EXT_PORTRAIT::make_from_filename(*portrait_file, std::make_shared<IMAGE_IN_FOX>());
-    const std::shared_ptr<PROC_PORTRAIT> analysis = portrait->proc_portrait();
-    if (!analysis || analysis->height() == 0) {
+        demo_catalogue::portrait_with_eyes(*portrait_file, {eyes[0], eyes[1], eyes[2], eyes[3], pd});
+    if (!portrait) {
         std::cerr << "tryon_demo: " << *portrait_file << " holds no picture\n";
         return 1;
     }
-    analysis->eye_x().put(eyes[0], 1);
-    analysis->eye_y().put(eyes[1], 1);
-    analysis->eye_x().put(eyes[2], 2);
-    analysis->eye_y().put(eyes[3], 2);
-    analysis->set_apparent_eye_distance_in_mm(pd);
+    if (all) return check_all(db, portrait, *texture_file);
+    const std::shared_ptr<PROC_PORTRAIT> analysis = portrait->proc_portrait();
+    const std::shared_ptr<EXT_GLASSES> frame = demo_catalogue::read_frame_record(db, *frame_id);
+    if (!frame) {
+        std::cerr << "tryon_demo: no product " << *frame_id << " in the catalogue\n";
+        return 1;
+    }
     const std::shared_ptr<IMAGE_PROCESSABLE> bare = analysis->clone_image();
 
     // The bytes are read once per frame record, as on the try-on page after

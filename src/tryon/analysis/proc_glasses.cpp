@@ -152,6 +152,26 @@ void PROC_GLASSES::white_background(double extension) {
     if (background_lower_threshold() < max_byte) clean_background(max_byte, max_byte, max_byte, extension);
 }
 
+// ---------------------------------------------------------------- polarity
+
+void PROC_GLASSES::negative() {
+    const bool lens = is_lens_visible();
+    PROC_IMAGE::negative();
+    if (lens) set_lens_colour(inverted_lens_colour(lens_pixel()));
+}
+
+PIXEL PROC_GLASSES::inverted_lens_colour(const PIXEL& colour) {
+    const PIXEL white_ = white();
+    if (colour.has_same_rgb(white_)) return colour;
+    PIXEL inverted = colour.complement();
+    if (inverted.has_same_rgb(white_)) inverted.put_rgba(max_byte - 1, max_byte - 1, max_byte - 1, colour.alpha());
+    return inverted;
+}
+
+PIXEL PROC_GLASSES::in_present_polarity(const PIXEL& colour) const {
+    return is_negative() ? inverted_lens_colour(colour) : colour;
+}
+
 // ---------------------------------------------------------------- pixel classes
 
 void PROC_GLASSES::set_lens_pixel(const PIXEL& colour) {

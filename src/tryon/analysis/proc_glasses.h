@@ -80,6 +80,22 @@ public:
         uniform_background_with_exception(red, green, blue, kept);
     }
 
+    // ---- polarity
+    // A picture with a dark background is worked on as its negative: its
+    // stored thresholds are those of the negative. Inverting the picture
+    // inverts the lens colour with it, so that the lens pixels stay
+    // recognised in either polarity.
+    void negative() override;
+    // The colour as this picture shows it now: its complement while the
+    // picture is a negative (see inverted_lens_colour); as it is otherwise.
+    PIXEL in_present_polarity(const PIXEL& colour) const;
+    // The lens colour as the photograph shows it, whatever the polarity now.
+    PIXEL shown_lens_pixel() const { return in_present_polarity(lens_pixel()); }
+    // The complement of a lens colour with its alpha. White, which means "no
+    // lens", stays white; the complement of black would read as "no lens"
+    // and becomes (254, 254, 254).
+    static PIXEL inverted_lens_colour(const PIXEL& colour);
+
     // ---- pixel classes
     const PIXEL& lens_pixel() const { return excluded_pix(); }
     // Sets the lens colour and stores it in the record. Black, which the

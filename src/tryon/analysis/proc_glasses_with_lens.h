@@ -18,8 +18,9 @@ public:
     bool is_glass(const PIXEL& p) const override;
     bool is_background(const PIXEL& p) const override;
 
-    // The opacity of the lens colour.
-    int lens_alpha() const { return lens_alpha_from(lens_pixel()); }
+    // The opacity of the lens colour as the photograph shows it (on a
+    // negative the lighter the inverted colour, the darker the lens).
+    int lens_alpha() const { return lens_alpha_from(shown_lens_pixel()); }
     // min(255 - grey + 35, 240): at most 240, never opaque.
     static int lens_alpha_from(const PIXEL& p);
 

@@ -80,6 +80,9 @@ public:
     virtual void switch_to_small_background(bool) {}
     // Contract "analyse_condition"; ensures "merged_image_exists".
     virtual void analyse_and_merge(bool keep_original_lens) = 0;
+    // The foreground's photograph cannot be laid on a face: the merge
+    // painted nothing and the portrait is as it was.
+    virtual bool is_photo_unusable() const { return false; }
     virtual bool is_original() const = 0;
     // Contract "is_original".
     virtual void paint_composite() = 0;

@@ -6,6 +6,7 @@
 
 #include "imaging/reference_points.h"
 #include "settings/contract.h"
+#include "tryon/analysis/frame_measures.h"
 #include "tryon/analysis/proc_glasses.h"
 #include "tryon/analysis/proc_glasses_with_lens.h"
 
@@ -37,12 +38,29 @@ double FITTING_VIRTUAL::frame_to_portrait_factor(double frame_scale, double port
 
 void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     require(is_analyze_condition_satisfied(), "FITTING_VIRTUAL.analyse_and_merge: analyse_condition");
+    // 0. A frame without the stored values the merge needs (a model without
+    //    extra information, a shop's catalogue never analysed) is measured
+    //    first; one whose photograph shows no frame is not laid on the face.
+    if (photo_ == PHOTO::unchecked) {
+        photo_ = frame_analysis::complete_values(*frame_) == frame_analysis::COMPLETION::unusable ? PHOTO::unusable
+                                                                                                : PHOTO::usable;
+    }
+    if (photo_ == PHOTO::unusable) return refuse_photo();
     // 1. Everything below changes the working copy's analysis image only; the
     //    photograph bytes it read go back to the list record for next time.
     const std::shared_ptr<EXT_GLASSES> work = frame_->copy();
     const std::shared_ptr<PROC_GLASSES> glasses = work->proc_glasses();
     const std::shared_ptr<PROC_PORTRAIT> portrait = ext_portrait()->proc_portrait();
     frame_->set_bild_string_like(*work);
+    if (!work->is_image_ok()) {
+        // Damaged photograph bytes decode to a white placeholder.
+        work->delete_images();
+        return refuse_photo();
+    }
+    // The stored thresholds of a photograph on a dark background are those
+    // of its negative: the background is cleaned, the lens filled and the
+    // picture reduced on the negative, and it is turned back before painting.
+    glasses->bring_into_polarity();
 
     // 2. - 6. Real size and the reference point: the symmetry axis, a fifth
     //    of the eye distance (in frame pixels) below the upper edge.
@@ -60,12 +78,15 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
         reset_lens_pixel();
         glasses->threshold_background(1.0);
     } else {
-        glasses->locate_and_color_lens(new_lens_pix_);
+        // On a negative the lens is filled with the complement, which turns
+        // into the chosen colour when the picture is turned back.
+        const PIXEL painted = glasses->in_present_polarity(new_lens_pix_);
+        glasses->locate_and_color_lens(painted);
         set_error(glasses->has_error_occurred());
         active_lens_pix_ = COLOR(new_lens_pix_);
-        const int a = lens_background_grey(new_lens_pix_);
+        const int a = lens_background_grey(painted);
         if (t0 < a) {
-            glasses->uniform_background_with_lens(a, a, a, new_lens_pix_);
+            glasses->uniform_background_with_lens(a, a, a, painted);
             glasses->set_background_lower_threshold(a);
         } else {
             glasses->threshold_background(1.0);
@@ -80,7 +101,8 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     }
     glasses->reduce_with_alpha(scale_);
 
-    // 10. - 11. Turned with the eye line; painted as a positive.
+    // 10. - 11. Turned with the eye line; painted as a positive, the lens
+    //    colour turned back with the pixels.
     const double angle = portrait->angle_eye_line();
     if (std::abs(angle) > min_rotation) glasses->rotate_with_alpha(angle);
     if (glasses->is_negative()) glasses->negative();
@@ -96,6 +118,11 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     // 13. The cover keeps what it paints; the working copy's pictures go.
     work->delete_images();
     require(merged_image() != nullptr, "FITTING_VIRTUAL.analyse_and_merge: merged_image_exists");
+}
+
+void FITTING_VIRTUAL::refuse_photo() {
+    photo_ = PHOTO::unusable;
+    cover_ = nullptr;
 }
 
 // ---------------------------------------------------------------- painting in place
@@ -167,6 +194,11 @@ std::shared_ptr<FITTING> FITTING_VIRTUAL::clone_nocover() {
 // ---------------------------------------------------------------- lens tint, absorption, reflection
 
 int FITTING_VIRTUAL::lens_alpha_from(const PIXEL& p) { return PROC_GLASSES_WITH_LENS::lens_alpha_from(p); }
+
+int FITTING_VIRTUAL::original_lens_grey_as_analysed() const {
+    const PIXEL lens = original_lens_pix();
+    return (frame_->is_bg_darker_than_fg() ? PROC_GLASSES::inverted_lens_colour(lens) : lens).gray();
+}
 
 void FITTING_VIRTUAL::reset_lens_pixel() { active_lens_pix_ = COLOR(frame_->lens_pixel()); }
 

@@ -50,7 +50,11 @@ public:
     // the frame width held to 2.0 at most; 0.5 when the result is not above 0.
     static double frame_to_portrait_factor(double frame_scale, double portrait_scale, int portrait_width,
                                            int frame_width);
+    // A frame whose stored values lack what the merge needs has them
+    // measured on its photograph first, once per try-on object; when that
+    // finds no frame the merge paints nothing (is_photo_unusable).
     void analyse_and_merge(bool keep_original_lens) override;
+    bool is_photo_unusable() const override { return photo_ == PHOTO::unusable; }
     double scale() const { return scale_; }
     bool has_error_occurred() const { return has_error_occurred_; }
     void set_error(bool b) { has_error_occurred_ = b; }
@@ -101,6 +105,10 @@ public:
     // The frame's stored lens colour (white when none is stored).
     PIXEL original_lens_pix() const { return frame_->lens_pixel(); }
     int original_lens_alpha() const override { return lens_alpha_from(original_lens_pix()); }
+    // The grey of the stored lens colour in the picture the merge works on
+    // (the negative of a photograph on a dark background), to be compared
+    // with the frame's lower threshold.
+    int original_lens_grey_as_analysed() const;
     int lens_alpha() const { return lens_alpha_from(active_lens_pix_.pixel()); }
     // min(255 − grey + 35, 240).
     static int lens_alpha_from(const PIXEL& p);
@@ -130,8 +138,15 @@ protected:
 
 private:
     FITTING_VIRTUAL() = default;
+    // The photograph shows no frame: nothing is painted, now or later.
+    void refuse_photo();
+
+    // Whether the frame's photograph was checked for the values the merge
+    // needs (and measured where they were missing).
+    enum class PHOTO { unchecked, usable, unusable };
 
     std::shared_ptr<EXT_GLASSES> frame_;
+    PHOTO photo_ = PHOTO::unchecked;
     COLOR active_lens_pix_;
     double scale_ = 0.0;
     bool has_error_occurred_ = false;
