@@ -128,7 +128,7 @@ void PAGE1::make_audios() {
 void PAGE1::on_send_audio(FX::FXObject* sender) {
     require(sender != nullptr, "PAGE1.on_send_audio: event_exists");
     const std::string prompt = fn_audio(wave_howto_photo());
-    if (audio().wave_exists(prompt)) audio().play_but_wait(prompt, audio_wait_secs);
+    if (audio().wave_exists(prompt)) play_after_running(prompt);
 }
 
 const std::string& PAGE1::wave_howto_photo() {

@@ -103,6 +103,16 @@ void PAGE::send_in_x_msec(int milliseconds) {
     getApp()->addTimeout(timers_.back().get(), FXSEL(FX::SEL_TIMEOUT, id_send), static_cast<FX::FXuint>(milliseconds));
 }
 
+bool PAGE::play_after_running(std::string_view prompt) {
+    if (!prompt_waiting_since_) prompt_waiting_since_ = CLOCK::start_of_second(CLOCK::current().now());
+    if (audio_.try_play_after_running(prompt, *prompt_waiting_since_, audio_wait_secs)) {
+        prompt_waiting_since_.reset();
+        return true;
+    }
+    send_in_x_msec(prompt_retry_ms);
+    return false;
+}
+
 void PAGE::timer_ran_out(TIMER* timer) { handle(timer, FXSEL(FX::SEL_TIMEOUT, id_send), nullptr); }
 
 void PAGE::update_locks() {

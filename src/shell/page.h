@@ -82,6 +82,8 @@ public:
     static constexpr std::string_view wave_wait = "00_wait.wav";
     // Longest wait, in seconds, of a timed prompt for a running one to end.
     static constexpr int audio_wait_secs = 15;
+    // Milliseconds between two tries of such a prompt.
+    static constexpr int prompt_retry_ms = 1000;
 
     // Layout options shared by the pages.
     static constexpr FX::FXuint default_label_options = FX::LAYOUT_FILL_X;
@@ -123,6 +125,13 @@ public:
     // Asks for one on_send that many milliseconds from now. Contract
     // "is_future" (above 0).
     void send_in_x_msec(int milliseconds);
+    // Plays the prompt after the one that is playing without holding up the
+    // page: input is handled meanwhile. Tries now and, while the sound is
+    // busy, again a second later on the page's timer (on_send, which calls
+    // this again), at most audio_wait_secs seconds from the first try; then
+    // cuts the running prompt off. True when the prompt is done, false
+    // while a try is due.
+    bool play_after_running(std::string_view prompt);
     // Brings the session data up to date and lets the main window renew its
     // tab states and the next-step colour.
     void update_locks();
@@ -265,6 +274,8 @@ private:
     void timer_ran_out(TIMER* timer);
 
     AUDIO_HELPER audio_;
+    // The first try of the prompt play_after_running is waiting to play.
+    std::optional<CLOCK_READING> prompt_waiting_since_;
     std::shared_ptr<AUDIO_HISTORY> audio_history_;
     LEFT_COLUMN* left_frame_ = nullptr;
     FX::FXCursor* saved_cursor_ = nullptr;
