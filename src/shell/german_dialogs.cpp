@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fxkeys.h>
+
 #include "settings/gui_dictionary.h"
 #include "settings/single_fox_application.h"
 
@@ -236,6 +238,13 @@ void GERMAN_FILE_DIALOG::germanise() {
     if (file_list_) {
         relay_ = std::make_unique<LIST_RELAY>(*this);
         file_list_->setTarget(relay_.get());
+    }
+    // The selector's own keys that change files: Delete deletes the selected
+    // files (a customer's photo) and Ctrl+N makes a folder, each after an
+    // English dialog. The keys that go up, home and to the work folder stay.
+    if (FX::FXAccelTable* keys = getAccelTable()) {
+        for (const FX::FXHotKey key : {MKUINT(FX::KEY_Delete, 0), MKUINT(FX::KEY_n, FX::CONTROLMASK)})
+            if (keys->targetOfAccel(key) == filebox) keys->removeAccel(key);
     }
 }
 

@@ -12,8 +12,9 @@
 //   file list's right-click menu is replaced by a German one with the
 //   folder, sort and view entries; the entries that copy, move, link,
 //   delete files or make folders (and the new-folder button) are left out,
-//   since each opens an English dialog of its own and none belongs to
-//   choosing a picture.
+//   and so are the selector's keys that delete files and make folders
+//   (Delete, Ctrl+N), since each opens an English dialog of its own and
+//   none belongs to choosing a picture.
 // Texts the user's data put into the dialog (folder and file names, the
 // message text) are never relabelled.
 #include <memory>
