@@ -217,6 +217,52 @@ TEST_F(GermanDialogs, TheSeamsQuestionRunsModallyAndAnswersTheGermanButtonPresse
     }
 }
 
+// A server's long message: the box shows every character of it, its lines
+// wrapped so that the box fits a screen 1024 pixels wide, with the toolkit's
+// font and with a large one as a shop may set.
+TEST_F(GermanDialogs, ALongMessageIsWrappedIntoABoxThatFitsASmallScreen) {
+    const std::string socket = "/var/lib/studio/" + std::string(120, 'x') + "/mysqld.sock";
+    std::string sentences;
+    for (int k = 0; k < 12; ++k) sentences += "Der Auftrag für Frau Müller wurde nicht gespeichert. ";
+    FX::FXFont large(&app(), "helvetica", 20);
+    FX::FXFont* const normal = app().getNormalFont();
+    const auto without_blanks = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        return text;
+    };
+    FOX_DIALOGS dialogs;
+    for (FX::FXFont* font : {normal, &large}) {
+        for (const std::string& text :
+             {"Die Kundensuche ist fehlgeschlagen: Der Datenbankserver ist nicht erreichbar.\n2002 (Can't connect to "
+              "local server through socket '" + socket + "' (2))",
+              sentences}) {
+            SCOPED_TRACE(std::to_string(font->getSize()) + ": " + text.substr(0, 30));
+            app().setNormalFont(font);
+            int width = 0;
+            std::string shown;
+            ANSWER_MODAL answer([&](FX::FXWindow* box) {
+                width = box->getWidth();
+                std::function<void(FX::FXWindow*)> walk = [&](FX::FXWindow* window) {
+                    for (FX::FXWindow* child = window->getFirst(); child; child = child->getNext()) {
+                        auto* label = dynamic_cast<FX::FXLabel*>(child);
+                        if (label && !dynamic_cast<FX::FXButton*>(child) && !label->getText().empty())
+                            shown = label->getText().text();
+                        walk(child);
+                    }
+                };
+                walk(box);
+                press(box, "OK");
+            });
+            dialogs.message(owner, DIALOGS::KIND::error, FX::MBOX_OK, "Fehler", text);
+            app().setNormalFont(normal);
+            EXPECT_GT(width, 300);
+            EXPECT_LE(width, 1024);
+            EXPECT_NE(shown, text) << "wrapped";
+            EXPECT_EQ(without_blanks(shown), without_blanks(text));
+        }
+    }
+}
+
 TEST_F(GermanDialogs, FileDialogShowsNoEnglishAndNoNewFolderButton) {
     GERMAN_FILE_DIALOG dialog(owner, "Bitte Porträtaufnahme ohne Brille auswählen!");
     dialog.create();
