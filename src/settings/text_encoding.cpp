@@ -97,7 +97,8 @@ std::string wrap_to_width(std::string_view utf8, int max_width,
     std::string wrapped;
     for (std::size_t line_start = 0;;) {
         const std::size_t line_end = utf8.find('\n', line_start);
-        std::string_view rest = utf8.substr(line_start, line_end == std::string_view::npos ? line_end : line_end - line_start);
+        std::string_view rest = utf8.substr(line_start);
+        if (line_end != std::string_view::npos) rest = rest.substr(0, line_end - line_start);
         while (!rest.empty() && !fits(rest)) {
             // The longest part up to a blank after the first word that fits
             // (blanks before it are an indent, not a place to break).

@@ -1,5 +1,7 @@
 // The connection against the throwaway server: login, retries with a fake
-// waiter, the local-server start, lost sessions, statements in sequence.
+// waiter, the local-server start, lost sessions, statements in sequence,
+// failures as the user is told them.
+#include "database/db_error_text.h"
 #include "database/mysql_db.h"
 #include "database/rdb_result.h"
 #include "settings/contract.h"
@@ -258,6 +260,37 @@ TEST_F(CONNECTION, statement_refused_for_its_content_is_not_resent) {
     EXPECT_EQ(db.error_msg(), "0 ()");  // a success clears the kept error
     EXPECT_TRUE(db.is_connected());
     EXPECT_EQ(db.no_of_reconnection_attempts(), 0);
+}
+
+// The failures as an error box tells them: a server that is not there and a
+// link that broke are said in German before the connection's text; the
+// server's verdict on a statement keeps its text alone.
+TEST_F(CONNECTION, failed_links_are_said_in_german_before_the_connections_text) {
+    TEMP_DIR dir;
+    MYSQL_DB nowhere;
+    RETRY_LOG log;
+    log.attach(nowhere);
+    DB_CONNECTION_SETTINGS settings = test_db::socket_settings();
+    settings.socket = (dir.path() / "none.sock").string();
+    nowhere.login(settings);
+    ASSERT_TRUE(nowhere.has_error_occurred());
+    EXPECT_EQ(db_error::for_user(nowhere), "Der Datenbankserver ist nicht erreichbar.\n" + nowhere.error_msg());
+
+    MYSQL_DB db;
+    db.login(test_db::socket_settings());
+    db.set_query("SELECT * FROM no_such_table");
+    db.execute();
+    EXPECT_EQ(db.error_no(), 1146);
+    EXPECT_EQ(db_error::for_user(db), db.error_msg());
+    // In a transaction the link is not made again: the statement after the
+    // session was ended fails.
+    db.set_transaction_open(true);
+    test_db::admin_execute("KILL CONNECTION " + std::to_string(db.thread_id()));
+    db.set_query("SELECT 1");
+    db.execute();
+    ASSERT_TRUE(db.has_error_occurred());
+    EXPECT_EQ(db_error::for_user(db), "Die Verbindung zur Datenbank ist unterbrochen.\n" + db.error_msg());
+    db.set_transaction_open(false);
 }
 
 // An UPDATE counts the rows it matched, changed or not: the same values

@@ -391,7 +391,8 @@ private:
 std::set<std::string> folder_contents(const std::filesystem::path& folder) {
     std::set<std::string> contents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        contents.insert(entry.path().string() + (entry.is_regular_file() ? " " + std::to_string(entry.file_size()) : ""));
+        contents.insert(entry.path().string() +
+                        (entry.is_regular_file() ? " " + std::to_string(entry.file_size()) : std::string()));
     return contents;
 }
 
@@ -444,9 +445,9 @@ TEST_F(GermanDialogs, FileDialogKeysNeitherDeleteNorMakeFilesAndTheFolderKeysSti
 
         EXPECT_EQ(hurried.titles, std::vector<std::string>{});
         EXPECT_EQ(folder_contents(folder.path()), before);
-        const std::filesystem::path expected = c.shown_after == SHOWN::same     ? inner
-                                               : c.shown_after == SHOWN::parent ? folder.path()
-                                                                                : FX::FXSystem::getHomeDirectory().text();
+        const std::filesystem::path home = FX::FXSystem::getHomeDirectory().text();
+        const std::filesystem::path expected =
+            c.shown_after == SHOWN::same ? inner : c.shown_after == SHOWN::parent ? folder.path() : home;
         EXPECT_EQ(std::filesystem::path(dialog.getDirectory().text()), expected);
     }
 }
