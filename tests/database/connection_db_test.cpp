@@ -162,6 +162,8 @@ TEST_F(CONNECTION, missing_local_server_without_start_program_retries) {
     db.login(settings);
     EXPECT_TRUE(db.has_error_occurred());
     EXPECT_EQ(log.waits, std::vector<int>(11, 1));
+    // An error box says first that the server cannot be reached.
+    EXPECT_EQ(db_error::for_user(db), "Der Datenbankserver ist nicht erreichbar.\n" + db.error_msg());
 }
 
 TEST_F(CONNECTION, killed_session_is_re_established_on_next_execute) {
@@ -262,20 +264,10 @@ TEST_F(CONNECTION, statement_refused_for_its_content_is_not_resent) {
     EXPECT_EQ(db.no_of_reconnection_attempts(), 0);
 }
 
-// The failures as an error box tells them: a server that is not there and a
-// link that broke are said in German before the connection's text; the
-// server's verdict on a statement keeps its text alone.
-TEST_F(CONNECTION, failed_links_are_said_in_german_before_the_connections_text) {
-    TEMP_DIR dir;
-    MYSQL_DB nowhere;
-    RETRY_LOG log;
-    log.attach(nowhere);
-    DB_CONNECTION_SETTINGS settings = test_db::socket_settings();
-    settings.socket = (dir.path() / "none.sock").string();
-    nowhere.login(settings);
-    ASSERT_TRUE(nowhere.has_error_occurred());
-    EXPECT_EQ(db_error::for_user(nowhere), "Der Datenbankserver ist nicht erreichbar.\n" + nowhere.error_msg());
-
+// The failures as an error box tells them: a link that broke is said in
+// German before the connection's text (a server that is not there: above);
+// the server's verdict on a statement keeps its text alone.
+TEST_F(CONNECTION, a_broken_link_is_said_in_german_a_refused_statement_keeps_its_text) {
     MYSQL_DB db;
     db.login(test_db::socket_settings());
     db.set_query("SELECT * FROM no_such_table");
