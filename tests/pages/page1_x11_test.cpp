@@ -203,8 +203,8 @@ TEST_F(PortraitPageTest, PhotoPromptNamesFallBackToTheGenericOnes) {
 TEST_F(PortraitPageTest, CameraDeliveringNothing) {
     settings().set_photo_option("twain");
     auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
-    device->cancel();
-    device->cancel();
+    device->deliver_nothing();
+    device->deliver_nothing();
     acquisition::use_device(device);
     open();
     SHELL_INSTALLATION::clear_heard();
@@ -660,7 +660,7 @@ TEST_F(PortraitPageTest, AWarningIsHeardWholeBeforeTheNextPrompt) {
     const std::filesystem::path camera = folder.path() / "camera";
     std::filesystem::create_directories(camera);
     auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
-    device->cancel();
+    device->deliver_nothing();
     acquisition::use_device(device);
     open();
     take_picture();
