@@ -16,6 +16,8 @@
 // Decisions of this page beyond the plain flow:
 // - A second press within 50 pixels (|Δcolumn| + |Δrow|) of the first mark
 //   places the first mark anew and keeps waiting for the second pupil.
+// - A picture the user cancelled in the camera's dialog is no fault of the
+//   camera: no warning plays, and the portrait stays as it was.
 // - When the camera already has a session open (another window of it is
 //   still up), no picture is taken and the main window stays usable.
 // - An installation without a test portrait shows a white placeholder
