@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "catalogue/glasses_factory.h"
 #include "imaging/dist_sensor.h"
@@ -686,6 +687,68 @@ TEST_F(PortraitPageTest, EveryTextWholeAndTheVersionLineAtTheFootOnTheShopsScree
         window->resize(shop.width, shop.height);
         expect_whole("portrait marked");
     }
+    PAGE::data().wait_for_customer();
+}
+
+// ---- the left column
+
+TEST_F(PortraitPageTest, TheLeftColumnKeepsItsWidthWhileACustomerIsServed) {
+    // From the first entry on, the column is as wide as the widest of what
+    // it shows for a customer (every instruction, the particulars, the eye
+    // distance), and no wider: a hint that changes moves nothing beside it,
+    // so a click aimed at the age box lands there. The instructions are
+    // drawn half as large again, as on a screen of more dots an inch, so
+    // that each is wider than the column's least width and they differ.
+    settings().set_enter_eye_dist("true");
+    open();
+    FX::FXLabel* hint = page->help_label();
+    FX::FXFont* usual = hint->getFont();
+    FX::FXFontDesc description{};
+    usual->getFontDesc(description);
+    description.size = static_cast<FX::FXushort>(description.size * 3 / 2);
+    FX::FXFont larger(window->getApp(), description);
+    larger.create();
+    hint->setFont(&larger);
+    window->restart(1);  // the next customer
+
+    LEFT_COLUMN* left = page->left_frame();
+    std::optional<int> steady;
+    std::optional<std::pair<int, int>> age_box;
+    int narrowest = std::numeric_limits<int>::max(), widest = 0;
+    const auto expect_steady = [&](const char* state, const std::string& text) {
+        SCOPED_TRACE(state);
+        settle();
+        window->layout();
+        EXPECT_EQ(help_text(), wrapped(text));
+        EXPECT_EQ(left->getWidth(), steady.value_or(left->getWidth()));
+        steady = left->getWidth();
+        // What the column's contents need now, as a frame without a least
+        // width would be.
+        const int needed = left->FX::FXVerticalFrame::getDefaultWidth();
+        EXPECT_LE(needed, *steady) << "nothing is cut";
+        narrowest = std::min(narrowest, needed);
+        widest = std::max(widest, needed);
+        if (!page->part1_group()->shown()) return;
+        FX::FXint x = 0, y = 0;
+        page->age_combo()->translateCoordinatesTo(x, y, window.get(), 0, 0);
+        const std::pair<int, int> across{x, page->age_combo()->getWidth()};
+        EXPECT_EQ(across, age_box.value_or(across)) << "the age box keeps its place and width";
+        age_box = across;
+    };
+    expect_steady("first entry", GUI_DICTIONARY::hint_next_step_red());
+    take_picture();
+    expect_steady("portrait taken", GUI_DICTIONARY::hint_click_pupil());
+    click(150, 200);
+    expect_steady("first pupil", GUI_DICTIONARY::hint_click_other_pupil());
+    click(250, 200);
+    expect_steady("second pupil", GUI_DICTIONARY::hint_enter_age_sex());
+    command(PAGE1::id_female);
+    expect_steady("sex chosen", GUI_DICTIONARY::hint_next_step_red());
+    ASSERT_TRUE(page->measure_group()->shown());
+    EXPECT_GT(narrowest, PAGE::left_frame_width) << "each wider than the least width";
+    EXPECT_LT(narrowest, widest) << "what the column shows differs in width";
+    EXPECT_EQ(steady, widest) << "as wide as the widest of them";
+    hint->setFont(usual);
     PAGE::data().wait_for_customer();
 }
 
