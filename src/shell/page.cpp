@@ -37,6 +37,19 @@ void LEFT_COLUMN::set_least_width(int width) {
     recalc();
 }
 
+int LEFT_COLUMN::width_for(FX::FXWindow* child) {
+    require(child != nullptr && child->getParent() == this, "LEFT_COLUMN.width_for: child_of_column");
+    const int width = (child->getLayoutHints() & FX::LAYOUT_FIX_WIDTH) ? child->getWidth() : child->getDefaultWidth();
+    return getPadLeft() + getPadRight() + 2 * getBorderWidth() + width;
+}
+
+int LEFT_COLUMN::width_for_every_child() {
+    int widest = getPadLeft() + getPadRight() + 2 * getBorderWidth();
+    for (FX::FXWindow* child = getFirst(); child != nullptr; child = child->getNext())
+        widest = std::max(widest, width_for(child));
+    return widest;
+}
+
 FX::FXComposite* PAGE::checked_parent(FX::FXComposite* parent) {
     require(parent != nullptr, "PAGE.make_page: parent_exists");
     return parent;

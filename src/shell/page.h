@@ -55,6 +55,12 @@ public:
     FX::FXint getDefaultWidth() override;
     void set_least_width(int width);
     int least_width() const { return least_width_; }
+    // The width the column needs to show the child whole: the child's width
+    // as the column lays it out, with the column's padding and border.
+    int width_for(FX::FXWindow* child);
+    // The width it needs to show each of its children whole, the hidden ones
+    // too: the widest it grows as the page shows and hides them.
+    int width_for_every_child();
 
 private:
     int least_width_ = 0;
