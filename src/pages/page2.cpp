@@ -356,6 +356,11 @@ void PAGE2::start(int previous) {
 }
 
 void PAGE2::on_idle() {
+    // The chore runs once the toolkit has no events left: the user may have
+    // left the page by then. A page no longer shown neither queries nor
+    // takes the portrait page's change; its next start asks again.
+    const MAIN_WINDOW* window = main_window();
+    if (window == nullptr || window->act_page() != page_no()) return;
     begin_on();
     // The first query after entering needs the list's size: the layout the
     // tab switch asked for is made now, before the slots are counted.

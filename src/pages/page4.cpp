@@ -58,6 +58,11 @@ PAGE4::PAGE4(FX::FXComposite* tabbook) : PAGE(tabbook, FX::LAYOUT_FILL_Y, 0) {
     make_order_data(order_box_);
 }
 
+void PAGE4::create() {
+    PAGE::create();
+    fit_lens_value_columns();
+}
+
 // ---- the protocol
 
 bool PAGE4::start_condition() const { return data().selection() != nullptr || data().sel4_count() > 0; }

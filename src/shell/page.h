@@ -190,7 +190,7 @@ public:
     FX::FXComboBox* new_combo(FX::FXComposite* parent, int columns, int visible_items, FX::FXuint options);
     FX::FXTextField* new_text_field(FX::FXComposite* parent, int columns, FX::FXuint options);
     // A text field showing the text, not editable. Contract "parent_exists".
-    void make_unedit_tf(FX::FXComposite* parent, int columns, FX::FXuint options, std::string_view text);
+    FX::FXTextField* make_unedit_tf(FX::FXComposite* parent, int columns, FX::FXuint options, std::string_view text);
     // On a touch screen with a larger head and slot. Contract "parent_not_void".
     FX::FXSlider* new_slider(FX::FXComposite* parent, FX::FXuint options, FX::FXuint id);
     // Head 5/2 as large, slot twice as large: a slider for fingers.

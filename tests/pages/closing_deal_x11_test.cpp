@@ -5,6 +5,8 @@
 #include "closing_page.h"
 #include "end_to_end/gui_driver.h"
 
+#include "support/prompt_sentences.h"
+
 namespace {
 
 const auto* const installation = testing::AddGlobalTestEnvironment(new CLOSING_INSTALLATION);
@@ -126,6 +128,11 @@ TEST_F(ClosingDeal, SearchTrimsAndPagesThroughTheHits) {
     command(PAGE4::id_search);
     EXPECT_TRUE(page->recherche()->empty());
     EXPECT_TRUE(heard("02_msg_nothing_found.wav"));
+    // The frame search's "nothing found" serves here too: it speaks of
+    // neither frames nor wishes.
+    EXPECT_EQ(prompt_sentences::saying_any({"02_msg_nothing_found.wav"}, {"Fassung", "Wünsch", "Brille"}),
+              std::vector<std::string>{});
+    EXPECT_FALSE(prompt_sentences::of("02_msg_nothing_found.wav").empty());
     EXPECT_FALSE(page->next_btn()->isEnabled());
 }
 

@@ -14,6 +14,7 @@
 #include "platform/acquisition_fixture.h"
 #include "records/kunde.h"
 #include "portrait_page.h"
+#include "support/prompt_sentences.h"
 #include "support/sane_test_device.h"
 #include "shop_screens.h"
 #include "support/whole_texts.h"
@@ -345,6 +346,35 @@ TEST_F(PortraitPageTest, CameraWithoutDeviceOpensTheFileDialog) {
     EXPECT_EQ(device->acquisitions(), 0);
     EXPECT_FALSE(PAGE::data().is_test_portrait());
     PAGE::data().wait_for_customer();
+}
+
+// Without a camera (photos from files, or a camera set but none there) no
+// prompt that the page plays, nor one it keeps for the audio-help tab,
+// speaks of a camera: not at a cancelled file dialog, not at a photo taken
+// from a file, not when the help replays the page's prompts.
+TEST_F(PortraitPageTest, WithoutACameraNoPromptSpeaksOfOne) {
+    for (const char* option : {"file", "twain"}) {
+        SCOPED_TRACE(option);
+        settings().set_photo_option(option);
+        auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+        device->set_available(false);
+        acquisition::use_device(device);
+        open();
+        snapshot();  // the dialog cancelled
+        choose(picture_file("customer.bmp", 300, 360));
+        snapshot();
+        EXPECT_EQ(dialogs.file_titles.size(), 2u);
+        EXPECT_FALSE(PAGE::data().is_test_portrait());
+        std::vector<std::string> prompts = prompts_heard();
+        const std::vector<std::string>& replayed = page->audio_history()->entries();
+        prompts.insert(prompts.end(), replayed.begin(), replayed.end());
+        EXPECT_TRUE(std::find(prompts.begin(), prompts.end(), "01_howto_photo_generic.wav") != prompts.end());
+        EXPECT_EQ(prompt_sentences::saying_any(prompts, {"Kamera", "fotografier"}), std::vector<std::string>{});
+        PAGE::data().wait_for_customer();
+        window.reset();
+        dialogs.file_titles.clear();
+        SHELL_INSTALLATION::clear_heard();
+    }
 }
 
 TEST_F(PortraitPageTest, CameraSessionAlreadyOpenTakesNothingAndKeepsTheWindowUsable) {
