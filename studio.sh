@@ -13,7 +13,8 @@
 # or in a log.
 #
 # The settings get a portrait height that fits the screen the studio starts
-# on when they have none.
+# on when they have none. The demo shop shows its frames' prices and reckons
+# with today's German VAT of 19 %, also in settings made by an older start.
 #
 # STUDIO_ACQUISITION set (for example to "sane"): the settings file made on
 # the first start takes portraits from the camera instead of from files.
@@ -136,7 +137,10 @@ INI
   )
 fi
 
-if ! grep -Eiq '^ *(height_portrait|imageheight) *=' "$inst/bin/vexa.ini"; then
+# Whether the settings file sets one of the keys (a regular expression).
+has_setting() { grep -Eiq "^ *($1) *=" "$inst/bin/vexa.ini"; }
+
+if ! has_setting 'height_portrait|imageheight'; then
   # No portrait height (also in a file made by an older ./studio.sh): every
   # photo would be shown at its own size, a camera's 2048 rows far taller
   # than the page. The portrait page's picture is the screen height less 68
@@ -149,6 +153,19 @@ if ! grep -Eiq '^ *(height_portrait|imageheight) *=' "$inst/bin/vexa.ini"; then
       "; the portrait page on the screen of the start that wrote it." "height_portrait = $portrait_height" \
       >>"$inst/bin/vexa.ini"
   fi
+fi
+
+# The demo shop's prices, where the settings have none (the program's own
+# defaults are no prices and 16 % VAT): the closing page shows a frame's
+# selling price and adds it to the sum.
+if ! has_setting with_price; then
+  echo "== frame prices shown (with_price) in bin/vexa.ini"
+  printf '%s\n' "; The frames' selling prices are shown and summed on the closing page." "with_price = true" \
+    >>"$inst/bin/vexa.ini"
+fi
+if ! has_setting mwst; then
+  echo "== VAT 19 % (mwst) in bin/vexa.ini"
+  printf '%s\n' "; The VAT rate in per cent of prices and bookings." "mwst = 19" >>"$inst/bin/vexa.ini"
 fi
 
 if [ ! -f "$db/demo-catalogue.done" ]; then

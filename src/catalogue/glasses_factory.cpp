@@ -64,10 +64,11 @@ void GLASSES_FACTORY::set_similar_to(const EXT_GLASSES* frame) {
     set_wichtig_scheibenbreite(false);
     set_wichtig_scheibenbreite_approx(width > 0.0f);
     set_dicke_abs(std::max(0.0f, frame->zusatzinfo().thickness));
-    // A frame without hue (grey, or a stored hue off the circle) looks for
-    // frames without hue: the hue term stays on with the target -1.
-    const float hue = frame->zusatzinfo().fg_hue;
-    set_farbe_abs(has_hue(hue) ? hue : -1.0f);
+    // A frame without hue (grey, none recorded, or a stored hue off the
+    // circle) looks for frames without hue: the hue term stays on with the
+    // target -1.
+    const std::optional<float> hue = frame->zusatzinfo().fg_hue;
+    set_farbe_abs(has_hue(hue) ? *hue : -1.0f);
 }
 
 float GLASSES_FACTORY::distance(const EXT_GLASSES* frame) const {

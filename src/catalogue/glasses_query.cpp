@@ -169,16 +169,17 @@ std::string GLASSES_QUERY::similarity() const {
                       column(h_produkt(), H_PRODUKT::id_scheibenbreite) + ")/" + w;
     }
     if (wichtig_farbe()) {
-        // A frame without hue (grey, black, white) is as far from a
-        // coloured one as the cap allows; two frames without hue are alike.
+        // A frame without hue (grey, black, white, or none recorded: NULL)
+        // is as far from a coloured one as the cap allows; two frames
+        // without hue are alike.
         const std::string c = real(full_circle);
         const std::string cap = real(hue_cap);
         const std::string hue = column(h_zusatzinfo(), H_ZUSATZINFO::id_fg_hue);
         const std::string d = std::string("ABS(") + real(soll_farbe()) + "-" + hue + ")";
         const bool coloured = has_hue(soll_farbe());
         expression += '+';
-        expression += real(gewicht_farbe) + "*CASE WHEN " + hue + " IS NULL THEN NULL WHEN " + hue + "<0 OR " + hue +
-                      ">" + c + " THEN " + (coloured ? cap : "0") + " ELSE " +
+        expression += real(gewicht_farbe) + "*CASE WHEN " + hue + " IS NULL OR " + hue + "<0 OR " + hue + ">" + c +
+                      " THEN " + (coloured ? cap : "0") + " ELSE " +
                       (coloured ? "LEAST(" + c + "-" + d + "," + d + "," + cap + ")" : cap) + " END/" + c;
     }
     if (wichtig_dicke()) {
@@ -427,21 +428,23 @@ void GLASSES_QUERY::run(int offset, int count) {
 
 // --------------------------------------------------------------- distance
 
-bool GLASSES_QUERY::has_hue(float hue) {
-    return hue >= 0.0f && hue <= full_circle;
+bool GLASSES_QUERY::has_hue(std::optional<float> hue) {
+    return hue && *hue >= 0.0f && *hue <= full_circle;
 }
 
-float GLASSES_QUERY::distance(float scheibenbreite, float fg_hue, float thickness, bool has_extra_values) const {
-    if (!has_extra_values && (wichtig_farbe() || wichtig_dicke())) return std::numeric_limits<float>::infinity();
+float GLASSES_QUERY::distance(float scheibenbreite, std::optional<float> fg_hue, float thickness,
+                              bool has_extra_values) const {
+    if (!has_extra_values && wichtig_dicke()) return std::numeric_limits<float>::infinity();
+    const std::optional<float> hue = has_extra_values ? fg_hue : std::nullopt;
     float result = 0.0f;
     if (wichtig_scheibenbreite_approx()) {
         const float w = soll_scheibenbreite();
         result = gewicht_scheibenbreite * std::fabs(w - scheibenbreite) / w;
     }
     if (wichtig_farbe()) {
-        float d = has_hue(soll_farbe()) == has_hue(fg_hue) ? 0.0f : hue_cap;
-        if (has_hue(soll_farbe()) && has_hue(fg_hue)) {
-            d = std::fabs(soll_farbe() - fg_hue);
+        float d = has_hue(soll_farbe()) == has_hue(hue) ? 0.0f : hue_cap;
+        if (has_hue(soll_farbe()) && has_hue(hue)) {
+            d = std::fabs(soll_farbe() - *hue);
             d = std::min(d, full_circle - d);
             d = std::min(d, hue_cap);
         }

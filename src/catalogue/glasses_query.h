@@ -35,6 +35,7 @@
 #include "database/rdbms.h"
 #include "records/catalogue_heads.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,8 +92,9 @@ public:
     bool order_by_lager() const { return order_by_lager_; }
 
     // Whether a hue lies on the circle (0 … pi2). Grey, black and white
-    // frames are stored with hue -1: they have none.
-    static bool has_hue(float hue);
+    // frames are stored with hue -1, and a frame whose hue was never
+    // recorded has none (NULL): neither has a hue.
+    static bool has_hue(std::optional<float> hue);
     // The weighted similarity of the switched-on terms (lens width, hue,
     // thickness), smaller meaning more similar; empty when no term is on.
     // The hue term of two frames with a hue is their distance round the
@@ -152,10 +154,12 @@ public:
     void run(int offset, int count);
 
     // ---- similarity in memory: the same sum, term for term, as similarity().
-    // `has_extra_values` tells whether the frame has a zusatzinfo row; a frame
-    // without one has no value while the hue or thickness term is on and
-    // gets infinity, as its place after all others in the order.
-    float distance(float scheibenbreite, float fg_hue, float thickness, bool has_extra_values) const;
+    // `has_extra_values` tells whether the frame has a zusatzinfo row. A
+    // missing value counts as the order text counts the NULL of its column:
+    // a hue of none (NULL in the row, or no row) as no hue; a frame without
+    // a row has no thickness and, while that term is on, gets infinity, as
+    // its place after all others in the order.
+    float distance(float scheibenbreite, std::optional<float> fg_hue, float thickness, bool has_extra_values) const;
 
 protected:
     // The query composes and runs on that connection from now on.

@@ -24,6 +24,11 @@ inline RDB_VALUE text(const std::optional<std::string>& value) {
 
 inline std::int32_t integer_of(std::string_view cell) { return STRING_HELPER::conv_to_int_safe(cell); }
 inline float real_of(std::string_view cell) { return STRING_HELPER::conv_to_real_safe(cell); }
+// A real column whose NULL means something of its own: none for a NULL cell.
+inline std::optional<float> nullable_real_of(std::string_view cell) {
+    if (cell.empty()) return std::nullopt;
+    return real_of(cell);
+}
 // True for every integer other than 0 ("2" included).
 inline bool boolean_of(std::string_view cell) { return integer_of(cell) != 0; }
 // The nearest integer of a real text, halves away from zero (52.5 gives 53).
@@ -34,6 +39,8 @@ inline std::int32_t rounded_of(std::string_view cell) {
 // A single-precision real as SQL gets it: widened to double, which prints
 // with six significant digits, so 129.95f comes back as 129.95.
 inline RDB_VALUE real(float value) { return RDB_VALUE::real(static_cast<double>(value)); }
+// A nullable real column: none stays NULL, as a void text does.
+inline RDB_VALUE real(const std::optional<float>& value) { return value ? real(*value) : RDB_VALUE::none(); }
 
 // A value-list test: the value set and "$" + value + "$" found in the list,
 // blanks and letter case ignored.

@@ -29,6 +29,9 @@ public:
     virtual std::shared_ptr<EXT_IMAGE> photo() const = 0;
     // The image-file bytes of the last picture, or none.
     virtual const std::optional<std::string>& image_str() const = 0;
+    // The last picture did not come because the user cancelled it in the
+    // camera's dialog.
+    virtual bool was_cancelled_by_user() const = 0;
     void set_prototype(std::shared_ptr<IMAGE_PROCESSABLE> prototype) { image_prototype_ = std::move(prototype); }
     // Turns what `execute` acquired into the photo.
     virtual void develop() = 0;

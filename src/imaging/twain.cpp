@@ -37,6 +37,7 @@ void TWAIN::disconnect() {
 void TWAIN::acquire() {
     require(is_connected(), "TWAIN.acquire: connected");
     handle_ptr_ = device_->acquire();
+    cancelled_by_user_ = device_->was_cancelled_by_user();
 }
 
 void TWAIN::develop() {
@@ -47,6 +48,7 @@ void TWAIN::develop() {
 void TWAIN::take() {
     require(is_connected(), "TWAIN.take: connected");
     image_str_ = dib_to_bmp_string(*device_);
+    cancelled_by_user_ = device_->was_cancelled_by_user();
 }
 
 bool TWAIN::save(const std::filesystem::path& fn) const {

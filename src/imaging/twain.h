@@ -39,6 +39,9 @@ public:
     const PACKED_DIB& handle_ptr() const { return handle_ptr_; }
     // The BMP file bytes of the last `take`; none when it delivered nothing.
     virtual const std::optional<std::string>& image_str() const { return image_str_; }
+    // The last `take` or `acquire` gave nothing because the user cancelled
+    // it in the device's dialog.
+    bool was_cancelled_by_user() const { return cancelled_by_user_; }
 
     // Connected when acquisition software is present (requires "not_connected").
     void connect() override;
@@ -69,4 +72,5 @@ private:
     std::unique_ptr<IMAGE_DIB> dib_;
     PACKED_DIB handle_ptr_;
     bool hide_ui_ = false;
+    bool cancelled_by_user_ = false;
 };

@@ -2,6 +2,7 @@
 // instruction box.
 #include "pages/page1.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "records/kunde.h"
@@ -70,7 +71,7 @@ void PAGE1::start(int previous) {
             audio().play_wave(fn_audio(wave_howto_start));
         }
         if (!is_audio_on_demand() && newest_file) send_in_x_msec(photo_prompt_delay_ms);
-        left_frame()->recalc();
+        keep_left_column_steady();
     }
     if (click_count_ < 2) canvas_->update();
     require(data().portrait() != nullptr, "PAGE1.start: portrait_exists");
@@ -128,7 +129,7 @@ void PAGE1::make_audios() {
 void PAGE1::on_send_audio(FX::FXObject* sender) {
     require(sender != nullptr, "PAGE1.on_send_audio: event_exists");
     const std::string prompt = fn_audio(wave_howto_photo());
-    if (audio().wave_exists(prompt)) audio().play_but_wait(prompt, audio_wait_secs);
+    if (audio().wave_exists(prompt)) play_after_running(prompt);
 }
 
 const std::string& PAGE1::wave_howto_photo() {
@@ -170,6 +171,31 @@ void PAGE1::set_help_label_hint(std::string_view text) {
     require(help_label_ != nullptr, "PAGE1.set_help_label_hint: help_label_exists");
     help_label_->setText(std::string(text).c_str());
     help_label_->setTextColor(const_().text_color_help());
+}
+
+std::vector<std::string> PAGE1::instruction_texts() const {
+    std::vector<std::string> texts;
+    for (const std::string& text :
+         {hint_next_step_red(), hint_click_pupil(), hint_click_other_pupil(), hint_enter_age_sex()})
+        texts.push_back(wrapped(text));
+    if (is_newest_file_mode()) texts.push_back(wrapped(hint_take_photo()));
+    return texts;
+}
+
+// The column's width would otherwise follow what it shows: it would widen
+// and narrow with each instruction, and move the boxes below as the user
+// aims at them. It takes the widest of each of its boxes (the hidden ones
+// too) and of the instruction box with each of its texts.
+void PAGE1::keep_left_column_steady() {
+    LEFT_COLUMN* left = left_frame();
+    int widest = left->width_for_every_child();
+    const FX::FXString shown = help_label_->getText();
+    for (const std::string& text : instruction_texts()) {
+        help_label_->setText(text.c_str());
+        widest = std::max(widest, left->width_for(help_label_->getParent()));
+    }
+    help_label_->setText(shown);
+    left->set_least_width(std::max(left_frame_width, widest));
 }
 
 void PAGE1::play_forced(std::string_view file, bool sync) {

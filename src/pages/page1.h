@@ -16,6 +16,8 @@
 // Decisions of this page beyond the plain flow:
 // - A second press within 50 pixels (|Δcolumn| + |Δrow|) of the first mark
 //   places the first mark anew and keeps waiting for the second pupil.
+// - A picture the user cancelled in the camera's dialog is no fault of the
+//   camera: no warning plays, and the portrait stays as it was.
 // - When the camera already has a session open (another window of it is
 //   still up), no picture is taken and the main window stays usable.
 // - An installation without a test portrait shows a white placeholder
@@ -26,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/audio.h"
 #include "shell/page.h"
@@ -211,8 +214,15 @@ private:
     PHOTOGRAPHER new_photographer() const;
     // The prompt plays even when prompts are only played on demand.
     void play_forced(std::string_view file, bool sync = false);
-    void show_wrapped_text(std::string_view text) { set_help_label_text(formatted(text, "\n", line_length)); }
-    void show_wrapped_hint(std::string_view text) { set_help_label_hint(formatted(text, "\n", line_length)); }
+    // An instruction text wrapped to the instruction box's lines.
+    static std::string wrapped(std::string_view text) { return formatted(text, "\n", line_length); }
+    void show_wrapped_text(std::string_view text) { set_help_label_text(wrapped(text)); }
+    void show_wrapped_hint(std::string_view text) { set_help_label_hint(wrapped(text)); }
+    // Every text the instruction box shows for a customer, wrapped.
+    std::vector<std::string> instruction_texts() const;
+    // The left column takes the width of the widest of what it shows for a
+    // customer, so that it keeps its width as the instruction changes.
+    void keep_left_column_steady();
     bool is_newest_file_mode() const;
     bool is_sex_chosen() const;
     // Image column and row of a window position on the canvas.

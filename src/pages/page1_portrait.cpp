@@ -98,6 +98,9 @@ std::shared_ptr<EXT_PORTRAIT> PAGE1::take_with_camera(PHOTOGRAPHER& photographer
     }
     if (fresh) {
         audio_howto_newphoto_->play_if_first_time();
+    } else if (photographer.was_cancelled_by_user()) {
+        // The user's own "Abbrechen": nothing failed, so no warning; the
+        // portrait stays as it was.
     } else if ((visit_count() <= 1 && !is_twain_window_open_) || !data().portrait()) {
         if (audio_no_photo_->playback_count() == 0)
             audio_no_photo_->play_sync_if_first_time();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "catalogue/cat_factory.h"
+#include "database/db_error_text.h"
 #include "database/rdbms.h"
 #include "imaging/pixel.h"
 #include "records/cat_glasses.h"
@@ -88,7 +89,7 @@ CHECKED_COMBO::CHOICES PAGE2::collection_items() {
     const std::optional<CAT_FACTORY::OBJECTS> collections = data().cat_fac()->new_nonempty_catalogues();
     if (!collections) {
         // The page is being built before the main window shows: the box waits for the first start.
-        collection_list_failure_ = msg_frame_search_failed() + " " + data().cat_fac()->brillen().error_msg();
+        collection_list_failure_ = msg_frame_search_failed() + " " + db_error::for_user(data().cat_fac()->brillen());
         return items;
     }
     for (const std::shared_ptr<CAT_GLASSES>& collection : *collections) {
@@ -100,7 +101,7 @@ CHECKED_COMBO::CHOICES PAGE2::collection_items() {
 bool PAGE2::has_search_failed() {
     const RDBMS& db = factory().brillen();
     if (!db.has_error_occurred()) return false;
-    show_error(msg_frame_search_failed() + " " + db.error_msg());
+    show_error(msg_frame_search_failed() + " " + db_error::for_user(db));
     return true;
 }
 
@@ -355,6 +356,11 @@ void PAGE2::start(int previous) {
 }
 
 void PAGE2::on_idle() {
+    // The chore runs once the toolkit has no events left: the user may have
+    // left the page by then. A page no longer shown neither queries nor
+    // takes the portrait page's change; its next start asks again.
+    const MAIN_WINDOW* window = main_window();
+    if (window == nullptr || window->act_page() != page_no()) return;
     begin_on();
     // The first query after entering needs the list's size: the layout the
     // tab switch asked for is made now, before the slots are counted.

@@ -117,7 +117,7 @@ public:
     void make_audios() override;
     // The chore: the query on the customer's first visit and when the
     // customer group or the dioptres changed on the portrait page, else
-    // only the highlighting of the list.
+    // only the highlighting of the list; nothing once the page was left.
     void on_idle();
 
     // ---- criteria

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "database/db_error_text.h"
 #include "database/rdbms.h"
 #include "imaging/image_help.h"
 #include "pages/page3.h"
@@ -199,7 +200,7 @@ void PAGE3::on_change_bgthresh(FX::FXuint id) {
                 audio().set_play_next_audio_anyway();
                 audio().play_wave(fn_audio(wave_saved));
             } else {
-                show_error(frame->brillen().error_msg());
+                show_error(db_error::for_user(frame->brillen()));
             }
         }
         frame->set_overwrite(overwrite);

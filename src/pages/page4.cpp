@@ -58,6 +58,11 @@ PAGE4::PAGE4(FX::FXComposite* tabbook) : PAGE(tabbook, FX::LAYOUT_FILL_Y, 0) {
     make_order_data(order_box_);
 }
 
+void PAGE4::create() {
+    PAGE::create();
+    fit_lens_value_columns();
+}
+
 // ---- the protocol
 
 bool PAGE4::start_condition() const { return data().selection() != nullptr || data().sel4_count() > 0; }
@@ -120,10 +125,11 @@ void PAGE4::on_send_audio(FX::FXObject* sender) {
     const std::shared_ptr<AUDIO_HISTORY>& history = audio_history();
     const bool was_off = history && history->is_log_off();
     if (history) history->set_log_off(true);
-    audio().play_but_wait(prompt, audio_wait_secs);
+    // The goodbye follows the running prompt; the form takes input meanwhile.
+    const bool done = play_after_running(prompt);
     if (history) {
         history->set_log_off(was_off);
-        history->start();
+        if (done) history->start();
     }
 }
 

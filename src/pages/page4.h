@@ -79,7 +79,8 @@ public:
     static constexpr int button_width = 80;
     // Text columns of the longer order fields and of every price field.
     static constexpr int text_columns = 20;
-    // Text columns of each lens-value field.
+    // Text columns of each lens-value field and column head at the least;
+    // create() widens them to the widest lens value in the field's font.
     static constexpr int optic_columns = 4;
     // Text columns of the frame row's fields: maker, product number, colour
     // number, size. A field takes more when the text it is given needs them.
@@ -106,6 +107,9 @@ public:
     // The page in the main window's tab book (the whole page is built here).
     explicit PAGE4(FX::FXComposite* tabbook);
     ~PAGE4() override;
+    // Creates the page on the display; then, with the fonts known, sizes the
+    // lens-value fields.
+    void create() override;
 
     // ---- the protocol (page4.cpp)
     int page_no() const override { return 4; }
@@ -144,6 +148,12 @@ public:
     static double picture_factor(int w, int h, int room_width, int room_height);
     // "5.3.2026": the date caption of the order form.
     static std::string date_caption(std::chrono::year_month_day day);
+    // The pixels the widest lens value takes in the font: a lens power as
+    // prescriptions write it, a sign, two whole dioptres and two decimals
+    // after a comma (typed) or a point (read back from the customer row),
+    // "+12,25" or "-12.25". Axes ("180") and pupil distances ("64,5") are
+    // shorter. Each character is counted at the widest it may be.
+    static int widest_lens_value_width(const FX::FXFont& font);
 
     // ---- customer search and transfer (page4_customer.cpp)
     void on_search();
@@ -230,6 +240,8 @@ public:
     using EYE_FIELDS = std::array<FX::FXTextField*, 6>;
     const EYE_FIELDS& right_eye() const { return right_eye_; }
     const EYE_FIELDS& left_eye() const { return left_eye_; }
+    // The column heads "Y", "Sph", "Cyl", "a", "PD", "ADD" above them.
+    const EYE_FIELDS& optic_heads() const { return optic_heads_; }
 
 private:
     // A booking whose COMMIT lost its answer: the booking row's id, looked
@@ -271,6 +283,9 @@ private:
     // Each field of the frame row as wide as its text, at least its own
     // number of columns.
     void fit_frame_row();
+    // The lens-value fields and their column heads as wide as the widest
+    // lens value, at least optic_columns, so that heads and fields line up.
+    void fit_lens_value_columns();
     void set_frame_row_editable(bool editable);
 
     // ---- customer (page4_customer.cpp)
@@ -328,7 +343,7 @@ private:
                     *eg_measures_ = nullptr, *eg_price_ = nullptr;
     FX::FXTextField *glass_ = nullptr, *surface_ = nullptr, *misc_ = nullptr, *misc_price_ = nullptr,
                     *assistant_ = nullptr, *glassl_price_ = nullptr, *glassr_price_ = nullptr, *f_sum_ = nullptr;
-    EYE_FIELDS right_eye_{}, left_eye_{};
+    EYE_FIELDS right_eye_{}, left_eye_{}, optic_heads_{};
 
     int previous_page_ = 0;
     std::chrono::year_month_day today_{};

@@ -1,6 +1,7 @@
 // The closing page's customer: the search in table kunde with paging
 // through its hits, and the transfer between the forms and the customer's
 // row.
+#include "database/db_error_text.h"
 #include "database/rdbms.h"
 #include "pages/page4.h"
 #include "records/customer_factory.h"
@@ -82,7 +83,7 @@ std::optional<PAGE4::RECHERCHE> PAGE4::recherche_for_customer() {
     // A query that failed found nothing either: that must not read as "no
     // such customer", which would store a namesake twice.
     if (db.has_error_occurred()) {
-        show_error(msg_search_failed() + " " + db.error_msg());
+        show_error(msg_search_failed() + " " + db_error::for_user(db));
         return std::nullopt;
     }
     return hits;

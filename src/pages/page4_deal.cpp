@@ -2,6 +2,7 @@
 // buttons, "Bestätigen" with its duplicate check, the booking in one
 // transaction, and the question whether the customer goes on shopping.
 #include "catalogue/glasses_factory.h"
+#include "database/db_error_text.h"
 #include "database/db_transaction.h"
 #include "database/rdb_result.h"
 #include "database/rdbms.h"
@@ -175,12 +176,13 @@ bool PAGE4::book(EXT_GLASSES* frame) {
     std::unique_ptr<B_BUCHUNG> booking;
     {
         DB_TRANSACTION transaction(*db);
-        // The reason is the server's words; without them, the text a row
-        // refused or that nothing was written: never an empty reason.
+        // The reason is the connection's error (for a failed link after a
+        // German sentence saying so); without one, the text a row refused or
+        // that nothing was written: never an empty reason.
         auto fail = [&](const std::string& step, const RDB_TABLE_ROW* row = nullptr) {
             std::string reason = msg_nothing_stored();
             if (db->error_no() != 0)
-                reason = db->error_msg();
+                reason = db_error::for_user(*db);
             else if (row && row->refused_column() != 0)
                 reason = msg_text_does_not_fit() + " " + rdb::qual_fn(row->head(), row->refused_column());
             transaction.rollback();

@@ -213,8 +213,10 @@ void PAGE4::make_model(FX::FXComposite* parent) {
 void PAGE4::make_optic_quantities(FX::FXComposite* parent) {
     require(parent != nullptr, "PAGE4.make_optic_quantities: parent_exists");
     FX::FXMatrix* heads = new_matrix(parent, 6, fill_cell);
-    for (const char* head : {"Y", "Sph", "Cyl", "a", "PD", "ADD"})
-        make_unedit_tf(heads, optic_columns, FX::LAYOUT_FILL_ROW | FX::LAYOUT_FILL_COLUMN | FX::LAYOUT_FILL_Y, head);
+    constexpr std::array<const char*, 6> texts{"Y", "Sph", "Cyl", "a", "PD", "ADD"};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        optic_heads_[i] = make_unedit_tf(heads, optic_columns,
+                                         FX::LAYOUT_FILL_ROW | FX::LAYOUT_FILL_COLUMN | FX::LAYOUT_FILL_Y, texts[i]);
 }
 
 PAGE4::EYE_FIELDS PAGE4::make_optic_values(FX::FXComposite* parent, const char* where_and_tag) {

@@ -10,6 +10,24 @@
 #include "tryon/fittings/fitting.h"
 #include "tryon/records/ext_glasses.h"
 
+namespace {
+
+// The field's font when it is on the display; a font not yet created
+// measures nothing.
+const FX::FXFont* font_on_display(const FX::FXTextField& field) {
+    const FX::FXFont* font = field.getFont();
+    return font != nullptr && font->id() != 0 ? font : nullptr;
+}
+
+// The text columns of a field (the toolkit's unit: the width of "8" in its
+// font) that hold the given pixels, at least `least`.
+int columns_for(const FX::FXFont& font, int pixels, int least) {
+    const int digit = std::max(font.getTextWidth("8", 1), 1);
+    return std::max(least, (pixels + digit - 1) / digit);
+}
+
+}  // namespace
+
 void PAGE4::order_selection() {
     require(eg_produktnr_ && eg_hersteller_ && eg_farbkode_ && eg_price_ && eg_measures_,
             "PAGE4.order_selection: text_fields_non_void");
@@ -72,13 +90,26 @@ void PAGE4::show_other_try_on() {
 void PAGE4::fit_frame_row() {
     const std::array<FX::FXTextField*, 4> row{eg_hersteller_, eg_produktnr_, eg_farbkode_, eg_measures_};
     for (std::size_t i = 0; i < row.size(); ++i) {
-        // A column is as wide as the font's digit; a font not yet on the
-        // display measures nothing.
-        FX::FXFont* font = row[i]->getFont();
-        if (font == nullptr || font->id() == 0) continue;
-        const int digit = std::max(font->getTextWidth("8", 1), 1);
-        const int needed = (font->getTextWidth(row[i]->getText()) + digit - 1) / digit;
-        row[i]->setNumColumns(std::max(frame_row_columns[i], needed));
+        if (const FX::FXFont* font = font_on_display(*row[i]))
+            row[i]->setNumColumns(columns_for(*font, font->getTextWidth(row[i]->getText()), frame_row_columns[i]));
+    }
+}
+
+int PAGE4::widest_lens_value_width(const FX::FXFont& font) {
+    const auto widest = [&font](std::string_view characters) {
+        int width = 0;
+        for (const char& c : characters) width = std::max(width, font.getTextWidth(&c, 1));
+        return width;
+    };
+    return widest("+-") + 4 * widest("0123456789") + widest(",.");
+}
+
+void PAGE4::fit_lens_value_columns() {
+    for (const EYE_FIELDS* row : {&optic_heads_, &right_eye_, &left_eye_}) {
+        for (FX::FXTextField* field : *row) {
+            if (const FX::FXFont* font = font_on_display(*field))
+                field->setNumColumns(columns_for(*font, widest_lens_value_width(*font), optic_columns));
+        }
     }
 }
 

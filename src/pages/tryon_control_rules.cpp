@@ -114,7 +114,14 @@ std::string TRYON_CONTROL_RULES::print_file_name(std::string_view surname, int h
     // The base holds no dot any more and the tail starts with "-", so making
     // both safe apart equals making the whole name safe.
     base = STRING_HELPER::safe_file_name(base);
-    const std::string extension = (number > 1 ? "_" + std::to_string(number) : std::string()) + ".jpg";
+    // Built from the front by appending: GCC 12 warns falsely (-Wrestrict)
+    // about "_" + std::to_string(number), an insert at position 0.
+    std::string extension;
+    if (number > 1) {
+        extension += '_';
+        extension += std::to_string(number);
+    }
+    extension += ".jpg";
     std::string tail = STRING_HELPER::safe_file_name(std::string(STRING_HELPER::dash) + std::string(prod_id) + extension);
     if (tail.size() > max_file_name_bytes) {
         tail = cut_to_bytes(tail.substr(0, tail.size() - extension.size()), max_file_name_bytes - extension.size()) +

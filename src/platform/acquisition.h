@@ -66,6 +66,10 @@ public:
     // Acquires one image. The result holds nothing when the user cancelled,
     // the device delivered nothing or the transfer failed.
     virtual PACKED_DIB acquire() = 0;
+
+    // Whether the last acquisition gave nothing because the user cancelled
+    // it in the device's dialog: no fault of the device, nothing to warn of.
+    virtual bool was_cancelled_by_user() const = 0;
 };
 
 // A picture for the eye: top-down RGB pixels, 3 bytes a pixel, no gaps
@@ -101,6 +105,7 @@ public:
     int state() override { return 1; }
     void set_hide_ui(bool) override {}
     PACKED_DIB acquire() override { return {}; }
+    bool was_cancelled_by_user() const override { return false; }
 };
 
 namespace acquisition {

@@ -5,20 +5,22 @@
 FIXTURE_ACQUISITION_DEVICE::FIXTURE_ACQUISITION_DEVICE() : frees_(std::make_shared<int>(0)) {}
 
 void FIXTURE_ACQUISITION_DEVICE::deliver(std::vector<std::uint8_t> bitmap) {
-    outcomes_.emplace_back(std::move(bitmap));
+    outcomes_.push_back(OUTCOME{std::move(bitmap)});
 }
 
-void FIXTURE_ACQUISITION_DEVICE::cancel() {
-    outcomes_.emplace_back(std::nullopt);
-}
+void FIXTURE_ACQUISITION_DEVICE::deliver_nothing() { outcomes_.push_back(OUTCOME{}); }
+
+void FIXTURE_ACQUISITION_DEVICE::user_cancels() { outcomes_.push_back(OUTCOME{std::nullopt, true}); }
 
 PACKED_DIB FIXTURE_ACQUISITION_DEVICE::acquire() {
     ++acquisitions_;
+    cancelled_by_user_ = false;
     if (outcomes_.empty()) return {};
-    std::optional<std::vector<std::uint8_t>> outcome = std::move(outcomes_.front());
+    OUTCOME outcome = std::move(outcomes_.front());
     outcomes_.pop_front();
-    if (!outcome) return {};
+    cancelled_by_user_ = outcome.cancelled_by_user;
+    if (!outcome.bitmap) return {};
     ++handed_out_;
     std::shared_ptr<int> frees = frees_;
-    return PACKED_DIB(std::move(*outcome), [frees] { ++*frees; });
+    return PACKED_DIB(std::move(*outcome.bitmap), [frees] { ++*frees; });
 }

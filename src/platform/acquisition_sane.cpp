@@ -286,6 +286,7 @@ bool SANE_ACQUISITION_DEVICE::is_available() {
 }
 
 PACKED_DIB SANE_ACQUISITION_DEVICE::acquire() {
+    cancelled_by_user_ = false;
     STATE_DURING_ACQUISITION state(state_);
     SANE_SESSION session;
     if (!session.is_ready()) return {};
@@ -296,7 +297,10 @@ PACKED_DIB SANE_ACQUISITION_DEVICE::acquire() {
     if (device.handle() == nullptr) return {};
     state.set(4);
     ask_for_colour(device.handle());
-    if (!ready_to_take(device.handle(), hide_ui_, state_)) return {};
+    if (!ready_to_take(device.handle(), hide_ui_, state_)) {
+        cancelled_by_user_ = true;
+        return {};
+    }
 
     std::optional<RGB_PICTURE> picture = read_picture(device.handle(), state_);
     if (!picture) return {};

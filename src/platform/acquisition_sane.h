@@ -24,6 +24,7 @@ public:
     int state() override { return state_; }
     void set_hide_ui(bool hide) override { hide_ui_ = hide; }
     PACKED_DIB acquire() override;
+    bool was_cancelled_by_user() const override { return cancelled_by_user_; }
 
     const std::string& device_name() const { return device_name_; }
     bool hide_ui() const { return hide_ui_; }
@@ -36,5 +37,6 @@ public:
 private:
     std::string device_name_;
     bool hide_ui_ = false;
+    bool cancelled_by_user_ = false;
     int state_ = 1;
 };

@@ -117,7 +117,7 @@ void B_ZUSATZINFO::put_column(std::string_view value, int column_id) {
     }
     switch (column_id) {
         case H_ZUSATZINFO::id_thickness: thickness = row_values::real_of(value); break;
-        case H_ZUSATZINFO::id_fg_hue: fg_hue = row_values::real_of(value); break;
+        case H_ZUSATZINFO::id_fg_hue: fg_hue = row_values::nullable_real_of(value); break;
         case H_ZUSATZINFO::id_fg_saturation: fg_saturation = row_values::real_of(value); break;
         case H_ZUSATZINFO::id_color: color = std::string(value); break;
         case H_ZUSATZINFO::id_zeitstempel: zeitstempel = std::string(value); break;

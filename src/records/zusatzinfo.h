@@ -36,7 +36,10 @@ public:
     float thickness = 0.0f;
     int fg_gray90 = 0;
     // Hue (radians) and saturation of the frame colour named by `color`.
-    float fg_hue = 0.0f, fg_saturation = 0.0f;
+    // A grey frame has hue -1; a NULL hue (no colour recorded) is none.
+    // Either counts as no hue in the similarity of frames.
+    std::optional<float> fg_hue;
+    float fg_saturation = 0.0f;
     std::optional<std::string> color, zeitstempel;
     // Grey levels 0 … 255 of the photograph's background.
     int bg_maxgray = 0, bg_mingray = 0, bg_medgray = 0;

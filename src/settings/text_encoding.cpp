@@ -1,5 +1,6 @@
 #include "settings/text_encoding.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ios>
 #include <iterator>
@@ -88,6 +89,41 @@ std::string char_range(std::string_view utf8, std::size_t from, std::size_t n) {
     std::size_t begin = byte_offset_of_char(utf8, from);
     std::string_view rest = utf8.substr(begin);
     return std::string(rest.substr(0, byte_offset_of_char(rest, n)));
+}
+
+std::string wrap_to_width(std::string_view utf8, int max_width,
+                          const std::function<int(std::string_view)>& width_of) {
+    const auto fits = [&](std::string_view part) { return width_of(part) <= max_width; };
+    std::string wrapped;
+    for (std::size_t line_start = 0;;) {
+        const std::size_t line_end = utf8.find('\n', line_start);
+        std::string_view rest = utf8.substr(line_start);
+        if (line_end != std::string_view::npos) rest = rest.substr(0, line_end - line_start);
+        while (!rest.empty() && !fits(rest)) {
+            // The longest part up to a blank after the first word that fits
+            // (blanks before it are an indent, not a place to break).
+            std::size_t row = std::string_view::npos;
+            for (std::size_t blank = rest.find(' ', rest.find_first_not_of(' '));
+                 blank != std::string_view::npos && fits(rest.substr(0, blank)); blank = rest.find(' ', blank + 1))
+                row = rest.find_last_not_of(' ', blank) + 1;
+            if (row == std::string_view::npos) {
+                // No blank to break at: as many characters as fit, at least one.
+                row = char_length_at(rest, 0);
+                while (row < rest.size()) {
+                    const std::size_t more = row + char_length_at(rest, row);
+                    if (!fits(rest.substr(0, more))) break;
+                    row = more;
+                }
+            }
+            wrapped.append(rest.substr(0, row));
+            rest.remove_prefix(std::min(rest.find_first_not_of(' ', row), rest.size()));
+            if (!rest.empty()) wrapped += '\n';
+        }
+        wrapped.append(rest);
+        if (line_end == std::string_view::npos) return wrapped;
+        wrapped += '\n';
+        line_start = line_end + 1;
+    }
 }
 
 bool is_valid_utf8(std::string_view bytes) {

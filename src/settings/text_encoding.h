@@ -5,6 +5,7 @@
 // programs (the settings file, prompt texts) may be Windows-1252 instead.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,16 @@ std::string char_range(std::string_view utf8, std::size_t from, std::size_t n);
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing beyond U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
+
+// The text with every line broken so that none is wider than `max_width`
+// as `width_of` measures it (pixels of a font, or characters). A line is
+// broken at its last blank that lets the part before it fit, the blanks at
+// the break dropped; a word wider than `max_width` on its own (a path) is
+// broken between two characters, never inside one. Line ends already in the
+// text stay; a line that fits stays as it is. A row holds at least one
+// character, whatever its width.
+std::string wrap_to_width(std::string_view utf8, int max_width,
+                          const std::function<int(std::string_view)>& width_of);
 
 // Converts Windows-1252 bytes to UTF-8. The five bytes that code page leaves
 // undefined map to the C1 control characters of the same number.

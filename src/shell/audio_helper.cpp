@@ -68,6 +68,18 @@ void AUDIO_HELPER::play_but_wait(std::string_view prompt, int max_seconds) {
     set_forget_next(false);
 }
 
+bool AUDIO_HELPER::try_play_after_running(std::string_view prompt, CLOCK_READING since, int max_seconds) {
+    if (is_on_demand_only()) {
+        play_wave(prompt);
+        return true;
+    }
+    const bool time_up = sec_passed_since(since) >= max_seconds;
+    play_wave_nostop(prompt);
+    const bool played = succeeded_ || !file_found_;
+    if (!played && time_up) play_wave(prompt);
+    return played || time_up;
+}
+
 void AUDIO_HELPER::play_if_interval_has_passed(std::string_view prompt, CLOCK_READING& reference, int interval_seconds) {
     const std::int64_t passed = CLOCK::whole_seconds(CLOCK::current().now()) - CLOCK::whole_seconds(reference);
     if (passed >= interval_seconds) {

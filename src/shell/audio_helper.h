@@ -45,8 +45,15 @@ public:
     void play_with_options(std::string_view prompt, int mode);
     // Plays the prompt after the one that is playing: tries the
     // non-interrupting mode about once a second and, when at least
-    // `max_seconds` have passed, cuts the running prompt off.
+    // `max_seconds` have passed, cuts the running prompt off. Blocks the
+    // calling thread meanwhile; a page uses PAGE::play_after_running.
     void play_but_wait(std::string_view prompt, int max_seconds);
+    // One try of a prompt that is to follow the one that is playing: plays
+    // it without interrupting; when the sound is still busy it answers false
+    // for a later try, unless `max_seconds` have passed since `since`, when
+    // it cuts the running prompt off. True when nothing is left to do
+    // (played, cut in, nothing to play, or only recorded on demand).
+    bool try_play_after_running(std::string_view prompt, CLOCK_READING since, int max_seconds);
     // Plays the prompt without interrupting when at least `interval_seconds`
     // whole seconds have passed since the caller's reference time, and then
     // moves the reference time on by those seconds.

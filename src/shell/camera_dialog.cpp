@@ -16,8 +16,6 @@ constexpr FX::FXuint button_options =
     FX::FXuint{FX::FRAME_RAISED} | FX::FRAME_THICK | FX::LAYOUT_CENTER_Y;
 constexpr int button_padding_x = 16;
 constexpr int button_padding_y = 4;
-// The empty preview area reads as the camera's dark picture.
-constexpr FX::FXColor preview_background = FXRGB(48, 48, 48);
 
 bool is_complete(const RGB_PICTURE& picture) {
     return picture.width >= 1 && picture.height >= 1 &&
@@ -97,5 +95,12 @@ bool CAMERA_DIALOG::show_preview() {
 
 bool CAMERA_DIALOGS::ready_to_take(const PREVIEW& preview) {
     CAMERA_DIALOG dialog(owner_, preview);
-    return dialog.execute(FX::PLACEMENT_OWNER) != 0;
+    const bool take = dialog.execute(FX::PLACEMENT_OWNER) != 0;
+    // What follows keeps the event loop waiting: the device reads its
+    // picture, a page plays a prompt to its end. The dialog leaves the
+    // screen now and the windows it covered are painted again, so that it
+    // does not stand there frozen meanwhile.
+    dialog.hide();
+    dialog.getApp()->repaint();
+    return take;
 }

@@ -10,7 +10,9 @@
 //
 // The main window installs CAMERA_DIALOGS for its life
 // (acquisition::use_dialog); each picture builds a CAMERA_DIALOG over the
-// main window and runs it modally while the device stays open.
+// main window and runs it modally while the device stays open. Once it is
+// answered it leaves the screen at once, before the device reads its
+// picture or a page plays its next prompt.
 #include <fx.h>
 
 #include <memory>
@@ -27,6 +29,9 @@ public:
     // proportions kept.
     static constexpr int preview_width = 480;
     static constexpr int preview_height = 360;
+    // The colour of the preview area where no picture covers it: it reads
+    // as the camera's dark picture.
+    static constexpr FX::FXColor preview_background = FXRGB(48, 48, 48);
 
     // A dialog over the owner (none: a dialog of its own) whose previews come
     // from `preview`; the first is taken when the dialog is created.

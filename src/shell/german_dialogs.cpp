@@ -5,8 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include <fxkeys.h>
+
 #include "settings/gui_dictionary.h"
 #include "settings/single_fox_application.h"
+#include "settings/text_encoding.h"
 
 namespace {
 
@@ -144,13 +147,22 @@ std::unique_ptr<FX::FXIcon> kind_icon(FX::FXApp& app, DIALOGS::KIND kind) {
 
 // ---- message box
 
+std::string GERMAN_MESSAGE_BOX::wrapped(const std::string& text) {
+    FX::FXFont* font = SINGLE_FOX_APPLICATION::app().getNormalFont();
+    font->create();
+    return text::wrap_to_width(text, widest_line, [font](std::string_view line) {
+        return font->getTextWidth(line.data(), static_cast<FX::FXuint>(line.size()));
+    });
+}
+
 GERMAN_MESSAGE_BOX::GERMAN_MESSAGE_BOX(FX::FXWindow* owner, DIALOGS::KIND kind, FX::FXuint buttons,
                                        const std::string& caption, const std::string& text) {
     FX::FXApp& app = SINGLE_FOX_APPLICATION::app();
     icon_ = kind_icon(app, kind);
     const FX::FXuint options = buttons | FX::DECOR_TITLE | FX::DECOR_BORDER;
-    box_ = owner ? std::make_unique<FX::FXMessageBox>(owner, caption.c_str(), text.c_str(), icon_.get(), options)
-                 : std::make_unique<FX::FXMessageBox>(&app, caption.c_str(), text.c_str(), icon_.get(), options);
+    const std::string shown = wrapped(text);
+    box_ = owner ? std::make_unique<FX::FXMessageBox>(owner, caption.c_str(), shown.c_str(), icon_.get(), options)
+                 : std::make_unique<FX::FXMessageBox>(&app, caption.c_str(), shown.c_str(), icon_.get(), options);
     for_each_window(box_.get(), [](FX::FXWindow* window) {
         auto* button = dynamic_cast<FX::FXButton*>(window);
         if (!button) return;
@@ -236,6 +248,13 @@ void GERMAN_FILE_DIALOG::germanise() {
     if (file_list_) {
         relay_ = std::make_unique<LIST_RELAY>(*this);
         file_list_->setTarget(relay_.get());
+    }
+    // The selector's own keys that change files: Delete deletes the selected
+    // files (a customer's photo) and Ctrl+N makes a folder, each after an
+    // English dialog. The keys that go up, home and to the work folder stay.
+    if (FX::FXAccelTable* keys = getAccelTable()) {
+        for (const FX::FXHotKey key : {MKUINT(FX::KEY_Delete, 0), MKUINT(FX::KEY_n, FX::CONTROLMASK)})
+            if (keys->targetOfAccel(key) == filebox) keys->removeAccel(key);
     }
 }
 

@@ -5,15 +5,17 @@
 // way to translate them that reaches the message box; so each is built as
 // the toolkit builds it and then relabelled, before it is shown:
 // - the message box's buttons get German captions, and the box an icon of
-//   our own drawing for its kind (the toolkit's icons are not offered);
+//   our own drawing for its kind (the toolkit's icons are not offered); its
+//   long lines are wrapped, so that no box is wider than a small screen;
 // - the file dialog's labels, buttons, tool tips, column heads and bookmark
 //   menu are relabelled from a table of the toolkit's English texts, and
 //   the file list's lines show a folder's type and the time in German. The
 //   file list's right-click menu is replaced by a German one with the
 //   folder, sort and view entries; the entries that copy, move, link,
 //   delete files or make folders (and the new-folder button) are left out,
-//   since each opens an English dialog of its own and none belongs to
-//   choosing a picture.
+//   and so are the selector's keys that delete files and make folders
+//   (Delete, Ctrl+N), since each opens an English dialog of its own and
+//   none belongs to choosing a picture.
 // Texts the user's data put into the dialog (folder and file names, the
 // message text) are never relabelled.
 #include <memory>
@@ -27,7 +29,8 @@ class GERMAN_MESSAGE_BOX {
 public:
     // The box of the kind with the buttons (the toolkit's MBOX_* flags),
     // made but not shown. `owner` may be null (the box then belongs to the
-    // application). The text is shown as it is (no format).
+    // application). The text is shown as it is (no format), its long lines
+    // wrapped.
     GERMAN_MESSAGE_BOX(FX::FXWindow* owner, DIALOGS::KIND kind, FX::FXuint buttons, const std::string& caption,
                        const std::string& text);
     ~GERMAN_MESSAGE_BOX();
@@ -40,6 +43,15 @@ public:
     FX::FXuint execute() { return box_->execute(FX::PLACEMENT_OWNER); }
 
 private:
+    // The widest line of a message, in pixels of the box's font: with the
+    // icon and the box's margins a box stays well within a screen 1024
+    // pixels wide, whatever the font's size.
+    static constexpr int widest_line = 800;
+    // The text with every line wider than that broken (text::wrap_to_width
+    // with the box's font): at blanks, a path without blanks between two
+    // characters. A server's message may be long (a socket's path).
+    static std::string wrapped(const std::string& text);
+
     // Made before the box and deleted after it, which shows it.
     std::unique_ptr<FX::FXIcon> icon_;
     std::unique_ptr<FX::FXMessageBox> box_;

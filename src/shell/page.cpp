@@ -37,6 +37,19 @@ void LEFT_COLUMN::set_least_width(int width) {
     recalc();
 }
 
+int LEFT_COLUMN::width_for(FX::FXWindow* child) {
+    require(child != nullptr && child->getParent() == this, "LEFT_COLUMN.width_for: child_of_column");
+    const int width = (child->getLayoutHints() & FX::LAYOUT_FIX_WIDTH) ? child->getWidth() : child->getDefaultWidth();
+    return getPadLeft() + getPadRight() + 2 * getBorderWidth() + width;
+}
+
+int LEFT_COLUMN::width_for_every_child() {
+    int widest = getPadLeft() + getPadRight() + 2 * getBorderWidth();
+    for (FX::FXWindow* child = getFirst(); child != nullptr; child = child->getNext())
+        widest = std::max(widest, width_for(child));
+    return widest;
+}
+
 FX::FXComposite* PAGE::checked_parent(FX::FXComposite* parent) {
     require(parent != nullptr, "PAGE.make_page: parent_exists");
     return parent;
@@ -101,6 +114,16 @@ void PAGE::send_in_x_msec(int milliseconds) {
     std::erase_if(timers_, [](const auto& timer) { return timer->ran_out(); });
     timers_.push_back(std::make_unique<TIMER>(*this));
     getApp()->addTimeout(timers_.back().get(), FXSEL(FX::SEL_TIMEOUT, id_send), static_cast<FX::FXuint>(milliseconds));
+}
+
+bool PAGE::play_after_running(std::string_view prompt) {
+    if (!prompt_waiting_since_) prompt_waiting_since_ = CLOCK::start_of_second(CLOCK::current().now());
+    if (audio_.try_play_after_running(prompt, *prompt_waiting_since_, audio_wait_secs)) {
+        prompt_waiting_since_.reset();
+        return true;
+    }
+    send_in_x_msec(prompt_retry_ms);
+    return false;
 }
 
 void PAGE::timer_ran_out(TIMER* timer) { handle(timer, FXSEL(FX::SEL_TIMEOUT, id_send), nullptr); }

@@ -55,6 +55,12 @@ public:
     FX::FXint getDefaultWidth() override;
     void set_least_width(int width);
     int least_width() const { return least_width_; }
+    // The width the column needs to show the child whole: the child's width
+    // as the column lays it out, with the column's padding and border.
+    int width_for(FX::FXWindow* child);
+    // The width it needs to show each of its children whole, the hidden ones
+    // too: the widest it grows as the page shows and hides them.
+    int width_for_every_child();
 
 private:
     int least_width_ = 0;
@@ -82,6 +88,8 @@ public:
     static constexpr std::string_view wave_wait = "00_wait.wav";
     // Longest wait, in seconds, of a timed prompt for a running one to end.
     static constexpr int audio_wait_secs = 15;
+    // Milliseconds between two tries of such a prompt.
+    static constexpr int prompt_retry_ms = 1000;
 
     // Layout options shared by the pages.
     static constexpr FX::FXuint default_label_options = FX::LAYOUT_FILL_X;
@@ -123,6 +131,13 @@ public:
     // Asks for one on_send that many milliseconds from now. Contract
     // "is_future" (above 0).
     void send_in_x_msec(int milliseconds);
+    // Plays the prompt after the one that is playing without holding up the
+    // page: input is handled meanwhile. Tries now and, while the sound is
+    // busy, again a second later on the page's timer (on_send, which calls
+    // this again), at most audio_wait_secs seconds from the first try; then
+    // cuts the running prompt off. True when the prompt is done, false
+    // while a try is due.
+    bool play_after_running(std::string_view prompt);
     // Brings the session data up to date and lets the main window renew its
     // tab states and the next-step colour.
     void update_locks();
@@ -175,7 +190,7 @@ public:
     FX::FXComboBox* new_combo(FX::FXComposite* parent, int columns, int visible_items, FX::FXuint options);
     FX::FXTextField* new_text_field(FX::FXComposite* parent, int columns, FX::FXuint options);
     // A text field showing the text, not editable. Contract "parent_exists".
-    void make_unedit_tf(FX::FXComposite* parent, int columns, FX::FXuint options, std::string_view text);
+    FX::FXTextField* make_unedit_tf(FX::FXComposite* parent, int columns, FX::FXuint options, std::string_view text);
     // On a touch screen with a larger head and slot. Contract "parent_not_void".
     FX::FXSlider* new_slider(FX::FXComposite* parent, FX::FXuint options, FX::FXuint id);
     // Head 5/2 as large, slot twice as large: a slider for fingers.
@@ -265,6 +280,8 @@ private:
     void timer_ran_out(TIMER* timer);
 
     AUDIO_HELPER audio_;
+    // The first try of the prompt play_after_running is waiting to play.
+    std::optional<CLOCK_READING> prompt_waiting_since_;
     std::shared_ptr<AUDIO_HISTORY> audio_history_;
     LEFT_COLUMN* left_frame_ = nullptr;
     FX::FXCursor* saved_cursor_ = nullptr;

@@ -74,13 +74,14 @@ FX::FXTextField* PAGE::new_text_field(FX::FXComposite* parent, int columns, FX::
     return styled(field, nullptr, look.text_color(), look.textf_bg_color());
 }
 
-void PAGE::make_unedit_tf(FX::FXComposite* parent, int columns, FX::FXuint options, std::string_view text) {
+FX::FXTextField* PAGE::make_unedit_tf(FX::FXComposite* parent, int columns, FX::FXuint options,
+                                      std::string_view text) {
     require(parent != nullptr, "PAGE.make_unedit_tf: parent_exists");
     GUI_CONST_REPOS& look = const_();
     auto* field = new FX::FXTextField(parent, columns, nullptr, 0, options);
     field->setText(std::string(text).c_str());
     field->setEditable(FALSE);
-    styled(field, nullptr, look.text_color(), look.bg_color());
+    return styled(field, nullptr, look.text_color(), look.bg_color());
 }
 
 FX::FXSlider* PAGE::new_slider(FX::FXComposite* parent, FX::FXuint options, FX::FXuint id) {

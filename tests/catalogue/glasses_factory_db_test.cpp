@@ -123,6 +123,40 @@ TEST_F(GlassesFactory, FramesLikeAGreyFrameAreGreyFirst) {
     EXPECT_EQ(similar.front()->sim_dist(), 0.0f);
 }
 
+// A frame whose hue was never recorded (NULL) has no hue, in the order of
+// the similar frames and in their distances alike. Read as hue 0 it would
+// be near a frame of hue 0.37 and join that frame's similar frames.
+TEST_F(GlassesFactory, AFrameWithoutRecordedHueHasNoHueInOrderAndDistance) {
+    // Model 18 made like model 1 (hue 0.37, lens width 49) but for its hue.
+    run("UPDATE modell SET material='Titan', gestalt='Oval', brillengruppe='Halb' WHERE id=18");
+    run("UPDATE zusatzinfo SET fg_hue=NULL, thickness=1.5 WHERE modell_id=18");
+    const auto unrecorded = frame_of_model(18);
+    const auto coloured = frame_of_model(1);
+    ASSERT_NE(unrecorded, nullptr);
+    ASSERT_NE(coloured, nullptr);
+    EXPECT_EQ(unrecorded->zusatzinfo().fg_hue, std::nullopt);
+
+    GLASSES_FACTORY factory(db);
+    factory.set_unwichtig_kgruppe();
+    factory.set_wichtig_lager(false);
+    factory.set_similar_to(coloured.get());
+    const GLASSES_FACTORY::OBJECTS similar = factory.new_catalogue(0, 0);
+    factory.calculate_distances(similar);
+    EXPECT_TRUE(std::is_sorted(similar.begin(), similar.end(),
+                               [](const auto& a, const auto& b) { return a->sim_dist() < b->sim_dist() - 1e-6f; }))
+        << "the order and the distances agree";
+    const auto found = std::find_if(similar.begin(), similar.end(),
+                                    [&](const auto& frame) { return frame->modell().id() == 18; });
+    ASSERT_NE(found, similar.end());
+    EXPECT_NEAR((*found)->sim_dist(), 0.25f / 49.0f + 1.0f / 12.0f, 1e-5f) << "the hue cap, as for a grey frame";
+    EXPECT_GE((*found)->sim_dist(), 0.08f) << "not among the similar frames shown";
+
+    // As the frame looked for, it looks for frames without hue.
+    factory.set_similar_to(unrecorded.get());
+    EXPECT_TRUE(factory.wichtig_farbe());
+    EXPECT_LT(factory.soll_farbe(), 0.0f);
+}
+
 TEST_F(GlassesFactory, VariantsShareCollectionAndNumberAndAllGetDistanceZero) {
     GLASSES_FACTORY factory(db);
     const auto frame = frame_of_model(12);

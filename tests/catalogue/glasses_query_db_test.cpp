@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -132,7 +133,7 @@ TEST_F(GlassesQuery, OrderTexts) {
     query.set_farbe_abs(0.5f);
     query.set_dicke_abs(2.0f);
     const std::string similarity =
-        "0.25*ABS(52-produkt.scheibenbreite)/52+1*CASE WHEN zusatzinfo.fg_hue IS NULL THEN NULL WHEN "
+        "0.25*ABS(52-produkt.scheibenbreite)/52+1*CASE WHEN zusatzinfo.fg_hue IS NULL OR "
         "zusatzinfo.fg_hue<0 OR zusatzinfo.fg_hue>6.28319 THEN 0.523599 ELSE LEAST(6.28319-ABS(0.5-zusatzinfo.fg_hue),"
         "ABS(0.5-zusatzinfo.fg_hue),0.523599) END/6.28319+0.5*ABS(2-zusatzinfo.thickness)/2";
     EXPECT_EQ(query.similarity(), similarity);
@@ -141,7 +142,7 @@ TEST_F(GlassesQuery, OrderTexts) {
     // A target without hue (grey, -1): 0 for frames without hue, the cap for the others.
     query.set_farbe_abs(-1.0f);
     EXPECT_EQ(query.similarity(),
-              "0.25*ABS(52-produkt.scheibenbreite)/52+1*CASE WHEN zusatzinfo.fg_hue IS NULL THEN NULL WHEN "
+              "0.25*ABS(52-produkt.scheibenbreite)/52+1*CASE WHEN zusatzinfo.fg_hue IS NULL OR "
               "zusatzinfo.fg_hue<0 OR zusatzinfo.fg_hue>6.28319 THEN 0 ELSE 0.523599 END/6.28319+"
               "0.5*ABS(2-zusatzinfo.thickness)/2");
 }
@@ -259,12 +260,15 @@ TEST_F(GlassesQuery, ProductNumberWithQuoteAndBackslashMatches) {
 }
 
 // The hue term with and without hue on either side, computed by the server
-// from the order text and in memory: the same value, never negative.
+// from the order text and in memory: the same value, never negative. A hue
+// never recorded (NULL) counts as no hue in both.
 TEST_F(GlassesQuery, HueTermsInSqlAndInMemoryAlike) {
     const float cap = 1.0f / 12.0f;
     struct HUES {
         const char* name;
-        float target, frame, expected;
+        float target;
+        std::optional<float> frame;  // none: NULL
+        float expected;
     };
     const std::vector<HUES> cases = {
         {"coloured target, grey frame: the cap", 1.0f, -1.0f, cap},
@@ -274,13 +278,17 @@ TEST_F(GlassesQuery, HueTermsInSqlAndInMemoryAlike) {
         {"target near the full circle, frame near 0: round the circle", 6.2f, 0.05f, 0.1331853f / 6.2831853f},
         {"two coloured frames a quarter circle apart: the cap", 0.0f, 1.5707964f, cap},
         {"stored hue off the circle counts as none", 1.0f, 7.0f, cap},
+        {"coloured target, hue not recorded: the cap", 1.0f, std::nullopt, cap},
+        {"target near 0, hue not recorded: the cap, not the distance to hue 0", 0.1f, std::nullopt, cap},
+        {"grey target, hue not recorded: alike", -1.0f, std::nullopt, 0.0f},
     };
     for (const HUES& c : cases) {
         Q query(db);
         query.set_farbe_abs(c.target);
         // The order text over one row whose fg_hue is the frame's hue.
-        const std::string in_sql = cell("SELECT " + query.similarity() + " FROM (SELECT CAST(" +
-                                        std::to_string(c.frame) + " AS FLOAT) AS fg_hue) AS zusatzinfo");
+        const std::string frame = c.frame ? std::to_string(*c.frame) : "NULL";
+        const std::string in_sql =
+            cell("SELECT " + query.similarity() + " FROM (SELECT CAST(" + frame + " AS FLOAT) AS fg_hue) AS zusatzinfo");
         const float in_memory = query.distance(50.0f, c.frame, 2.0f, true);
         EXPECT_NEAR(std::stof(in_sql), c.expected, 2e-5f) << c.name << ": " << in_sql;
         EXPECT_NEAR(in_memory, c.expected, 2e-5f) << c.name;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -15,7 +16,9 @@ using Q = GLASSES_QUERY;
 struct CASE {
     const char* name;
     std::function<void(Q&)> targets;
-    float scheibenbreite, fg_hue, thickness;
+    float scheibenbreite;
+    std::optional<float> fg_hue;  // none: NULL in the row
+    float thickness;
     bool has_extra_values;
     float expected;
 };
@@ -32,6 +35,10 @@ TEST(SimilarityDistance, TermsOfWidthHueAndThickness) {
         {"coloured target, grey frame: the cap", [](Q& q) { q.set_farbe_abs(6.0f); }, 50, -1.0f, 2, true, twelfth},
         {"grey target, coloured frame: the cap", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, 6.0f, 2, true, twelfth},
         {"grey target, grey frame: alike", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, -1.0f, 2, true, 0.0f},
+        {"hue not recorded (NULL), coloured target: the cap, as a grey frame", [](Q& q) { q.set_farbe_abs(0.1f); },
+         50, std::nullopt, 2, true, twelfth},
+        {"hue not recorded (NULL), grey target: alike", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, std::nullopt, 2,
+         true, 0.0f},
         {"width 52 against 48", [](Q& q) {
              q.set_scheibenbreite_abs(52.0f);
              q.set_wichtig_scheibenbreite_approx(true);
@@ -44,7 +51,14 @@ TEST(SimilarityDistance, TermsOfWidthHueAndThickness) {
              q.set_farbe_abs(0.5f);
              q.set_dicke_abs(2.0f);
          }, 52, 0.6f, 2, true, 0.1f / 6.2831853f},
-        {"no extra values, hue on: last", [](Q& q) { q.set_farbe_abs(0.5f); }, 50, 0, 0, false, inf},
+        {"no extra values, hue and thickness on: last", [](Q& q) {
+             q.set_farbe_abs(0.5f);
+             q.set_dicke_abs(2.0f);
+         }, 50, std::nullopt, 0, false, inf},
+        {"no extra values, thickness on: last", [](Q& q) { q.set_dicke_abs(2.0f); }, 50, std::nullopt, 0, false, inf},
+        // Without a row the order text reads a NULL hue as well.
+        {"no extra values, hue on: no hue, the cap", [](Q& q) { q.set_farbe_abs(0.5f); }, 50, std::nullopt, 0, false,
+         twelfth},
         {"no extra values, width only: measured", [](Q& q) {
              q.set_scheibenbreite_abs(50.0f);
              q.set_wichtig_scheibenbreite_approx(true);

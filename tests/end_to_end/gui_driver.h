@@ -3,7 +3,8 @@
 // under Xvfb: presses, releases and key strokes are synthetic toolkit
 // events handed to the widget the user would touch, at points taken from
 // the widget's real layout; choices in combo boxes and typed text go in as
-// the widgets' own command messages. Nothing sleeps: `run_until` runs the
+// the widgets' own command messages; `real_click` goes through the X server
+// instead. Nothing sleeps: `run_until` runs the
 // event loop until a condition holds or a deadline of real time has passed,
 // waking the loop with a short timer so that timeouts of the program fire.
 //
@@ -15,6 +16,7 @@
 #include <fxkeys.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,6 +99,20 @@ inline void click_at(FX::FXWindow* widget, int x, int y) { press_and_release(wid
 // A left click in the middle of the widget: buttons, radio buttons, check
 // buttons and tabs.
 inline void click(FX::FXWindow* widget) { click_at(widget, widget->getWidth() / 2, widget->getHeight() / 2); }
+
+// A real left click in the middle of the realised widget: xdotool puts the
+// pointer's move and the click into the X server of the test's display, so
+// the click reaches the program as a user's does, queued while the program
+// is busy and taken only by a widget that selects clicks (the toolkit does
+// not let a disabled button select them). The X server first carries out
+// what the program asked of it (a widget just enabled is then ready).
+// Returns whether xdotool ran.
+inline bool real_click(FX::FXWindow* widget) {
+    app().flush(true);
+    FX::FXint x = 0, y = 0;
+    widget->translateCoordinatesTo(x, y, widget->getRoot(), widget->getWidth() / 2, widget->getHeight() / 2);
+    return std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1").c_str()) == 0;
+}
 
 // A right click at a point of the widget.
 inline void right_click_at(FX::FXWindow* widget, int x, int y) { press_and_release(widget, FX::RIGHTBUTTON, x, y); }

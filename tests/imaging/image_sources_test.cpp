@@ -190,7 +190,8 @@ TEST_F(TwainSource, ConnectsOnlyWhenAcquisitionIsAvailable) {
 TEST_F(TwainSource, TakeKeepsBmpBytesAndFreesEveryBitmapOnce) {
     device_->deliver(make_dib({}));
     device_->deliver({0xde, 0xad});  // malformed
-    device_->cancel();
+    device_->user_cancels();
+    device_->deliver_nothing();
     TWAIN camera(device_);
     camera.connect();
 
@@ -199,16 +200,23 @@ TEST_F(TwainSource, TakeKeepsBmpBytesAndFreesEveryBitmapOnce) {
     EXPECT_EQ(camera.image_str()->size(), 78u);
     EXPECT_EQ(camera.image_str()->substr(0, 2), "BM");
     EXPECT_EQ(device_->frees(), 1);
+    EXPECT_FALSE(camera.was_cancelled_by_user());
 
     camera.take();
     EXPECT_FALSE(camera.image_str().has_value()) << "a malformed bitmap is no image";
     EXPECT_EQ(device_->frees(), 2);
+    EXPECT_FALSE(camera.was_cancelled_by_user()) << "a malformed bitmap is the device's fault";
 
     camera.take();
     EXPECT_FALSE(camera.image_str().has_value()) << "a cancel is no image";
-    EXPECT_EQ(device_->acquisitions(), 3);
+    EXPECT_TRUE(camera.was_cancelled_by_user());
+
+    camera.take();
+    EXPECT_FALSE(camera.image_str().has_value()) << "nothing is no image";
+    EXPECT_FALSE(camera.was_cancelled_by_user()) << "the cancel before is forgotten";
+    EXPECT_EQ(device_->acquisitions(), 4);
     EXPECT_EQ(device_->handed_out(), 2);
-    EXPECT_EQ(device_->frees(), 2) << "a cancel frees nothing";
+    EXPECT_EQ(device_->frees(), 2) << "a cancel or nothing frees nothing";
 }
 
 TEST_F(TwainSource, HideUiAndStateGoToTheDevice) {
@@ -285,6 +293,7 @@ public:
     void set_hide_ui(bool hide) override { TWAIN::set_hide_ui(hide); }
     std::shared_ptr<EXT_IMAGE> photo() const override { return nullptr; }
     const std::optional<std::string>& image_str() const override { return TWAIN::image_str(); }
+    bool was_cancelled_by_user() const override { return TWAIN::was_cancelled_by_user(); }
     void develop() override {
         TWAIN::develop();
         developed = true;

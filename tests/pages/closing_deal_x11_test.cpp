@@ -3,6 +3,9 @@
 // duplicate check, the booking in one transaction, its failures and the
 // question that follows.
 #include "closing_page.h"
+#include "end_to_end/gui_driver.h"
+
+#include "support/prompt_sentences.h"
 
 namespace {
 
@@ -125,6 +128,11 @@ TEST_F(ClosingDeal, SearchTrimsAndPagesThroughTheHits) {
     command(PAGE4::id_search);
     EXPECT_TRUE(page->recherche()->empty());
     EXPECT_TRUE(heard("02_msg_nothing_found.wav"));
+    // The frame search's "nothing found" serves here too: it speaks of
+    // neither frames nor wishes.
+    EXPECT_EQ(prompt_sentences::saying_any({"02_msg_nothing_found.wav"}, {"Fassung", "Wünsch", "Brille"}),
+              std::vector<std::string>{});
+    EXPECT_FALSE(prompt_sentences::of("02_msg_nothing_found.wav").empty());
     EXPECT_FALSE(page->next_btn()->isEnabled());
 }
 
@@ -420,13 +428,50 @@ TEST_F(ClosingDeal, AStepRefusedWithoutTheServersWordsSaysWhy) {
 }
 
 TEST_F(ClosingDeal, RefusedBookingRollsEverythingBack) {
-    fail_then_retry("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'keine Buchungen heute'", "keine Buchungen heute");
+    fail_then_retry("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'keine Buchungen heute'",
+                    "Buchung schreiben: 1644 (keine Buchungen heute)");
 }
 
 // The session's link goes in the middle of the transaction: nothing of it
 // is resent on a new link, where it would run on its own.
 TEST_F(ClosingDeal, LinkLostInTheMiddleIsNotHealedOutsideTheTransaction) {
-    fail_then_retry("KILL CONNECTION CONNECTION_ID()", "1927");
+    fail_then_retry("KILL CONNECTION CONNECTION_ID()",
+                    "Buchung schreiben: Die Verbindung zur Datenbank ist unterbrochen.\n1927 (");
+}
+
+// The goodbye follows the running prompt without holding up the page: what
+// the user types meanwhile shows at once, and one real click on
+// "Bestätigen" books (while the page slept, the click reached a button the
+// toolkit had not yet enabled for the text typed before it, and was lost).
+TEST_F(ClosingDeal, TheGoodbyeWaitsWithoutHoldingUpTheForm) {
+    using namespace std::chrono_literals;
+    enter_with_frame();
+    ASSERT_TRUE(heard("04_do_get_assistant.wav")) << "the prompt the goodbye waits for";
+    SHELL_INSTALLATION::clear_heard();
+    const std::size_t sleeps = clock.sleeps().size();
+    const auto goodbye_timer = [&] { page->handle(page, FXSEL(FX::SEL_TIMEOUT, PAGE::id_send), nullptr); };
+    goodbye_timer();
+    EXPECT_EQ(SHELL_INSTALLATION::heard(), (std::vector<std::string>{"nostop 04_msg_bye.wav 0"}));
+
+    // Typed while the goodbye waits: the text shows at once.
+    gui_driver::type(page->assistant(), "Anna");
+    gui_driver::type(page->last_name(), "Muster");
+    EXPECT_EQ(text(page->last_name()), "Muster");
+    EXPECT_TRUE(page->close_deal_btn()->isEnabled());
+    // One click through the X server, as the user's.
+    gui_driver::settle();
+    dialogs.answers.push_back(FX::MBOX_CLICKED_YES);
+    ASSERT_TRUE(gui_driver::real_click(page->close_deal_btn()));
+    EXPECT_TRUE(gui_driver::run_until([&] { return !dialogs.messages.empty(); }, 5s)) << "one click books";
+    EXPECT_EQ(count("buchung"), 1);
+    for (const std::string& line : SHELL_INSTALLATION::heard())
+        EXPECT_EQ(line, "nostop 04_msg_bye.wav 0") << "tried again, not yet played";
+
+    // The running prompt has ended: the next try, a second later, says goodbye.
+    clock.advance(1s);
+    goodbye_timer();
+    EXPECT_EQ(SHELL_INSTALLATION::heard().back(), "nostop 04_msg_bye.wav 1");
+    EXPECT_EQ(clock.sleeps().size(), sleeps) << "the page never slept";
 }
 
 TEST_F(ClosingDeal, YesKeepsTheCustomerNoStartsTheNextOne) {

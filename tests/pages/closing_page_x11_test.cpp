@@ -64,8 +64,9 @@ TEST_F(ClosingPage, FormsHaveTheirWidthsAndStartLocked) {
     }
     EXPECT_TRUE(page->f_sum()->getFrameStyle() & FX::FRAME_RAISED);
     for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(page->right_eye()[i]->getNumColumns(), 4);
+        EXPECT_GE(page->right_eye()[i]->getNumColumns(), 4) << "widened to the widest lens value";
         EXPECT_TRUE(page->left_eye()[i]->isEditable());
+        EXPECT_FALSE(page->optic_heads()[i]->isEditable());
     }
     for (FX::FXButton* button : {page->search_btn(), page->next_btn(), page->prev_btn()})
         EXPECT_EQ(button->getWidth(), PAGE4::button_width);
@@ -189,6 +190,43 @@ TEST_F(ClosingPage, VersionLineAtTheFootAndEveryTextWholeOnTheShopsScreens) {
         ASSERT_NE(page->ordered_image(), nullptr) << "the frame picture is shown";
         expect_version_line_at_the_foot(page->left_frame(), page->version_label(), page->canvas_logo());
         EXPECT_TRUE(whole_texts::all_whole(window.get()));
+    }
+}
+
+// The lens values of a prescription show whole in every power field on
+// either screen, the widest with a sign and two whole dioptres too (a point
+// as read back from the customer row, a comma as typed); each column head
+// stands above its fields, as wide as they are.
+TEST_F(ClosingPage, LensValuesShowWholeUnderTheirHeadsOnTheShopsScreens) {
+    open();
+    give_portrait();
+    choose(catalogue_frame());
+    const std::vector<std::string> values = {"+1,25", "-0,75", "+12,25", "-12.25", "-20,00", "+8,75", "180", "64,5"};
+    const auto x_in_window = [this](FX::FXWindow* widget) {
+        FX::FXint x = 0, y = 0;
+        widget->getParent()->translateCoordinatesTo(x, y, window.get(), widget->getX(), widget->getY());
+        return x;
+    };
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        window->goto_page(1);
+        settle();
+        click_tab(4);
+        ASSERT_EQ(window->act_page(), 4);
+        for (const std::string& value : values) {
+            SCOPED_TRACE(value);
+            for (const PAGE4::EYE_FIELDS* eye : {&page->right_eye(), &page->left_eye()})
+                for (FX::FXTextField* field : *eye) field->setText(value.c_str());
+            settle();
+            EXPECT_TRUE(whole_texts::all_whole(window.get()));
+        }
+        for (std::size_t i = 0; i < 6; ++i) {
+            for (FX::FXTextField* field : {page->right_eye()[i], page->left_eye()[i]}) {
+                EXPECT_EQ(x_in_window(field), x_in_window(page->optic_heads()[i])) << "column " << i;
+                EXPECT_EQ(field->getWidth(), page->optic_heads()[i]->getWidth()) << "column " << i;
+            }
+        }
     }
 }
 

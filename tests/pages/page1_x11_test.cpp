@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "catalogue/glasses_factory.h"
 #include "imaging/dist_sensor.h"
@@ -13,11 +14,15 @@
 #include "platform/acquisition_fixture.h"
 #include "records/kunde.h"
 #include "portrait_page.h"
+#include "support/prompt_sentences.h"
 #include "support/sane_test_device.h"
 #include "shop_screens.h"
 #include "support/whole_texts.h"
 #include "tryon/camera/photographer.h"
 #include "tryon/camera/twain_camera.h"
+#include "../shell/camera_dialog_driver.h"
+#include "support/sound_start_watch.h"
+#include "../shell/camera_dialog_on_screen.h"
 
 namespace {
 
@@ -31,6 +36,15 @@ protected:
         snapshot();
         settle();
         SHELL_INSTALLATION::clear_heard();
+    }
+    // SANE's test device as the camera. SANE reads its configuration folder
+    // once per process, so every test here uses the same folder, one that
+    // lives as long as the program.
+    static void use_sane_test_camera() {
+        sane_test::configure(SHELL_INSTALLATION::root().path() / "sane", "test\n",
+                             "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
+                             "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
+        acquisition::use_device(acquisition::make_device("sane:test:0"));
     }
     std::string help_text() const { return page->help_label()->getText().text(); }
     static std::string wrapped(const std::string& text) { return STRING_HELPER::formatted(text, "\n", 18); }
@@ -203,8 +217,8 @@ TEST_F(PortraitPageTest, PhotoPromptNamesFallBackToTheGenericOnes) {
 TEST_F(PortraitPageTest, CameraDeliveringNothing) {
     settings().set_photo_option("twain");
     auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
-    device->cancel();
-    device->cancel();
+    device->deliver_nothing();
+    device->deliver_nothing();
     acquisition::use_device(device);
     open();
     SHELL_INSTALLATION::clear_heard();
@@ -241,14 +255,8 @@ TEST_F(PortraitPageTest, CameraDeliversAPicture) {
 }
 
 TEST_F(PortraitPageTest, SaneTestDeviceGivesAPictureAndTheSecondPhotoPrompt) {
-    // SANE's test device, enabled through a configuration folder of this
-    // test alone (SANE reads it once per process; no other test here uses
-    // SANE).
-    sane_test::configure(folder.path() / "sane", "test\n",
-                         "number_of_devices 1\nresolution 25.4\nbr_x 80.0\nbr_y 90.0\nmode Color\ndepth 8\n"
-                         "hand-scanner false\nthree-pass false\ntest-picture \"Color pattern\"\n");
     settings().set_photo_option("twain_hidden");
-    acquisition::use_device(acquisition::make_device("sane:test:0"));
+    use_sane_test_camera();
     open();
     SHELL_INSTALLATION::clear_heard();
     snapshot();
@@ -264,6 +272,68 @@ TEST_F(PortraitPageTest, SaneTestDeviceGivesAPictureAndTheSecondPhotoPrompt) {
     PAGE::data().wait_for_customer();
 }
 
+TEST_F(PortraitPageTest, AbbrechenInTheCameraDialogIsNoCameraFaultAndTheDialogGoesBeforeAnyPrompt) {
+    // The camera's dialog is answered with "Abbrechen" on the test portrait,
+    // then with "Foto aufnehmen", then with "Abbrechen" on the customer's
+    // portrait. A cancel is the user's own doing: no warning that the camera
+    // failed, the portrait stays. Every prompt that starts once the dialog is
+    // answered starts with the dialog off the screen, as the X server shows
+    // it to a person at the screen (support/x_screen.h).
+    X_SCREEN screen;
+    ASSERT_TRUE(screen.is_open());
+    settings().set_photo_option("twain");
+    use_sane_test_camera();
+    open();
+    CAMERA_DIALOG_ON_SCREEN stood;
+    bool answered = false;
+    std::optional<bool> shown_at_start;
+    std::vector<std::string> started, started_with_dialog;
+    const WAVE_OUTPUT::REQUEST_LOG to_file = wave_output::append_to_file(SHELL_INSTALLATION::audio_log());
+    auto watch = std::make_shared<SOUND_START_WATCH>([&] {
+        if (answered) shown_at_start = stood.is_viewable(screen) || stood.is_dark_beside_picture(screen);
+    });
+    wave_output::use_output(std::make_shared<WAVE_OUTPUT>(watch, [&](const std::string& line) {
+        to_file(line);
+        if (!shown_at_start) return;
+        started.push_back(line);
+        if (*shown_at_start) started_with_dialog.push_back(line);
+        shown_at_start.reset();
+    }));
+    struct CASE {
+        const char* what;
+        bool take;
+    };
+    for (const CASE& c : {CASE{"Abbrechen on the test portrait", false}, CASE{"Foto aufnehmen", true},
+                          CASE{"Abbrechen on the customer's portrait", false}}) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<EXT_PORTRAIT> before = PAGE::data().portrait();
+        answered = false;
+        started.clear();
+        started_with_dialog.clear();
+        SHELL_INSTALLATION::clear_heard();
+        IN_THE_CAMERA_DIALOG answer([&](CAMERA_DIALOG& dialog) {
+            stood = CAMERA_DIALOG_ON_SCREEN::of(dialog, screen);
+            EXPECT_TRUE(stood.is_dark_beside_picture(screen)) << "the dialog stands on the screen";
+            answered = true;
+            IN_THE_CAMERA_DIALOG::click(c.take ? dialog.take_button() : dialog.cancel_button());
+        });
+        snapshot();
+        ASSERT_EQ(answer.runs(), 1);
+        EXPECT_FALSE(started.empty()) << "prompts follow the answer";
+        EXPECT_TRUE(started_with_dialog.empty()) << testing::PrintToString(started_with_dialog);
+        EXPECT_FALSE(heard("01_msg_no_photo.wav"));
+        EXPECT_FALSE(heard("01_msg_no_new_photo.wav"));
+        EXPECT_EQ(heard("01_howto_newphoto.wav"), c.take);
+        EXPECT_TRUE(heard("01_howto_mark_pupils.wav"));
+        EXPECT_EQ(PAGE::data().portrait() != before, c.take);
+        EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_click_pupil()));
+        EXPECT_TRUE(window->isEnabled());
+    }
+    EXPECT_EQ(page->audio_no_photo().playback_count(), 0) << "kept for a camera that fails";
+    acquisition::use_device(nullptr);
+    PAGE::data().wait_for_customer();
+}
+
 TEST_F(PortraitPageTest, CameraWithoutDeviceOpensTheFileDialog) {
     settings().set_photo_option("twain");
     auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
@@ -276,6 +346,35 @@ TEST_F(PortraitPageTest, CameraWithoutDeviceOpensTheFileDialog) {
     EXPECT_EQ(device->acquisitions(), 0);
     EXPECT_FALSE(PAGE::data().is_test_portrait());
     PAGE::data().wait_for_customer();
+}
+
+// Without a camera (photos from files, or a camera set but none there) no
+// prompt that the page plays, nor one it keeps for the audio-help tab,
+// speaks of a camera: not at a cancelled file dialog, not at a photo taken
+// from a file, not when the help replays the page's prompts.
+TEST_F(PortraitPageTest, WithoutACameraNoPromptSpeaksOfOne) {
+    for (const char* option : {"file", "twain"}) {
+        SCOPED_TRACE(option);
+        settings().set_photo_option(option);
+        auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+        device->set_available(false);
+        acquisition::use_device(device);
+        open();
+        snapshot();  // the dialog cancelled
+        choose(picture_file("customer.bmp", 300, 360));
+        snapshot();
+        EXPECT_EQ(dialogs.file_titles.size(), 2u);
+        EXPECT_FALSE(PAGE::data().is_test_portrait());
+        std::vector<std::string> prompts = prompts_heard();
+        const std::vector<std::string>& replayed = page->audio_history()->entries();
+        prompts.insert(prompts.end(), replayed.begin(), replayed.end());
+        EXPECT_TRUE(std::find(prompts.begin(), prompts.end(), "01_howto_photo_generic.wav") != prompts.end());
+        EXPECT_EQ(prompt_sentences::saying_any(prompts, {"Kamera", "fotografier"}), std::vector<std::string>{});
+        PAGE::data().wait_for_customer();
+        window.reset();
+        dialogs.file_titles.clear();
+        SHELL_INSTALLATION::clear_heard();
+    }
 }
 
 TEST_F(PortraitPageTest, CameraSessionAlreadyOpenTakesNothingAndKeepsTheWindowUsable) {
@@ -621,6 +720,68 @@ TEST_F(PortraitPageTest, EveryTextWholeAndTheVersionLineAtTheFootOnTheShopsScree
     PAGE::data().wait_for_customer();
 }
 
+// ---- the left column
+
+TEST_F(PortraitPageTest, TheLeftColumnKeepsItsWidthWhileACustomerIsServed) {
+    // From the first entry on, the column is as wide as the widest of what
+    // it shows for a customer (every instruction, the particulars, the eye
+    // distance), and no wider: a hint that changes moves nothing beside it,
+    // so a click aimed at the age box lands there. The instructions are
+    // drawn half as large again, as on a screen of more dots an inch, so
+    // that each is wider than the column's least width and they differ.
+    settings().set_enter_eye_dist("true");
+    open();
+    FX::FXLabel* hint = page->help_label();
+    FX::FXFont* usual = hint->getFont();
+    FX::FXFontDesc description{};
+    usual->getFontDesc(description);
+    description.size = static_cast<FX::FXushort>(description.size * 3 / 2);
+    FX::FXFont larger(window->getApp(), description);
+    larger.create();
+    hint->setFont(&larger);
+    window->restart(1);  // the next customer
+
+    LEFT_COLUMN* left = page->left_frame();
+    std::optional<int> steady;
+    std::optional<std::pair<int, int>> age_box;
+    int narrowest = std::numeric_limits<int>::max(), widest = 0;
+    const auto expect_steady = [&](const char* state, const std::string& text) {
+        SCOPED_TRACE(state);
+        settle();
+        window->layout();
+        EXPECT_EQ(help_text(), wrapped(text));
+        EXPECT_EQ(left->getWidth(), steady.value_or(left->getWidth()));
+        steady = left->getWidth();
+        // What the column's contents need now, as a frame without a least
+        // width would be.
+        const int needed = left->FX::FXVerticalFrame::getDefaultWidth();
+        EXPECT_LE(needed, *steady) << "nothing is cut";
+        narrowest = std::min(narrowest, needed);
+        widest = std::max(widest, needed);
+        if (!page->part1_group()->shown()) return;
+        FX::FXint x = 0, y = 0;
+        page->age_combo()->translateCoordinatesTo(x, y, window.get(), 0, 0);
+        const std::pair<int, int> across{x, page->age_combo()->getWidth()};
+        EXPECT_EQ(across, age_box.value_or(across)) << "the age box keeps its place and width";
+        age_box = across;
+    };
+    expect_steady("first entry", GUI_DICTIONARY::hint_next_step_red());
+    take_picture();
+    expect_steady("portrait taken", GUI_DICTIONARY::hint_click_pupil());
+    click(150, 200);
+    expect_steady("first pupil", GUI_DICTIONARY::hint_click_other_pupil());
+    click(250, 200);
+    expect_steady("second pupil", GUI_DICTIONARY::hint_enter_age_sex());
+    command(PAGE1::id_female);
+    expect_steady("sex chosen", GUI_DICTIONARY::hint_next_step_red());
+    ASSERT_TRUE(page->measure_group()->shown());
+    EXPECT_GT(narrowest, PAGE::left_frame_width) << "each wider than the least width";
+    EXPECT_LT(narrowest, widest) << "what the column shows differs in width";
+    EXPECT_EQ(steady, widest) << "as wide as the widest of them";
+    hint->setFont(usual);
+    PAGE::data().wait_for_customer();
+}
+
 // ---- leaving the page
 
 TEST_F(PortraitPageTest, FinishCropsOnlyARealPortraitWithEyesOffCentre) {
@@ -660,7 +821,7 @@ TEST_F(PortraitPageTest, AWarningIsHeardWholeBeforeTheNextPrompt) {
     const std::filesystem::path camera = folder.path() / "camera";
     std::filesystem::create_directories(camera);
     auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
-    device->cancel();
+    device->deliver_nothing();
     acquisition::use_device(device);
     open();
     take_picture();

@@ -76,6 +76,28 @@ TEST_F(SearchPageProtocol, FirstVisitFillsTheListAlsoWhenThePortraitPageChangedN
     EXPECT_EQ(search->shown_models_start(), 0);
 }
 
+// A quick tab click leaves the page before the toolkit had a moment to run
+// the chore: the page shown lists nothing into the page left, and the
+// portrait page's change waits for the next visit.
+TEST_F(SearchPageProtocol, TheChoreDoesNothingOnceThePageWasLeft) {
+    open_search();
+    customer(false, 40, -3);
+    PAGE::data().set_kgruppe_changed(true);
+    window->goto_page(2);
+    leave_search();
+    run_chores();
+    EXPECT_EQ(search->models().count(), 0) << "no query ran";
+    EXPECT_EQ(search->icon_list()->getNumItems(), 0);
+    EXPECT_TRUE(search->models_requested_changed());
+    EXPECT_TRUE(PAGE::data().has_kgruppe_changed()) << "the change flag stays";
+    // Entered again, the chore queries with the change.
+    window->goto_page(2);
+    run_chores();
+    EXPECT_GT(search->models().count(), 0);
+    EXPECT_EQ(factory().neg_diop(), -3.0f);
+    EXPECT_FALSE(PAGE::data().has_kgruppe_changed());
+}
+
 TEST_F(SearchPageProtocol, TheFirstQuerySeesTheLaidOutList) {
     open_search();
     customer(false, 40, 0);

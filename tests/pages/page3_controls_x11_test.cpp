@@ -14,6 +14,7 @@
 #include "platform/acquisition_fixture.h"
 #include "database/rdb_result.h"
 #include "pages/tryon_control_rules.h"
+#include "support/prompt_sentences.h"
 #include "support/sane_test_device.h"
 #include "support/test_db.h"
 #include "tryon/fittings/fitting_real.h"
@@ -597,6 +598,12 @@ TEST_F(ComparisonPhoto, CancelledDialogAddsNothingAndSaysNoNewPhoto) {
     press();
     EXPECT_EQ(list().count(), 2);
     EXPECT_TRUE(heard("01_msg_no_new_photo.wav"));
+    // Photos come from files: neither the answer nor a prompt the help
+    // replays on this page speaks of a camera.
+    std::vector<std::string> prompts = SHELL_INSTALLATION::prompts_heard();
+    const std::vector<std::string>& replayed = page->audio_history()->entries();
+    prompts.insert(prompts.end(), replayed.begin(), replayed.end());
+    EXPECT_EQ(prompt_sentences::saying_any(prompts, {"Kamera", "fotografier"}), std::vector<std::string>{});
 }
 
 TEST_F(ComparisonPhoto, NewestFileOfTheCameraFolderAndASecondPressFindsNothing) {

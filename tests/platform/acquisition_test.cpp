@@ -56,15 +56,23 @@ TEST(PackedDib, ReleaseRunsExactlyOnceWhateverPathTheHandleTakes) {
 TEST(FixtureDevice, HandsOutItsOutcomesInOrderAndCountsFrees) {
     FIXTURE_ACQUISITION_DEVICE device;
     device.deliver({1, 2});
-    device.cancel();
+    device.user_cancels();
+    device.deliver_nothing();
     {
         PACKED_DIB first = device.acquire();
         EXPECT_TRUE(first.is_held());
+        EXPECT_FALSE(device.was_cancelled_by_user());
         EXPECT_FALSE(device.acquire().is_held()) << "the cancel";
+        EXPECT_TRUE(device.was_cancelled_by_user());
+        EXPECT_FALSE(device.acquire().is_held()) << "nothing";
+        EXPECT_FALSE(device.was_cancelled_by_user()) << "no cancel";
+        device.user_cancels();
+        EXPECT_FALSE(device.acquire().is_held()) << "the second cancel";
         EXPECT_FALSE(device.acquire().is_held()) << "nothing left";
+        EXPECT_FALSE(device.was_cancelled_by_user()) << "nothing left is no cancel";
         EXPECT_EQ(device.frees(), 0);
     }
-    EXPECT_EQ(device.acquisitions(), 3);
+    EXPECT_EQ(device.acquisitions(), 5);
     EXPECT_EQ(device.handed_out(), 1);
     EXPECT_EQ(device.frees(), 1);
 }
@@ -246,12 +254,13 @@ TEST_F(SaneTestDevice, TheDialogStandsBetweenTheOpenDeviceAndThePicture) {
         bool take;
         int shown;
         bool picture;
+        bool cancelled;
     };
     const CASE cases[] = {
-        {"shown, the picture asked for", false, true, true, 1, true},
-        {"shown, cancelled", false, true, false, 1, false},
-        {"hidden: the picture at once", true, true, false, 0, true},
-        {"no dialog installed: the picture at once", false, false, false, 0, true},
+        {"shown, the picture asked for", false, true, true, 1, true, false},
+        {"shown, cancelled", false, true, false, 1, false, true},
+        {"hidden: the picture at once", true, true, false, 0, true, false},
+        {"no dialog installed: the picture at once", false, false, false, 0, true, false},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,6 +276,12 @@ TEST_F(SaneTestDevice, TheDialogStandsBetweenTheOpenDeviceAndThePicture) {
         EXPECT_EQ(bitmap.is_held(), c.picture);
         if (c.picture) expect_24bit(bitmap, 29, 24);
         EXPECT_EQ(device.state(), 1) << "the session ends with the acquisition";
+        EXPECT_EQ(device.was_cancelled_by_user(), c.cancelled);
+        if (c.cancelled) {
+            device.set_hide_ui(true);
+            EXPECT_TRUE(device.acquire().is_held());
+            EXPECT_FALSE(device.was_cancelled_by_user()) << "the next acquisition forgets the cancel";
+        }
         if (c.shown == 0) continue;
         EXPECT_EQ(dialog->state_while_shown, 5) << "the device is open and enabled while the dialog is up";
         EXPECT_EQ(dialog->state_after_previews, 5);

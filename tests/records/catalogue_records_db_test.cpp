@@ -190,6 +190,7 @@ TEST_F(CatalogueDb, ExtraInformationRoundTripAndHits) {
     ASSERT_TRUE(row.is_known()) << db.error_msg();
     EXPECT_EQ(db.query().find("hits"), std::string::npos) << db.query();
     EXPECT_EQ(cell("SELECT hits FROM zusatzinfo"), "0");
+    EXPECT_EQ(cell("SELECT fg_hue FROM zusatzinfo"), "<null>") << "no hue recorded";
     run("UPDATE zusatzinfo SET hits=3");
     // A second row for the same model is refused; it stays new.
     B_ZUSATZINFO twin;
@@ -204,13 +205,20 @@ TEST_F(CatalogueDb, ExtraInformationRoundTripAndHits) {
     EXPECT_EQ(read.combine_rgb(), 8421504);
     EXPECT_EQ(read.item_out(H_ZUSATZINFO::id_thickness), "2.5");
     EXPECT_EQ(read.color, "Havanna");
+    EXPECT_EQ(read.fg_hue, std::nullopt) << "a NULL hue is none, not 0";
+    read.store(db);
+    EXPECT_FALSE(read.has_error_occurred()) << db.error_msg();
+    EXPECT_EQ(cell("SELECT fg_hue FROM zusatzinfo"), "<null>") << "stored back, the hue stays NULL";
 
-    // An unset colour does not overwrite the stored one.
+    // An unset colour and hue do not overwrite the stored ones.
+    run("UPDATE zusatzinfo SET fg_hue=1.5");
     B_ZUSATZINFO update;
     update.set_id(row.id());
     update.modell_id = 4;
     update.store(db);
     EXPECT_EQ(cell("SELECT color FROM zusatzinfo"), "Havanna");
+    EXPECT_EQ(cell("SELECT fg_hue FROM zusatzinfo"), "1.5");
+    EXPECT_EQ(zusatzinfo_row().fg_hue, 1.5f);
 
     read.inc_hits();
     read.inc_hits();

@@ -1,6 +1,7 @@
 // Contracts, the exception trace and the UTF-8 text helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -81,6 +82,44 @@ TEST(Utf8, Validity) {
         {"\xF4\x90\x80\x80", false}, {"\xE0\x80\x80", false},
     };
     for (const auto& c : cases) EXPECT_EQ(text::is_valid_utf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(Utf8, WrapsAtBlanksToAWidthAndBreaksOnlyOverlongWordsBetweenCharacters) {
+    const auto characters = [](std::string_view line) { return static_cast<int>(text::char_count(line)); };
+    struct Case {
+        const char* text;
+        int width;
+        const char* wrapped;
+    } cases[] = {
+        {"kurz", 10, "kurz"},
+        {"aaa bbb", 7, "aaa bbb"},
+        {"aaa bbb ccc", 7, "aaa bbb\nccc"},
+        {"aaa bbb ccc ddd eee", 7, "aaa bbb\nccc ddd\neee"},
+        // Characters, not bytes: three umlauts and a blank fit in four.
+        {"\xC3\xA4\xC3\xB6\xC3\xBC x", 5, "\xC3\xA4\xC3\xB6\xC3\xBC x"},
+        // The blanks at a break are dropped; an indent stays.
+        {"aa   bb", 3, "aa\nbb"},
+        {"  aa bb", 5, "  aa\nbb"},
+        // Line ends stay, and each line is wrapped on its own.
+        {"aaaa\nbb cc dd", 5, "aaaa\nbb cc\ndd"},
+        {"a\n\nb", 1, "a\n\nb"},
+        // A path without blanks is broken hard, on a line of its own.
+        {"socket '/tmp/a/b/c.sock'", 8, "socket\n'/tmp/a/\nb/c.sock\n'"},
+        // ... never inside a character.
+        {"\xC3\xA4\xC3\xA4\xC3\xA4\xE2\x82\xAC\xE2\x82\xAC", 2,
+         "\xC3\xA4\xC3\xA4\n\xC3\xA4\xE2\x82\xAC\n\xE2\x82\xAC"},
+        // A row holds a character even where none fits.
+        {"ab", 0, "a\nb"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text::wrap_to_width(c.text, c.width, characters), c.wrapped) << c.text;
+
+    // The measure decides, not the count: a measure in which "W" is three
+    // times as wide as any other character.
+    const auto wide_w = [](std::string_view line) {
+        return static_cast<int>(text::char_count(line) + 2 * std::count(line.begin(), line.end(), 'W'));
+    };
+    EXPECT_EQ(text::wrap_to_width("WWW iii WWW", 9, wide_w), "WWW\niii\nWWW");
+    EXPECT_EQ(text::wrap_to_width("iii iii iii", 9, wide_w), "iii iii\niii");
 }
 
 TEST(LegacyText, Utf8KeptWindows1252ConvertedBomStripped) {

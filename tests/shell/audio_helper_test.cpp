@@ -215,6 +215,54 @@ TEST_F(AudioHelper, PlayButWaitRetriesThenCutsInOrFollowsTheRunningPrompt) {
     }
 }
 
+// The page's way of waiting: one try at a time, never sleeping; the caller
+// tries again a second later until the prompt follows or cuts in.
+TEST_F(AudioHelper, TryPlayAfterRunningNeverSleepsAndTellsWhenItIsDone) {
+    struct CASE {
+        double running_seconds;  // 0: nothing plays
+        int max_seconds;
+        // The results of tries a second apart, and what was heard.
+        std::vector<bool> done;
+        std::vector<std::string> heard;
+    };
+    const std::vector<CASE> cases = {
+        {0, 15, {true}, {"nostop next.wav 1"}},
+        {2.2, 15, {false, false, false, true},
+         {"nostop next.wav 0", "nostop next.wav 0", "nostop next.wav 0", "nostop next.wav 1"}},
+        {30, 2, {false, false, true},
+         {"nostop next.wav 0", "nostop next.wav 0", "nostop next.wav 0", "async next.wav 1"}},
+    };
+    const std::string next = prompt("next.wav", 1);
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.running_seconds);
+        AUDIO_HELPER page;
+        page.set_history(new_history());
+        clock.advance(1min);
+        if (c.running_seconds > 0) {
+            page.play_wave(prompt("running.wav", c.running_seconds));
+            take_heard();
+        }
+        const CLOCK_READING since = CLOCK::start_of_second(clock.now());
+        const std::size_t sleeps = clock.sleeps().size();
+        std::vector<bool> done;
+        for (std::size_t i = 0; i < c.done.size(); ++i) {
+            if (i > 0) clock.advance(1s);
+            done.push_back(page.try_play_after_running(next, since, c.max_seconds));
+        }
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(take_heard(), c.heard);
+        EXPECT_EQ(clock.sleeps().size(), sleeps) << "the caller's thread never sleeps";
+        EXPECT_EQ(page.history()->item(), "next.wav");
+    }
+
+    // On demand it is only recorded, at once.
+    AUDIO_HELPER on_demand;
+    on_demand.set_history(new_history(true));
+    EXPECT_TRUE(on_demand.try_play_after_running(prompt("04_msg_bye.wav"), clock.now(), 15));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(on_demand.history()->entries(), (std::vector<std::string>{"04_msg_bye.wav"}));
+}
+
 TEST_F(AudioHelper, PlayButWaitOnAMissingWaveShowsItsTextAndCutsNothingOff) {
     twin("04_msg_bye.txt", "Auf Wiedersehen");
     collect_texts();

@@ -1,7 +1,9 @@
 // The camera's dialog on a display, in front of SANE's test device as the
 // program shows it where the device's own dialog is not hidden: the device
 // opens, the dialog shows its preview, and the picture is taken only when
-// "Foto aufnehmen" is clicked; "Abbrechen" or Esc takes none.
+// "Foto aufnehmen" is clicked; "Abbrechen" or Esc takes none, and the device
+// says that the user cancelled. Whatever the answer, the dialog is off the
+// screen by the time the device returns.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include "shell/camera_dialog.h"
 #include "support/sane_test_device.h"
 #include "support/shell_installation.h"
+#include "camera_dialog_on_screen.h"
 
 namespace {
 
@@ -46,6 +49,12 @@ protected:
     }
 
     static void click(FX::FXButton* button) { IN_THE_CAMERA_DIALOG::click(button); }
+    static void press_escape(CAMERA_DIALOG& dialog) {
+        FX::FXEvent event{};
+        event.type = FX::SEL_KEYPRESS;
+        event.code = FX::KEY_Escape;
+        dialog.handle(&dialog, FXSEL(FX::SEL_KEYPRESS, 0), &event);
+    }
 
     TEMP_DIR folder;
     std::unique_ptr<FX::FXMainWindow> owner;
@@ -99,19 +108,56 @@ TEST_F(CameraDialogTest, AbbrechenOrEscTakeNoPictureAndHiddenTheDialogDoesNotCom
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
         IN_THE_CAMERA_DIALOG answer([&](CAMERA_DIALOG& dialog) {
-            if (!c.escape) {
+            if (c.escape)
+                press_escape(dialog);
+            else
                 click(dialog.cancel_button());
-                return;
-            }
-            FX::FXEvent event{};
-            event.type = FX::SEL_KEYPRESS;
-            event.code = FX::KEY_Escape;
-            dialog.handle(&dialog, FXSEL(FX::SEL_KEYPRESS, 0), &event);
         });
         device.set_hide_ui(c.hidden);
         EXPECT_EQ(device.acquire().is_held(), c.picture);
         EXPECT_EQ(answer.runs(), c.dialogs);
         EXPECT_EQ(device.state(), 1);
+        EXPECT_EQ(device.was_cancelled_by_user(), !c.picture) << "no picture only through the user's cancel";
+    }
+}
+
+TEST_F(CameraDialogTest, TheDialogIsOffTheScreenWhenTheDeviceAnswers) {
+    // What follows the dialog keeps the event loop waiting (the device reads
+    // its picture, a page plays a prompt to its end). By then the dialog is
+    // gone from the screen, and the window it covered is painted again: a
+    // person at the screen sees no frozen dialog. The screen is looked at
+    // through a connection of the test's own, which sees what the server
+    // shows, not what the program has asked for and not yet sent.
+    X_SCREEN screen;
+    ASSERT_TRUE(screen.is_open());
+    enum ANSWER { take, cancel, escape };
+    struct CASE {
+        const char* what;
+        ANSWER answer;
+        bool picture;
+    };
+    const CASE cases[] = {
+        {"Foto aufnehmen", take, true},
+        {"Abbrechen", cancel, false},
+        {"Esc", escape, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAMERA_DIALOG_ON_SCREEN stood;
+        IN_THE_CAMERA_DIALOG answer([&](CAMERA_DIALOG& dialog) {
+            stood = CAMERA_DIALOG_ON_SCREEN::of(dialog, screen);
+            EXPECT_TRUE(stood.is_viewable(screen));
+            EXPECT_TRUE(stood.is_dark_beside_picture(screen));
+            if (c.answer == take) click(dialog.take_button());
+            if (c.answer == cancel) click(dialog.cancel_button());
+            if (c.answer == escape) press_escape(dialog);
+        });
+        device.set_hide_ui(false);
+        EXPECT_EQ(device.acquire().is_held(), c.picture);
+        ASSERT_EQ(answer.runs(), 1);
+        EXPECT_FALSE(stood.is_viewable(screen)) << "the dialog is off the screen";
+        EXPECT_FALSE(stood.is_dark_beside_picture(screen)) << "the window it covered is painted again";
+        EXPECT_EQ(device.was_cancelled_by_user(), !c.picture);
     }
 }
 

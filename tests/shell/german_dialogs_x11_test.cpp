@@ -3,6 +3,7 @@
 // German, the seam's boxes and file dialog run modally and answer what was
 // pressed, and nothing the user's data put there is relabelled.
 #include <gtest/gtest.h>
+#include <fxkeys.h>
 
 #include <chrono>
 #include <filesystem>
@@ -216,6 +217,52 @@ TEST_F(GermanDialogs, TheSeamsQuestionRunsModallyAndAnswersTheGermanButtonPresse
     }
 }
 
+// A server's long message: the box shows every character of it, its lines
+// wrapped so that the box fits a screen 1024 pixels wide, with the toolkit's
+// font and with a large one as a shop may set.
+TEST_F(GermanDialogs, ALongMessageIsWrappedIntoABoxThatFitsASmallScreen) {
+    const std::string socket = "/var/lib/studio/" + std::string(120, 'x') + "/mysqld.sock";
+    std::string sentences;
+    for (int k = 0; k < 12; ++k) sentences += "Der Auftrag für Frau Müller wurde nicht gespeichert. ";
+    FX::FXFont large(&app(), "helvetica", 20);
+    FX::FXFont* const normal = app().getNormalFont();
+    const auto without_blanks = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        return text;
+    };
+    FOX_DIALOGS dialogs;
+    for (FX::FXFont* font : {normal, &large}) {
+        for (const std::string& text :
+             {"Die Kundensuche ist fehlgeschlagen: Der Datenbankserver ist nicht erreichbar.\n2002 (Can't connect to "
+              "local server through socket '" + socket + "' (2))",
+              sentences}) {
+            SCOPED_TRACE(std::to_string(font->getSize()) + ": " + text.substr(0, 30));
+            app().setNormalFont(font);
+            int width = 0;
+            std::string shown;
+            ANSWER_MODAL answer([&](FX::FXWindow* box) {
+                width = box->getWidth();
+                std::function<void(FX::FXWindow*)> walk = [&](FX::FXWindow* window) {
+                    for (FX::FXWindow* child = window->getFirst(); child; child = child->getNext()) {
+                        auto* label = dynamic_cast<FX::FXLabel*>(child);
+                        if (label && !dynamic_cast<FX::FXButton*>(child) && !label->getText().empty())
+                            shown = label->getText().text();
+                        walk(child);
+                    }
+                };
+                walk(box);
+                press(box, "OK");
+            });
+            dialogs.message(owner, DIALOGS::KIND::error, FX::MBOX_OK, "Fehler", text);
+            app().setNormalFont(normal);
+            EXPECT_GT(width, 300);
+            EXPECT_LE(width, 1024);
+            EXPECT_NE(shown, text) << "wrapped";
+            EXPECT_EQ(without_blanks(shown), without_blanks(text));
+        }
+    }
+}
+
 TEST_F(GermanDialogs, FileDialogShowsNoEnglishAndNoNewFolderButton) {
     GERMAN_FILE_DIALOG dialog(owner, "Bitte Porträtaufnahme ohne Brille auswählen!");
     dialog.create();
@@ -312,4 +359,113 @@ TEST_F(GermanDialogs, TheSeamsFileDialogGoesThroughTheListAndAnswersTheChosenFil
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->file, (inner / "meier.jpg").string());
     EXPECT_EQ(seen.count("Dateiname:"), 1u);
+}
+
+namespace {
+
+// Answers "yes" to every modal dialog that comes while it lives, as a
+// hurried user would, and keeps each one's title. Its polls run only in a
+// modal loop, since the test itself runs none.
+class ACCEPT_EVERY_MODAL final : public FX::FXObject {
+public:
+    ACCEPT_EVERY_MODAL() { app().addTimeout(this, FXSEL(FX::SEL_TIMEOUT, 1), poll_ms); }
+    ~ACCEPT_EVERY_MODAL() override { app().removeTimeout(this, FXSEL(FX::SEL_TIMEOUT, 1)); }
+
+    long handle(FX::FXObject*, FX::FXSelector, void*) override {
+        if (FX::FXWindow* modal = app().getModalWindow(); modal && modal->shown()) {
+            auto* top = dynamic_cast<FX::FXTopWindow*>(modal);
+            titles.emplace_back(top ? top->getTitle().text() : "?");
+            app().stopModal(modal, FX::MBOX_CLICKED_YES);
+        }
+        app().addTimeout(this, FXSEL(FX::SEL_TIMEOUT, 1), poll_ms);
+        return 1;
+    }
+
+    std::vector<std::string> titles;
+
+private:
+    static constexpr FX::FXuint poll_ms = 10;
+};
+
+// The names below the folder, with their sizes, to see that nothing changed.
+std::set<std::string> folder_contents(const std::filesystem::path& folder) {
+    std::set<std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        contents.insert(entry.path().string() +
+                        (entry.is_regular_file() ? " " + std::to_string(entry.file_size()) : std::string()));
+    return contents;
+}
+
+}  // namespace
+
+TEST_F(GermanDialogs, FileDialogKeysNeitherDeleteNorMakeFilesAndTheFolderKeysStillWork) {
+    // Where the dialog shows after the key: the photo's folder, its parent
+    // or the home folder.
+    enum class SHOWN { same, parent, home };
+    struct CASE {
+        const char* what;
+        FX::FXuint key;
+        FX::FXuint state;
+        SHOWN shown_after;
+    };
+    for (const CASE& c : {
+             CASE{"Entf", FX::KEY_Delete, 0, SHOWN::same},
+             CASE{"Strg+N", FX::KEY_n, FX::CONTROLMASK, SHOWN::same},
+             // The folder keys stay: they show that the keys reach the dialog.
+             CASE{"Rücktaste", FX::KEY_BackSpace, 0, SHOWN::parent},
+             CASE{"Strg+H", FX::KEY_h, FX::CONTROLMASK, SHOWN::home},
+         }) {
+        SCOPED_TRACE(c.what);
+        TEMP_DIR folder;
+        const std::filesystem::path inner = folder.path() / "Kunden";
+        std::filesystem::create_directories(inner);
+        std::ofstream(inner / "meier.jpg") << "Porträt";
+        const std::set<std::string> before = folder_contents(folder.path());
+        GERMAN_FILE_DIALOG dialog(owner, "Datei");
+        dialog.setDirectory(inner.string().c_str());
+        dialog.create();
+        dialog.show(FX::PLACEMENT_OWNER);
+        // The photo is selected in the list, which has the focus.
+        FX::FXFileList* list = dialog.file_list();
+        list->setFocus();
+        int photo = -1;
+        for (int i = 0; i < list->getNumItems(); ++i)
+            if (list->getItemFilename(i) == "meier.jpg") photo = i;
+        ASSERT_GE(photo, 0);
+        list->selectItem(photo);
+
+        ACCEPT_EVERY_MODAL hurried;
+        FX::FXEvent event{};
+        event.type = FX::SEL_KEYPRESS;
+        event.code = c.key;
+        event.state = c.state;
+        dialog.handle(&dialog, FXSEL(FX::SEL_KEYPRESS, 0), &event);
+        event.type = FX::SEL_KEYRELEASE;
+        dialog.handle(&dialog, FXSEL(FX::SEL_KEYRELEASE, 0), &event);
+
+        EXPECT_EQ(hurried.titles, std::vector<std::string>{});
+        EXPECT_EQ(folder_contents(folder.path()), before);
+        const std::filesystem::path home = FX::FXSystem::getHomeDirectory().text();
+        const std::filesystem::path expected =
+            c.shown_after == SHOWN::same ? inner : c.shown_after == SHOWN::parent ? folder.path() : home;
+        EXPECT_EQ(std::filesystem::path(dialog.getDirectory().text()), expected);
+    }
+}
+
+TEST_F(GermanDialogs, FileDialogKeysOfTheSelectorOnlyChangeTheFolderShown) {
+    GERMAN_FILE_DIALOG dialog(owner, "Datei");
+    // Every key with any modifiers the key table matches: those that message
+    // the selector. Keys of the toolkit that copy, move, link, delete or make
+    // files would show here.
+    std::set<std::string> selector_keys;
+    FX::FXAccelTable* keys = dialog.getAccelTable();
+    ASSERT_NE(keys, nullptr);
+    for (FX::FXuint state = 0; state < 16; ++state) {
+        const FX::FXuint modifiers = (state & 1 ? FX::SHIFTMASK : 0) | (state & 2 ? FX::CONTROLMASK : 0) |
+                                     (state & 4 ? FX::ALTMASK : 0) | (state & 8 ? FX::METAMASK : 0);
+        for (FX::FXuint code = 0; code <= 0xffff; ++code)
+            if (keys->targetOfAccel(MKUINT(code, modifiers)) == dialog.selector())
+                selector_keys.insert(FX::unparseAccel(MKUINT(code, modifiers)).text());
+    }
+    EXPECT_EQ(selector_keys, (std::set<std::string>{"Back", "Ctrl+h", "Ctrl+w"}));
 }

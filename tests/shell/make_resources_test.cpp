@@ -23,6 +23,7 @@
 #include "imaging/pixel.h"
 #include "settings/single_fox_application.h"
 #include "shell/page.h"
+#include "support/prompt_sentences.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -48,19 +49,6 @@ std::uint32_t little_endian(const std::string& s, std::size_t at, int width) {
     std::uint32_t value = 0;
     for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(s[at + i]);
     return value;
-}
-
-// Name → sentence, from the prompt list.
-std::map<std::string, std::string> prompt_list() {
-    std::ifstream in(source_dir() / "resources/prompts/de.tsv");
-    std::map<std::string, std::string> prompts;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const auto tab = line.find('\t');
-        prompts[line.substr(0, tab)] = line.substr(tab + 1);
-    }
-    return prompts;
 }
 
 // A RIFF/WAVE file whose first chunk is a PCM format of one channel and
@@ -112,7 +100,7 @@ private:
 }  // namespace
 
 TEST_F(MakeResources, EveryPromptSpokenWithItsTwinAndTheIntroPicture) {
-    const std::map<std::string, std::string> prompts = prompt_list();
+    const std::map<std::string, std::string> prompts = prompt_sentences::all();
     ASSERT_EQ(prompts.size(), 46u);
 
     const fs::path audios = installed("German/audios");

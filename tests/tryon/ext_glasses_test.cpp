@@ -146,7 +146,8 @@ TEST_F(ExtGlassesRecord, ColourNameWithHueAndSaturation) {
     const COLOR red("rot", 200, 30, 30);
     record->set_color(&red);
     EXPECT_EQ(z.color, "rot");
-    EXPECT_FLOAT_EQ(z.fg_hue, static_cast<float>(red.pixel().hue()));
+    ASSERT_TRUE(z.fg_hue.has_value());
+    EXPECT_FLOAT_EQ(*z.fg_hue, static_cast<float>(red.pixel().hue()));
     EXPECT_FLOAT_EQ(z.fg_saturation, static_cast<float>(red.pixel().saturation()));
 
     const COLOR grey("grau", 128, 128, 128);

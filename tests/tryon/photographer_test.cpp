@@ -63,18 +63,26 @@ TEST_F(Photographer, MadeReadyWithDefaults) {
 
 TEST_F(Photographer, TakesAPictureWithTheCamera) {
     device_->deliver(packed_dib(40, 300));
-    device_->cancel();
+    device_->user_cancels();
+    device_->deliver_nothing();
     PHOTOGRAPHER p = make();
     p.take();
     ASSERT_NE(p.photo(), nullptr);
     EXPECT_FALSE(p.no_new_portrait());
+    EXPECT_FALSE(p.was_cancelled_by_user());
     EXPECT_EQ(p.photo()->image_source(), camera_.get());
     EXPECT_EQ(p.photo()->server_image()->height(), 420) << "enlarged by at most 1.4";
     ASSERT_TRUE(camera_->image_str().has_value());
 
-    p.take();  // the user cancels the device dialog
-    EXPECT_EQ(p.photo(), nullptr);
-    EXPECT_TRUE(p.no_new_portrait());
+    // No photo either way; only the user's cancel in the device's dialog
+    // says so.
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "the user cancels the device's dialog" : "the camera delivers nothing");
+        p.take();
+        EXPECT_EQ(p.photo(), nullptr);
+        EXPECT_TRUE(p.no_new_portrait());
+        EXPECT_EQ(p.was_cancelled_by_user(), cancelled);
+    }
 }
 
 TEST_F(Photographer, ScalesToTheWantedHeight) {

@@ -78,6 +78,7 @@ void PHOTOGRAPHER::take() {
     camera_->take();
     photo_ = std::dynamic_pointer_cast<EXT_PORTRAIT>(camera_->photo());
     no_new_portrait_ = photo_ == nullptr;
+    cancelled_by_user_ = !photo_ && camera_->was_cancelled_by_user();
     if (photo_ && portrait_height_req_ > 0) scale(*photo_->proc_portrait());
 }
 

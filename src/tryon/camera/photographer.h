@@ -58,6 +58,9 @@ public:
     // ---- results
     const std::shared_ptr<EXT_PORTRAIT>& photo() const { return photo_; }
     bool no_new_portrait() const { return no_new_portrait_; }
+    // The last take gave no photo because the user cancelled it in the
+    // camera's dialog (not because the camera failed).
+    bool was_cancelled_by_user() const { return cancelled_by_user_; }
 
     // ---- settings
     const std::optional<std::filesystem::path>& camera_directory() const { return camera_directory_; }
@@ -100,6 +103,7 @@ private:
     std::shared_ptr<EXT_PORTRAIT> photo_;
     bool use_newest_file_ = false;
     bool no_new_portrait_ = false;
+    bool cancelled_by_user_ = false;
     bool is_delete_files_afterwards_ = true;
     int portrait_height_req_ = default_portrait_height;
     double max_scale_ = default_max_scale;

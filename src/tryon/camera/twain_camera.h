@@ -24,6 +24,7 @@ public:
     bool hide_ui() const override { return TWAIN::hide_ui(); }
     void set_hide_ui(bool hide) override { TWAIN::set_hide_ui(hide); }
     const std::optional<std::string>& image_str() const override { return TWAIN::image_str(); }
+    bool was_cancelled_by_user() const override { return TWAIN::was_cancelled_by_user(); }
     double opening_angle() const override { return standard_opening_angle; }
     void connect() override { TWAIN::connect(); }
     void disconnect() override { TWAIN::disconnect(); }

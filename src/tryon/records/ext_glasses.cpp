@@ -414,7 +414,8 @@ void EXT_GLASSES::set_thickness(double thickness) {
 }
 
 void EXT_GLASSES::set_fg_hue(double hue) {
-    if (may_write(zusatzinfo_->fg_hue)) put_zusatzinfo(H_ZUSATZINFO::id_fg_hue, decimal_text(hue, 6));
+    // A hue not recorded (NULL) is unset, as 0 is.
+    if (may_write(zusatzinfo_->fg_hue.value_or(0.0F))) put_zusatzinfo(H_ZUSATZINFO::id_fg_hue, decimal_text(hue, 6));
 }
 
 void EXT_GLASSES::set_fg_gray90(int grey) {
