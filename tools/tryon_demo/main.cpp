@@ -18,8 +18,8 @@
 // any frame is not right.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -98,9 +98,7 @@ std::vector<int> products_with_photograph(RDBMS& db) {
 
 int check_all(RDBMS& db, const std::shared_ptr<EXT_PORTRAIT>& portrait, const std::string& texture_file) {
     IMAGE_IN_FOX texture;
-    std::ifstream in(texture_file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty() || !texture.set_to_external(bytes)) {
+    if (!std::filesystem::is_regular_file(texture_file) || !texture.make_from_file(texture_file)) {
         std::cerr << "tryon_demo: " << texture_file << " holds no picture\n";
         return 2;
     }
