@@ -141,7 +141,9 @@ bool measure_frame(PROC_GLASSES& glasses, double rim_thickness) {
 }
 
 bool has_tryon_values(const B_ZUSATZINFO& stored) {
-    return stored.bg_mingray > 0 && stored.symmetry_axis > 0 && stored.upper_edge > 0 &&
+    // The upper edge is not asked: a frame whose rim touches the top of its
+    // photograph has its upper edge at row 0, the catalogue's "not set".
+    return stored.bg_mingray > 0 && stored.symmetry_axis > 0 &&
            (stored.scheibenbreite_in_pixel > 0 || stored.scheibenhoehe_in_pixel > 0);
 }
 

@@ -71,7 +71,8 @@ bool measure_box(PROC_GLASSES& glasses, double rim_thickness);
 bool measure_frame(PROC_GLASSES& glasses, double rim_thickness);
 
 // Whether the stored values lay the frame on a face as it is: the lower
-// threshold, the symmetry axis, the upper edge and a lens box.
+// threshold, the symmetry axis and a lens box (an upper edge of 0 is the
+// photograph's top row).
 bool has_tryon_values(const B_ZUSATZINFO& stored);
 
 enum class COMPLETION {

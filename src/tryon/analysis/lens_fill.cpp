@@ -17,9 +17,26 @@
 
 void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
     set_error(false);
+    clear_for_new_lens(new_lens);
     put_new_lens_all_sectors_method2(new_lens);
     set_lens_colour(new_lens);
     require(lens_pixel() == new_lens, "PROC_GLASSES.locate_and_color_lens: lens_pixel_is_set");
+}
+
+void PROC_GLASSES::clear_for_new_lens(const PIXEL& new_lens) {
+    const int t = background_lower_threshold();
+    const bool own_lens = is_lens_visible();
+    const PIXEL own = lens_pixel();
+    for (int r = 0; r < height(); ++r) {
+        for (int c = 0; c < width(); ++c) {
+            const PIXEL p = item(r, c);
+            if (own_lens && p.has_same_rgb(own)) {
+                put_rgb(t, t, t, r, c);
+            } else if (p.has_same_rgb(new_lens)) {
+                put_rgb(p.red(), p.green(), p.blue() < max_byte ? p.blue() + 1 : p.blue() - 1, r, c);
+            }
+        }
+    }
 }
 
 void PROC_GLASSES::put_new_lens_all_sectors_method2(const PIXEL& new_lens) {
