@@ -206,6 +206,10 @@ std::vector<CASE> shop_photos() {
     cases.push_back(tinted("45 % tint", PIXEL(60, 80, 50), 0.45));
     cases.push_back(tinted("60 % tint", PIXEL(40, 40, 40), 0.60));
     cases.push_back(tinted("85 % sunglasses", PIXEL(0, 0, 0), 0.85));
+    CASE on_black = tinted("60 % tint, white frame on black", PIXEL(60, 80, 50), 0.60);
+    on_black.second.background = PIXEL(12, 12, 12);
+    on_black.second.rim_colour = PIXEL(236, 236, 236);
+    cases.push_back(on_black);
     // A small photograph, and frames at the photograph's edges: the rim at
     // its top, the temples cut at both sides with the frame off its middle.
     const auto shaped = [](const char* what, int width, int height, bool touches_top, int cut_shift, int backdrop) {
@@ -282,24 +286,51 @@ void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLA
     const double frame_middle = (face.x(first_column) + face.x(last_column)) / 2.0;
     EXPECT_NEAR((box.left + box.right) / 2.0, frame_middle, 3 + 0.01 * drawn_width) << "centred";
 
-    // A tinted lens shows its own tint at both pupils, and the eye through it.
+    // A tinted lens shows its own tint at both pupils, and on a light
+    // backdrop the eye through it. (Photographed on black, a lens looks as
+    // dark as it lets the black through: its colour tells nothing of how
+    // much of the eye it shows.)
     if (d.lens_colour) {
         for (const int eye_x : {eyes.x1, eyes.x2}) {
             const PIXEL pupil = at(own, eyes.y1, eye_x);
             EXPECT_GT(channel_difference(pupil, fitting_test::skin), 8) << "tinted at " << eye_x;
-            EXPECT_GT(channel_difference(pupil, *d.lens_colour), 4) << "not opaque at " << eye_x;
+            if (d.frame_darker) {
+                EXPECT_GT(channel_difference(pupil, *d.lens_colour), 4) << "not opaque at " << eye_x;
+            }
         }
     }
 
-    // A chosen tint changes the lenses and nothing else.
     const auto in_lens = [&](int r, int col) { return face.in_lens(r, col, margin); };
+    const double opening = (d.opening_right - d.opening_left) * (d.opening_bottom - d.opening_top) * face.e * face.e;
+    // The frame's own lens takes another colour in place, and a reflection,
+    // in the lenses only.
+    if (d.lens_colour && tryon.fitting->is_active_lens_visible()) {
+        PIXEL red(200, 30, 30);
+        red.put_alpha(160);
+        tryon.fitting->set_new_lens_color(red);
+        tryon.fitting->exchange_lens_color();
+        const PICTURE exchanged = picture_of(*tryon.fitting->merged_image());
+        const CHANGES recoloured = changes(own, exchanged, 20, tint_place(own, in_lens));
+        EXPECT_EQ(recoloured.outside, 0) << "another colour on the lenses only";
+        EXPECT_GT(recoloured.count, opening) << "both lenses in another colour";
+        const auto texture = image_test::fox_image(24, 24, [](int r, int col) {
+            return (r + col) % 8 < 3 ? PIXEL(230, 230, 230) : PIXEL(255, 255, 255);
+        });
+        tryon.fitting->replace_lens_color_by(*texture);
+        const CHANGES shine = changes(exchanged, picture_of(*tryon.fitting->merged_image()), 0, in_lens);
+        EXPECT_EQ(shine.outside, 0) << "the reflection in the lenses only";
+        EXPECT_GT(shine.count, opening / 10) << "the reflection shows";
+    }
+
+    // A chosen tint changes the lenses and nothing else.
     for (const PIXEL& colour : {PIXEL(0, 0, 0), PIXEL(40, 90, 200)}) {
         SCOPED_TRACE(colour.blue());
         const PICTURE tinted = tryon.tinted(colour);
         EXPECT_FALSE(tryon.fitting->has_error_occurred()) << "both lenses filled";
         const CHANGES lens = changes(own, tinted, 20, tint_place(own, in_lens));
         EXPECT_EQ(lens.outside, 0) << "the tint on the lenses only";
-        const double opening = (d.opening_right - d.opening_left) * (d.opening_bottom - d.opening_top) * face.e * face.e;
+        // A tint close to the frame's own dark lens changes it little.
+        if (d.lens_colour && channel_difference(colour, *d.lens_colour) < 60) continue;
         EXPECT_GT(lens.count, opening) << "both lenses tinted";
         for (const int eye_x : {eyes.x1, eyes.x2})
             EXPECT_GT(channel_difference(at(tinted, eyes.y1, eye_x), at(own, eyes.y1, eye_x)), 20) << eye_x;
