@@ -74,6 +74,14 @@ std::vector<CASE> shop_photos() {
         {"small 320 px", sized(320, 150), true},
         {"small 400 px on grey 110", sized(400, 186, PIXEL(110, 110, 110), black_rim), true},
     };
+    for (const int width : {240, 320}) {
+        SHOP_FRAME thin = sized(width, width * 46 / 100);
+        thin.rim_thickness = 1.5;
+        cases.push_back({"small, thin metal rim", thin, true});
+        thin.background = PIXEL(16, 16, 16);
+        thin.rim_colour = silver_rim;
+        cases.push_back({"small, thin silver rim on black", thin, true});
+    }
     SHOP_FRAME gradient;
     gradient.background = PIXEL(196, 196, 196);
     gradient.background_end = PIXEL(246, 246, 246);
@@ -161,7 +169,8 @@ TEST(ShopFramePhotos, AreMeasuredAsDrawnOrRefused) {
         }
         // The rim and the frame's colour, measured too.
         EXPECT_NEAR(stored.thickness, d.rim_thickness, std::max(1.5, 0.3 * d.rim_thickness));
-        EXPECT_NEAR(stored.fg_gray90, c.frame.rim_colour.gray(), 25);
+        // A rim of a pixel or two shows blended with the backdrop.
+        EXPECT_NEAR(stored.fg_gray90, c.frame.rim_colour.gray(), d.rim_thickness < 4 ? 60 : 25);
         EXPECT_TRUE(stored.color && !stored.color->empty()) << "a colour name";
         EXPECT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::stored) << "measured once";
     }
