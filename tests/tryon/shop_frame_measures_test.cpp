@@ -202,3 +202,37 @@ TEST(ShopFramePhotos, OnlyAPictureWithoutAFrameIsRefused) {
         EXPECT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::unusable) << grey;
     }
 }
+
+// A tinted lens the program measured shows on the face as the catalogue's
+// tinted lenses do: partly opaque at both pupils, more of the eye through a
+// light lens than through a dark one.
+TEST(ShopFramePhotos, AMeasuredTintShowsOnTheFaceThroughItsLens) {
+    MYSQL_DB db;
+    const portrait_test::EYES eyes{235, 200, 365, 200};
+    std::vector<int> skin_shown;
+    for (const double dark : {0.45, 0.85}) {
+        SCOPED_TRACE(dark);
+        const SHOP_PHOTO photo = draw(tinted(PIXEL(0, 0, 0), dark));
+        const auto fitting = FITTING_VIRTUAL::make(record_without_values(db, photo));
+        fitting->set_background(fitting_test::portrait_record(600, 400, eyes));
+        const auto put_on = [&](bool keep_original_lens) {
+            fitting->restore_bg();
+            fitting->analyse_and_merge(keep_original_lens);
+            fitting->move_to(fitting->ref_point_x(), fitting->ref_point_y());
+            return fitting->merged_image();
+        };
+        const auto merged = put_on(true);
+        ASSERT_FALSE(fitting->is_photo_unusable());
+        const PIXEL lens = fitting->ext_glasses().lens_pixel();
+        for (const auto& [x, y] : {std::pair{eyes.x1, eyes.y1}, std::pair{eyes.x2, eyes.y2}}) {
+            const PIXEL at_pupil = merged->item(y, x);
+            EXPECT_GT(channel_difference(at_pupil, fitting_test::skin), 20) << "the tint shows";
+            // Not an opaque block: the skin shows through.
+            EXPECT_LT(at_pupil.gray(), fitting_test::skin.gray());
+            EXPECT_GT(at_pupil.gray(), lens.gray() + 3);
+        }
+        skin_shown.push_back(merged->item(eyes.y1, eyes.x1).gray());
+    }
+    ASSERT_EQ(skin_shown.size(), 2u);
+    EXPECT_GT(skin_shown[0], skin_shown[1] + 15) << "more of the eye through the lighter lens";
+}

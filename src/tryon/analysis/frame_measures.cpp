@@ -249,6 +249,9 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     if (!box_fits(glasses)) return std::nullopt;
     MEASURES m;
     m.lower_threshold = glasses.background_lower_threshold();
+    // A lens colour at or above the threshold would count as background
+    // when the frame is reduced for the face: the threshold lies above it.
+    if (lens_colour) m.lower_threshold = std::clamp(glasses.lens_pixel().gray() + 1, m.lower_threshold, 255);
     m.symmetry_axis = glasses.symmetry_axis();
     m.upper_edge = glasses.upper_edge();
     m.box_width = glasses.scheibenbreite_in_pixel();

@@ -61,6 +61,9 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     // of its negative: the background is cleaned, the lens filled and the
     // picture reduced on the negative, and it is turned back before painting.
     glasses->bring_into_polarity();
+    // A photograph kept as JPEG does not keep one exact lens colour: its
+    // tinted lenses are painted in the stored lens colour again.
+    frame_analysis::paint_lens_colour(*glasses);
 
     // 2. - 6. Real size and the reference point: the symmetry axis, a fifth
     //    of the eye distance (in frame pixels) below the upper edge.
