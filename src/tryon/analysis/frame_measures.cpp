@@ -198,9 +198,13 @@ bool find_axis(PROC_GLASSES& glasses, int n) {
 // The middle of the left lens on the row halfway between the upper and
 // the lower edge: going left from the axis past the gap between the lenses
 // and the inner rim, the middle of the run of lens pixels up to the outer
-// rim. The picture's point (height div 2, width div 4) when the row shows
-// no lens closed by a rim.
-std::pair<int, int> left_lens_centre(const PROC_GLASSES& glasses) {
+// rim, with the run's length. The picture's point (height div 2, width
+// div 4) and no length when the row shows no lens closed by a rim.
+struct LENS_CENTRE {
+    int row = 0, column = 0, opening = 0;
+};
+
+LENS_CENTRE left_lens_centre(const PROC_GLASSES& glasses) {
     const int row = (glasses.upper_edge() + glasses.lower_edge()) / 2;
     const auto frame = [&](int c) { return glasses.is_frame(glasses.item(row, c)); };
     int c = glasses.symmetry_axis() - 1;
@@ -208,17 +212,20 @@ std::pair<int, int> left_lens_centre(const PROC_GLASSES& glasses) {
     while (c >= 0 && frame(c)) --c;
     const int inner = c;
     while (c >= 0 && glasses.is_glass(glasses.item(row, c))) --c;
-    if (c < 0 || inner - c < 3) return {glasses.height() / 2, glasses.width() / 4};
-    return {row, (inner + c + 1) / 2};
+    if (c < 0 || inner - c < 3) return {glasses.height() / 2, glasses.width() / 4, 0};
+    return {row, (inner + c + 1) / 2, inner - c};
 }
 
 // Whether the lens box fits the frame: the left lens lies between the
-// frame's left edge and its axis and between its upper and lower edge.
-bool box_fits(const PROC_GLASSES& glasses) {
+// frame's left edge and its axis and between its upper and lower edge, and
+// is hardly wider than the opening its middle row shows (when it shows
+// one): a walk that slipped through a gap in a thin rim is not a measure.
+bool box_fits(const PROC_GLASSES& glasses, int opening) {
     const int half = glasses.symmetry_axis() - glasses.left_edge();
     const int tall = glasses.lower_edge() - glasses.upper_edge() + 1;
     const int w = glasses.scheibenbreite_in_pixel(), h = glasses.scheibenhoehe_in_pixel();
-    return w >= 8 && w <= half + 2 && 4 * w >= half && h >= 4 && h <= tall + 2 && 5 * h >= tall;
+    const bool like_opening = opening == 0 || (w * 10 <= opening * 11 + 60 && w + 2 >= opening);
+    return like_opening && w >= 8 && w <= half + 2 && 4 * w >= half && h >= 4 && h <= tall + 2 && 5 * h >= tall;
 }
 
 // One measuring at the analysis image's present threshold, the picture in
@@ -242,11 +249,11 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
             glasses.compute_lower_edge(n);
         }
     }
-    const auto [row, column] = left_lens_centre(glasses);
-    glasses.compute_box_measures_at(n, row, column);
+    const LENS_CENTRE centre = left_lens_centre(glasses);
+    glasses.compute_box_measures_at(n, centre.row, centre.column);
     if (glasses.has_error_occurred()) return std::nullopt;
     glasses.compute_noisy_scale_vertical(n);
-    if (!box_fits(glasses)) return std::nullopt;
+    if (!box_fits(glasses, centre.opening)) return std::nullopt;
     MEASURES m;
     m.lower_threshold = glasses.background_lower_threshold();
     // A lens colour at or above the threshold would count as background
