@@ -130,6 +130,37 @@ TEST(FrameDrawing, TheProgramMeasuresAPhotographWithoutValues) {
     EXPECT_TRUE(dark && tinted && rimless);
 }
 
+// The same photographs as a shop may hold them, 240 to 400 pixels wide:
+// thin metal rims and rimless lenses blur into the backdrop there. Each is
+// measured at its size (the lens box in step with the picture) or refused;
+// a frame is never laid on at a size no measure gave.
+TEST(FrameDrawing, ASmallPhotographIsMeasuredAtItsSizeOrRefused) {
+    MYSQL_DB db;
+    int measured = 0, refused = 0;
+    for (int i = 0; i < 30; ++i) {
+        const FRAME_PHOTO photo = draw(random_style(1, i));
+        for (const int small_width : {240, 320, 400}) {
+            int small_height = 0;
+            const std::string rgb = reduced_rgb(photo.rgb, photo.width, photo.height, small_width, small_height);
+            auto record = EXT_GLASSES::make(db, std::make_shared<IMAGE_IN_FOX>());
+            record->produkt().set_id(1);
+            record->produkt().scheibenbreite = 50;
+            record->modell().set_bild_string(
+                std::make_shared<const std::string>(jpeg_bytes(rgb, small_width, small_height)));
+            if (frame_analysis::complete_values(*record) == frame_analysis::COMPLETION::unusable) {
+                ++refused;
+                continue;
+            }
+            ++measured;
+            const double share = static_cast<double>(small_width) / photo.width;
+            const double drawn = photo.truth.lens_box_width() * share;
+            EXPECT_NEAR(record->zusatzinfo().scheibenbreite_in_pixel, drawn, std::max(2.0, 0.05 * drawn))
+                << i << " at " << small_width;
+        }
+    }
+    EXPECT_GT(measured, 3 * refused) << "most are measured";
+}
+
 TEST(FrameDrawing, APictureWithoutAFrameIsNotMeasured) {
     MYSQL_DB db;
     struct CASE {

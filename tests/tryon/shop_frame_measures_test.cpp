@@ -74,6 +74,14 @@ std::vector<CASE> shop_photos() {
         {"small 320 px", sized(320, 150), true},
         {"small 400 px on grey 110", sized(400, 186, PIXEL(110, 110, 110), black_rim), true},
     };
+    for (const int width : {240, 320}) {
+        SHOP_FRAME thin = sized(width, width * 46 / 100);
+        thin.rim_thickness = 1.5;
+        cases.push_back({"small, thin metal rim", thin, true});
+        thin.background = PIXEL(16, 16, 16);
+        thin.rim_colour = silver_rim;
+        cases.push_back({"small, thin silver rim on black", thin, true});
+    }
     SHOP_FRAME gradient;
     gradient.background = PIXEL(196, 196, 196);
     gradient.background_end = PIXEL(246, 246, 246);
@@ -161,7 +169,8 @@ TEST(ShopFramePhotos, AreMeasuredAsDrawnOrRefused) {
         }
         // The rim and the frame's colour, measured too.
         EXPECT_NEAR(stored.thickness, d.rim_thickness, std::max(1.5, 0.3 * d.rim_thickness));
-        EXPECT_NEAR(stored.fg_gray90, c.frame.rim_colour.gray(), 25);
+        // A rim of a pixel or two shows blended with the backdrop.
+        EXPECT_NEAR(stored.fg_gray90, c.frame.rim_colour.gray(), d.rim_thickness < 4 ? 60 : 25);
         EXPECT_TRUE(stored.color && !stored.color->empty()) << "a colour name";
         EXPECT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::stored) << "measured once";
     }
@@ -192,4 +201,38 @@ TEST(ShopFramePhotos, OnlyAPictureWithoutAFrameIsRefused) {
         auto record = record_without_values(db, photo);
         EXPECT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::unusable) << grey;
     }
+}
+
+// A tinted lens the program measured shows on the face as the catalogue's
+// tinted lenses do: partly opaque at both pupils, more of the eye through a
+// light lens than through a dark one.
+TEST(ShopFramePhotos, AMeasuredTintShowsOnTheFaceThroughItsLens) {
+    MYSQL_DB db;
+    const portrait_test::EYES eyes{235, 200, 365, 200};
+    std::vector<int> skin_shown;
+    for (const double dark : {0.45, 0.85}) {
+        SCOPED_TRACE(dark);
+        const SHOP_PHOTO photo = draw(tinted(PIXEL(0, 0, 0), dark));
+        const auto fitting = FITTING_VIRTUAL::make(record_without_values(db, photo));
+        fitting->set_background(fitting_test::portrait_record(600, 400, eyes));
+        const auto put_on = [&](bool keep_original_lens) {
+            fitting->restore_bg();
+            fitting->analyse_and_merge(keep_original_lens);
+            fitting->move_to(fitting->ref_point_x(), fitting->ref_point_y());
+            return fitting->merged_image();
+        };
+        const auto merged = put_on(true);
+        ASSERT_FALSE(fitting->is_photo_unusable());
+        const PIXEL lens = fitting->ext_glasses().lens_pixel();
+        for (const auto& [x, y] : {std::pair{eyes.x1, eyes.y1}, std::pair{eyes.x2, eyes.y2}}) {
+            const PIXEL at_pupil = merged->item(y, x);
+            EXPECT_GT(channel_difference(at_pupil, fitting_test::skin), 20) << "the tint shows";
+            // Not an opaque block: the skin shows through.
+            EXPECT_LT(at_pupil.gray(), fitting_test::skin.gray());
+            EXPECT_GT(at_pupil.gray(), lens.gray() + 3);
+        }
+        skin_shown.push_back(merged->item(eyes.y1, eyes.x1).gray());
+    }
+    ASSERT_EQ(skin_shown.size(), 2u);
+    EXPECT_GT(skin_shown[0], skin_shown[1] + 15) << "more of the eye through the lighter lens";
 }

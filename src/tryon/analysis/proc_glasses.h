@@ -188,6 +188,9 @@ public:
     // the rims; has_error_occurred when that point is no glass. Stored in
     // the record when plausible.
     void compute_box_measures(int n);
+    // The same from a lens centre found otherwise (a frame off the
+    // picture's middle). Contract "is_within_image".
+    void compute_box_measures_at(int n, int row, int column);
     // The outer boundary column (row) of the lens opening from a glass pixel
     // in direction s along the row (column); 0 when no rim is found.
     // Contracts "start_is_within_image", "start_pixel_is_glass",

@@ -95,6 +95,9 @@ std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& wor
     // of its negative: the background is cleaned, the lens filled and the
     // picture reduced on the negative; it is turned back before painting.
     glasses->bring_into_polarity();
+    // A photograph kept as JPEG does not keep one exact lens colour: its
+    // tinted lenses are painted in the stored lens colour again.
+    frame_analysis::paint_lens_colour(*glasses);
     return glasses;
 }
 
