@@ -171,7 +171,7 @@ void paint(PROC_GLASSES& glasses, const std::vector<int>& area, const PIXEL& col
 
 std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys) {
     const int axis = glasses.symmetry_axis();
-    const int left = glasses.left_edge(), right = std::max(glasses.right_edge(), axis);
+    const int left = glasses.left_edge();
     const int top = glasses.upper_edge(), bottom = glasses.lower_edge();
     if (axis <= left || bottom - top < 8) return std::nullopt;
     const int row = (top + bottom) / 2;
@@ -184,22 +184,19 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
     const std::vector<int> left_lens = grow(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis},
                                             box, rim_colour_above(glasses, column));
     if (left_lens.size() < box / 8) return std::nullopt;
-    const int mirrored = std::min(2 * axis - column, glasses.width() - 2);
+    // The right lens shows the same tint. The measures are taken on the
+    // left lens alone, so only it is painted here; the try-on repaints both
+    // (paint_lens_colour).
+    const int mirrored = std::min(2 * axis - column, glasses.width() - 3);
     const std::optional<PIXEL> other = even_colour(picture, row, mirrored, 2);
     if (!other || channel_gap(*other, *seed) > same_tint) return std::nullopt;
-    const std::vector<int> right_lens = grow(picture, row, mirrored, *other, BOUNDS{top - 1, bottom + 1, axis, right + 1},
-                                             box, rim_colour_above(glasses, mirrored));
-    if (right_lens.size() < box / 8) return std::nullopt;
-
-    std::vector<int> both = left_lens;
-    both.insert(both.end(), right_lens.begin(), right_lens.end());
     // The colour as the photograph shows it; black and white would read as
     // "no lens colour" in the catalogue.
-    PIXEL shown = glasses.in_present_polarity(mean_colour(picture, both));
+    PIXEL shown = glasses.in_present_polarity(mean_colour(picture, left_lens));
     if (shown.has_rgb(0, 0, 0)) shown = PIXEL(1, 1, 1);
     if (shown.has_rgb(255, 255, 255)) shown = PIXEL(254, 254, 254);
     const PIXEL painted = glasses.in_present_polarity(shown);
-    paint(glasses, both, painted);
+    paint(glasses, left_lens, painted);
     glasses.set_excluded_pix(painted);
     return shown;
 }
