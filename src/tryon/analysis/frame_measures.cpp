@@ -64,10 +64,14 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     const int border_width = std::max(2, std::min(w, h) / 50);
     HISTOGRAM border{}, all{};
     std::int64_t border_total = 0;
+    // The pixels read at once: a catalogue photograph has half a million.
+    const std::string rgb = photo.pix_string();
+    if (rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) return std::nullopt;
+    const auto* pixel = reinterpret_cast<const unsigned char*>(rgb.data());
     for (int r = 0; r < h; ++r) {
         const bool border_row = r < border_width || r >= h - border_width;
-        for (int c = 0; c < w; ++c) {
-            const int g = photo.item(r, c).gray();
+        for (int c = 0; c < w; ++c, pixel += 3) {
+            const int g = (pixel[0] + pixel[1] + pixel[2]) / 3;
             ++all[g];
             if (border_row || c < border_width || c >= w - border_width) {
                 ++border[g];

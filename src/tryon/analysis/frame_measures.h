@@ -89,12 +89,14 @@ void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL
 // keeps such a lens as one exact lens colour: the lens pixels carry it, and
 // the analysis counts them as lens, never as frame or background.
 
-// Finds the two lens areas of a frame whose axis and edges are known, on
-// the picture in its working polarity: from the middle of each lens, the
-// area that runs on in small steps of colour and stays inside the frame.
-// Its pixels are painted in one exact colour (their mean), which becomes
-// the analysis image's lens colour. The colour as the photograph shows it,
-// for the record; none when the lenses are clear.
+// Finds the tinted lenses of a frame whose axis and edges are known, on
+// the picture in its working polarity: from the middle of the left lens,
+// the area that runs on in small steps of colour and stays inside the
+// frame, with the right lens's middle of the same even colour. The left
+// lens's pixels, on which the measures are taken, are painted in one exact
+// colour (their mean), which becomes the analysis image's lens colour. The
+// colour as the photograph shows it, for the record; none when the lenses
+// are clear.
 std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys);
 
 // For an analysis image with a lens colour: its lens areas, found around
