@@ -3,7 +3,8 @@
 // inner edges of the rim and painted in the new lens colour, first upward,
 // then downward. A fill that runs out of the lens (into the bridge, to the
 // picture's border, or wider than the stored lens box allows) is held back
-// by the width cap, the side-of-axis test and the miss budget.
+// by the width cap, the side-of-axis test and the miss budget. The pixels
+// of a lens colour the photograph already shows are lens from the start.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,16 @@ void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
 void PROC_GLASSES::put_new_lens_all_sectors_method2(const PIXEL& new_lens) {
     standard_deepness_ = 4;
     set_error(false);
+    // A lens the photograph shows in a colour of its own is glass however
+    // dark it is; under the new lens colour its pixels would count as frame
+    // and stop the fill. They take the new colour first, and the fill adds
+    // what lies between them and the rim.
+    if (is_lens_visible()) {
+        const PIXEL shown = lens_pixel();
+        for (int r = 0; r < height(); ++r)
+            for (int c = 0; c < width(); ++c)
+                if (item(r, c).has_same_rgb(shown)) put(new_lens, r, c);
+    }
     // Before any pixel is painted, so that painted pixels count as glass.
     set_lens_colour(new_lens);
     put_new_lens_method2(new_lens, height() / 2, width() / 4);
