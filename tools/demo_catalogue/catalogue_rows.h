@@ -31,8 +31,6 @@ struct DEMO_MODEL {
     bool has_photo = false;
     // Its extra information is to be computed from the photograph.
     bool to_analyse = false;
-    // The model's colour name is left unset (NULL) on purpose.
-    bool without_colour_name = false;
     // What was drawn, without its pixels (those are in the database).
     frame_drawing::FRAME_PHOTO photo;
 };
