@@ -16,6 +16,10 @@
 #include "settings/debug_line.h"
 #include "tryon/analysis/proc_glasses.h"
 
+// Every pixel of the colour `from` (red, green and blue) takes the colour
+// `to`, run by run.
+static void recolour(PROC_IMAGE& image, const PIXEL& from, const PIXEL& to);
+
 void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
     set_error(false);
     put_new_lens_all_sectors_method2(new_lens);
@@ -30,12 +34,7 @@ void PROC_GLASSES::put_new_lens_all_sectors_method2(const PIXEL& new_lens) {
     // dark it is; under the new lens colour its pixels would count as frame
     // and stop the fill. They take the new colour first, and the fill adds
     // what lies between them and the rim.
-    if (is_lens_visible()) {
-        const PIXEL shown = lens_pixel();
-        for (int r = 0; r < height(); ++r)
-            for (int c = 0; c < width(); ++c)
-                if (item(r, c).has_same_rgb(shown)) put(new_lens, r, c);
-    }
+    if (is_lens_visible()) recolour(*this, lens_pixel(), new_lens);
     // Before any pixel is painted, so that painted pixels count as glass.
     set_lens_colour(new_lens);
     put_new_lens_method2(new_lens, height() / 2, width() / 4);
@@ -83,6 +82,19 @@ private:
 };
 
 }  // namespace
+
+static void recolour(PROC_IMAGE& image, const PIXEL& from, const PIXEL& to) {
+    const LENS_PIXELS pixels(image);
+    for (int r = 0; r < image.height(); ++r) {
+        for (int c = 0; c < image.width(); ++c) {
+            if (!pixels.at(r, c).has_same_rgb(from)) continue;
+            int last = c;
+            while (last + 1 < image.width() && pixels.at(r, last + 1).has_same_rgb(from)) ++last;
+            image.put_run(to, r, c, last);
+            c = last;
+        }
+    }
+}
 
 template <typename HIT_TEST>
 int PROC_GLASSES::next_col(int row, int column, int step, HIT_TEST is_hit) const {
