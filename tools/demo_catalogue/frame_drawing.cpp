@@ -356,7 +356,7 @@ FRAME_STYLE random_style(std::uint32_t seed, int index) {
             s.colour_word = pick.word;
         }
         // Sunglasses: tinted lenses on some dark plastic rims, from a light
-        // rose to a grey that takes off more than half the light.
+        // rose to a mid grey.
         const bool dark_rim = s.rim == RIM::plastic && s.rim_colour.gray() < 100;
         if (dark_rim && dice.chance(35)) {
             const std::array<PIXEL, 4> tints{PIXEL(80, 96, 76), PIXEL(120, 84, 56), PIXEL(70, 72, 76),
