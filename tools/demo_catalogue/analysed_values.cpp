@@ -59,8 +59,11 @@ std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model, const HIST
     // What the drawing knows: how dark frame and background are.
     record->set_bg_is_dark(photo.style.dark_background);
     record->set_gray(photo.lower_threshold, photo.background_median, photo.background_upper);
-    frame_analysis::store_rim_and_colour(*record, photo.rim_thickness, photo.frame_colour,
-                                         model.without_colour_name ? nullptr : &colour_names);
+    frame_analysis::store_rim_and_colour(*record, photo.rim_thickness, photo.frame_colour, &colour_names);
+    // A tinted lens: its one colour, by which the analysis and the try-on
+    // know the lens pixels (set before the analysis image is made).
+    if (const std::optional<PIXEL>& lens = photo.lens_colour)
+        record->set_lens_rgb(lens->red(), lens->green(), lens->blue());
 
     // What the analysis measures on the stored photograph.
     std::shared_ptr<PROC_GLASSES> glasses = record->proc_glasses();

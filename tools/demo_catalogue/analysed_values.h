@@ -4,9 +4,9 @@
 // database, its stored photograph decoded, and the system's own frame
 // analysis measures symmetry axis, upper edge, lens box and lens height,
 // which it hands to the record's writers of stored values. The grey
-// thresholds, the rim thickness and the frame colour (named through the
-// table of named colours, with the hue and saturation of the colour drawn)
-// come from the drawing. The record then stores its extra-information row
+// thresholds, the rim thickness, the frame colour (named through the table
+// of named colours, with the hue and saturation of the colour drawn) and the
+// one colour of a tinted lens come from the drawing. The record then stores its extra-information row
 // and the model's processing mark.
 #include <memory>
 #include <string>

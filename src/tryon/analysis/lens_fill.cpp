@@ -3,7 +3,8 @@
 // inner edges of the rim and painted in the new lens colour, first upward,
 // then downward. A fill that runs out of the lens (into the bridge, to the
 // picture's border, or wider than the stored lens box allows) is held back
-// by the width cap, the side-of-axis test and the miss budget.
+// by the width cap, the side-of-axis test and the miss budget. The pixels
+// of a lens colour the photograph already shows are lens from the start.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,10 @@
 #include "settings/contract.h"
 #include "settings/debug_line.h"
 #include "tryon/analysis/proc_glasses.h"
+
+// Every pixel of the colour `from` (red, green and blue) takes the colour
+// `to`, run by run.
+static void recolour(PROC_IMAGE& image, const PIXEL& from, const PIXEL& to);
 
 void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
     set_error(false);
@@ -42,6 +47,11 @@ void PROC_GLASSES::clear_for_new_lens(const PIXEL& new_lens) {
 void PROC_GLASSES::put_new_lens_all_sectors_method2(const PIXEL& new_lens) {
     standard_deepness_ = 4;
     set_error(false);
+    // A lens the photograph shows in a colour of its own is glass however
+    // dark it is; under the new lens colour its pixels would count as frame
+    // and stop the fill. They take the new colour first, and the fill adds
+    // what lies between them and the rim.
+    if (is_lens_visible()) recolour(*this, lens_pixel(), new_lens);
     // Before any pixel is painted, so that painted pixels count as glass.
     set_lens_colour(new_lens);
     put_new_lens_method2(new_lens, height() / 2, width() / 4);
@@ -89,6 +99,19 @@ private:
 };
 
 }  // namespace
+
+static void recolour(PROC_IMAGE& image, const PIXEL& from, const PIXEL& to) {
+    const LENS_PIXELS pixels(image);
+    for (int r = 0; r < image.height(); ++r) {
+        for (int c = 0; c < image.width(); ++c) {
+            if (!pixels.at(r, c).has_same_rgb(from)) continue;
+            int last = c;
+            while (last + 1 < image.width() && pixels.at(r, last + 1).has_same_rgb(from)) ++last;
+            image.put_run(to, r, c, last);
+            c = last;
+        }
+    }
+}
 
 template <typename HIT_TEST>
 int PROC_GLASSES::next_col(int row, int column, int step, HIT_TEST is_hit) const {
