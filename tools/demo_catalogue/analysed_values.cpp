@@ -50,7 +50,7 @@ std::shared_ptr<EXT_GLASSES> read_frame_record(RDBMS& db, int produkt_id) {
     return record;
 }
 
-std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model, const HISTOGRAM_NAMED_COLORS& colour_names) {
+std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model) {
     const std::string which = "model " + std::to_string(model.modell_id) + ": ";
     std::shared_ptr<EXT_GLASSES> record = read_frame_record(db, model.produkt_id);
     if (record == nullptr) return which + "the frame record cannot be read: " + db.error_msg();
@@ -59,7 +59,7 @@ std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model, const HIST
     // What the drawing knows: how dark frame and background are.
     record->set_bg_is_dark(photo.style.dark_background);
     record->set_gray(photo.lower_threshold, photo.background_median, photo.background_upper);
-    frame_analysis::store_rim_and_colour(*record, photo.rim_thickness, photo.frame_colour, &colour_names);
+    frame_analysis::store_rim_and_colour(*record, photo.rim_thickness, photo.frame_colour);
     // A tinted lens: its one colour, by which the analysis and the try-on
     // know the lens pixels (set before the analysis image is made).
     if (const std::optional<PIXEL>& lens = photo.lens_colour)

@@ -14,7 +14,6 @@
 #include "catalogue_rows.h"
 
 class EXT_GLASSES;
-class HISTOGRAM_NAMED_COLORS;
 class RDBMS;
 
 namespace demo_catalogue {
@@ -27,6 +26,6 @@ std::shared_ptr<EXT_GLASSES> read_frame_record(RDBMS& db, int produkt_id);
 
 // Analyses the model's stored photograph and stores the values. Empty when
 // everything was stored, else what went wrong.
-std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model, const HISTOGRAM_NAMED_COLORS& colour_names);
+std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model);
 
 }  // namespace demo_catalogue

@@ -1,11 +1,9 @@
 #include "demo_catalogue.h"
 
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 #include "analysed_values.h"
-#include "colour/histogram_named_colors.h"
 #include "database/rdb_result.h"
 #include "database/rdbms.h"
 
@@ -87,13 +85,9 @@ DEMO_CATALOGUE fill_demo_catalogue(RDBMS& db, int frames, std::uint32_t seed) {
     DEMO_CATALOGUE catalogue;
     catalogue.rows = write_catalogue_rows(db, frames, seed);
     if (!catalogue.rows.failure.empty()) return catalogue;
-    // Every frame is named after its nearest named colour, however far
-    // that lies: a frame without a name could not be found by colour.
-    HISTOGRAM_NAMED_COLORS colour_names;
-    colour_names.set_too_different_to_compare(std::numeric_limits<int>::max());
     for (const DEMO_MODEL& model : catalogue.rows.models) {
         if (!model.to_analyse) continue;
-        std::string failure = store_analysed_values(db, model, colour_names);
+        std::string failure = store_analysed_values(db, model);
         if (failure.empty()) {
             ++catalogue.analysed;
         } else {

@@ -4,6 +4,8 @@
 // ranks and filters by.
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "colour/color.h"
@@ -42,6 +44,17 @@ int median_of(std::vector<int>& values) {
     return *middle;
 }
 
+// The one table of named colours frame colours are named with: a colour
+// takes the nearest name, however far it lies.
+const HISTOGRAM_NAMED_COLORS& named_colours() {
+    static const std::unique_ptr<const HISTOGRAM_NAMED_COLORS> names = [] {
+        auto table = std::make_unique<HISTOGRAM_NAMED_COLORS>();
+        table->set_too_different_to_compare(std::numeric_limits<int>::max());
+        return table;
+    }();
+    return *names;
+}
+
 }  // namespace
 
 double rim_thickness(const PROC_GLASSES& glasses) {
@@ -62,17 +75,12 @@ std::optional<PIXEL> frame_colour(const PROC_GLASSES& glasses) {
     return glasses.is_negative() ? seen.complement() : seen;
 }
 
-void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL& colour,
-                          const HISTOGRAM_NAMED_COLORS* names) {
+void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL& colour) {
     record.set_thickness(rim_thickness);
     record.set_fg_gray90(colour.gray());
-    if (names == nullptr) {
-        record.set_color(nullptr);
-        return;
-    }
     // The name of the nearest named colour, with the colour's own hue (−1
-    // for a grey frame) and saturation; a colour near none keeps no name.
-    if (const std::shared_ptr<COLOR> named = names->bin(colour)) {
+    // for a grey frame) and saturation.
+    if (const std::shared_ptr<COLOR> named = named_colours().bin(colour)) {
         const COLOR measured(named->name(), colour.red(), colour.green(), colour.blue());
         record.set_color(&measured);
     }

@@ -4,11 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
-#include "colour/histogram_named_colors.h"
 #include "tryon/records/ext_glasses.h"
 
 namespace frame_analysis {
@@ -297,16 +295,6 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
     return found;
 }
 
-// The one table of named colours the measuring names frame colours with:
-// a photographed colour takes the nearest name, however far it lies.
-const HISTOGRAM_NAMED_COLORS& named_colours() {
-    static const std::unique_ptr<const HISTOGRAM_NAMED_COLORS> names = [] {
-        auto table = std::make_unique<HISTOGRAM_NAMED_COLORS>();
-        table->set_too_different_to_compare(std::numeric_limits<int>::max());
-        return table;
-    }();
-    return *names;
-}
 
 }  // namespace
 
@@ -336,7 +324,7 @@ COMPLETION complete_values(EXT_GLASSES& record) {
             record.set_lens_box_in_pixel(m->box_width, m->box_height);
             record.set_height_base(m->base_point.first, m->base_point.second);
             if (m->lens_colour) record.set_lens_rgb(m->lens_colour->red(), m->lens_colour->green(), m->lens_colour->blue());
-            if (m->frame_colour) store_rim_and_colour(record, m->rim, *m->frame_colour, &named_colours());
+            if (m->frame_colour) store_rim_and_colour(record, m->rim, *m->frame_colour);
             result = COMPLETION::measured;
         }
     }

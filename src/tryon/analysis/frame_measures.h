@@ -77,10 +77,10 @@ std::optional<PIXEL> frame_colour(const PROC_GLASSES& glasses);
 
 // The rim thickness and the frame's colour through the record's writers:
 // the thickness, the colour's grey as the frame grey (fg_gray90), and the
-// colour named after the nearest of the named colours, with the colour's
-// own hue and saturation; without names the colour stays unnamed.
-void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL& colour,
-                          const HISTOGRAM_NAMED_COLORS* names);
+// colour named after the nearest of the named colours however far it lies
+// (a frame without a colour name could not be found by colour), with the
+// colour's own hue and saturation.
+void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL& colour);
 
 // ---- tinted lenses
 // A tinted lens is a lens area of even colour that differs from the

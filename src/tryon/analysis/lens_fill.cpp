@@ -3,8 +3,7 @@
 // inner edges of the rim and painted in the new lens colour, first upward,
 // then downward. A fill that runs out of the lens (into the bridge, to the
 // picture's border, or wider than the stored lens box allows) is held back
-// by the width cap, the side-of-axis test and the miss budget. The pixels
-// of a lens colour the photograph already shows are lens from the start.
+// by the width cap, the side-of-axis test and the miss budget.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,10 +15,6 @@
 #include "settings/debug_line.h"
 #include "tryon/analysis/proc_glasses.h"
 
-// Every pixel of the colour `from` (red, green and blue) takes the colour
-// `to`, run by run.
-static void recolour(PROC_IMAGE& image, const PIXEL& from, const PIXEL& to);
-
 void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
     set_error(false);
     clear_for_new_lens(new_lens);
@@ -28,30 +23,9 @@ void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
     require(lens_pixel() == new_lens, "PROC_GLASSES.locate_and_color_lens: lens_pixel_is_set");
 }
 
-void PROC_GLASSES::clear_for_new_lens(const PIXEL& new_lens) {
-    const int t = background_lower_threshold();
-    const bool own_lens = is_lens_visible();
-    const PIXEL own = lens_pixel();
-    for (int r = 0; r < height(); ++r) {
-        for (int c = 0; c < width(); ++c) {
-            const PIXEL p = item(r, c);
-            if (own_lens && p.has_same_rgb(own)) {
-                put_rgb(t, t, t, r, c);
-            } else if (p.has_same_rgb(new_lens)) {
-                put_rgb(p.red(), p.green(), p.blue() < max_byte ? p.blue() + 1 : p.blue() - 1, r, c);
-            }
-        }
-    }
-}
-
 void PROC_GLASSES::put_new_lens_all_sectors_method2(const PIXEL& new_lens) {
     standard_deepness_ = 4;
     set_error(false);
-    // A lens the photograph shows in a colour of its own is glass however
-    // dark it is; under the new lens colour its pixels would count as frame
-    // and stop the fill. They take the new colour first, and the fill adds
-    // what lies between them and the rim.
-    if (is_lens_visible()) recolour(*this, lens_pixel(), new_lens);
     // Before any pixel is painted, so that painted pixels count as glass.
     set_lens_colour(new_lens);
     put_new_lens_method2(new_lens, height() / 2, width() / 4);
@@ -100,14 +74,23 @@ private:
 
 }  // namespace
 
-static void recolour(PROC_IMAGE& image, const PIXEL& from, const PIXEL& to) {
-    const LENS_PIXELS pixels(image);
-    for (int r = 0; r < image.height(); ++r) {
-        for (int c = 0; c < image.width(); ++c) {
-            if (!pixels.at(r, c).has_same_rgb(from)) continue;
+void PROC_GLASSES::clear_for_new_lens(const PIXEL& new_lens) {
+    const int t = background_lower_threshold();
+    const PIXEL background_grey(t, t, t);
+    const PIXEL nudged(new_lens.red(), new_lens.green(),
+                       new_lens.blue() < max_byte ? new_lens.blue() + 1 : new_lens.blue() - 1);
+    const bool own_lens = is_lens_visible();
+    const PIXEL own = lens_pixel();
+    const LENS_PIXELS pixels(*this);
+    // Run by run: a run of one colour is painted with one call.
+    for (int r = 0; r < height(); ++r) {
+        for (int c = 0; c < width(); ++c) {
+            const PIXEL p = pixels.at(r, c);
+            const bool is_own = own_lens && p.has_same_rgb(own);
+            if (!is_own && !p.has_same_rgb(new_lens)) continue;
             int last = c;
-            while (last + 1 < image.width() && pixels.at(r, last + 1).has_same_rgb(from)) ++last;
-            image.put_run(to, r, c, last);
+            while (last + 1 < width() && pixels.at(r, last + 1).has_same_rgb(p)) ++last;
+            put_run(is_own ? background_grey : nudged, r, c, last);
             c = last;
         }
     }
