@@ -44,12 +44,20 @@ std::string file_bytes(const std::filesystem::path& file) {
 }
 
 // The drawn photograph, 1000 pixels wide, on a light or a dark background.
-frame_drawing::FRAME_PHOTO photo_of(bool dark) {
+frame_drawing::FRAME_PHOTO photo_of(bool dark, bool sunglasses = false) {
     frame_drawing::FRAME_STYLE style = frame_drawing::random_style(1, 0);
     style.width = 1000;
     style.height = 460;
     style.dark_background = dark;
-    if (dark) style.background = PIXEL(30, 30, 32);
+    if (dark) {
+        // A light frame, as a frame is photographed on black.
+        style.background = PIXEL(30, 30, 32);
+        style.rim_colour = PIXEL(226, 224, 218);
+    }
+    if (sunglasses) {
+        style.tint = PIXEL(0, 0, 0);
+        style.tint_strength = 0.85;
+    }
     return frame_drawing::draw(style);
 }
 
@@ -119,7 +127,7 @@ void drag_step(benchmark::State& state) {
 
 void measure_photo(benchmark::State& state) {
     MYSQL_DB db;
-    const frame_drawing::FRAME_PHOTO photo = photo_of(state.range(0) != 0);
+    const frame_drawing::FRAME_PHOTO photo = photo_of(state.range(0) != 0, state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         const auto frame = record_of(db, photo);
@@ -132,7 +140,7 @@ void measure_photo(benchmark::State& state) {
 
 BENCHMARK(merge)->ArgNames({"keep_lens", "dark"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(drag_step)->Unit(benchmark::kMillisecond);
-BENCHMARK(measure_photo)->ArgName("dark")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(measure_photo)->ArgNames({"dark", "sunglasses"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     FOX_APPLICATION_SCOPE fox(FOX_APPLICATION_SCOPE::DISPLAY::none);

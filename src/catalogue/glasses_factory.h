@@ -102,7 +102,9 @@ public:
     // The distinct lens widths of the products, a decimal part cut off
     // ("48.5" lists as "48").
     std::optional<std::vector<std::string>> assumed_sizes();
-    // The distinct colour names of the extra values (NULL as "").
+    // The distinct colour names of the extra values. A frame without a name
+    // (NULL, an empty or a blank text) is found by no name: no empty entry
+    // is listed.
     std::optional<std::vector<std::string>> assumed_color_names();
 
     // ---- the sale

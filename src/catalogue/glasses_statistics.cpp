@@ -105,7 +105,11 @@ std::optional<std::vector<std::string>> GLASSES_FACTORY::assumed_sizes() {
 }
 
 std::optional<std::vector<std::string>> GLASSES_FACTORY::assumed_color_names() {
-    return assumed_values(h_zusatzinfo(), H_ZUSATZINFO::id_color);
+    std::optional<std::vector<std::string>> names = assumed_values(h_zusatzinfo(), H_ZUSATZINFO::id_color);
+    if (!names) return names;
+    std::erase_if(*names, [](const std::string& name) { return STRING_HELPER::trimmed_blanks(name).empty(); });
+    if (names->empty()) names.reset();
+    return names;
 }
 
 // ---------------------------------------------------------------------- sale

@@ -116,9 +116,22 @@ TEST_F(SearchControls, StatisticsAreMadeOncePerSubset) {
 TEST_F(SearchControls, ValueListsHoldTheDistinctStoredValuesInOrder) {
     GLASSES_FACTORY factory(db);
     EXPECT_EQ(factory.assumed_sizes(), (std::vector<std::string>{"48", "50", "52", "56"}));
-    EXPECT_EQ(factory.assumed_color_names(), (std::vector<std::string>{"", "blau", "rot"}));
+    EXPECT_EQ(factory.assumed_color_names(), (std::vector<std::string>{"blau", "rot"}));
     run("DELETE FROM produkt");
     EXPECT_EQ(factory.assumed_sizes(), std::nullopt);
+}
+
+// A frame without a colour name (NULL, an empty or a blank text) is found
+// by no name: the colour list offers no empty entry for it, and no list at
+// all when no frame has a name.
+TEST_F(SearchControls, TheColourListHasNoEmptyEntry) {
+    GLASSES_FACTORY factory(db);
+    for (const char* nameless : {"NULL", "''", "'  '"}) {
+        run(std::string("UPDATE zusatzinfo SET color=") + nameless + " WHERE modell_id IN (5, 6)");
+        EXPECT_EQ(factory.assumed_color_names(), (std::vector<std::string>{"blau", "rot"})) << nameless;
+    }
+    run("UPDATE zusatzinfo SET color=''");
+    EXPECT_EQ(factory.assumed_color_names(), std::nullopt);
 }
 
 // Two workstations book a sale of the same frame from their own

@@ -186,27 +186,38 @@ TEST_F(TryOnPage, WhatTheUserSeesInTheSingleView) {
     EXPECT_FALSE(list().i_th(2)->is_marked_for_removal());
 }
 
-// A frame whose catalogue photograph shows no frame (and whose catalogue
-// row holds no analysis values) is not laid on the face: a German box says
-// so, the slot and the icon stay empty and the portrait stays bare.
-TEST_F(TryOnPage, AFrameWhosePhotographShowsNoFrameIsNotLaidOn) {
-    RECORDED_DIALOGS_SCOPE recorded;
-    enter_with(2);
-    auto& blank = dynamic_cast<EXT_GLASSES&>(*list().i_th(2)->fg_layer());
-    blank.zusatzinfo() = B_ZUSATZINFO();
-    blank.modell().produktnr_extern = "LQ-2";
+// Gives the list's frame i a blank catalogue photograph (product "LQ-<i>",
+// colour 7), keeping its stored analysis values or dropping them.
+static void blank_photograph(int i, bool keep_values) {
+    auto& blank = dynamic_cast<EXT_GLASSES&>(*PAGE3::try_on_list()->i_th(i)->fg_layer());
+    if (!keep_values) blank.zusatzinfo() = B_ZUSATZINFO();
+    blank.modell().produktnr_extern = "LQ-" + std::to_string(i);
     blank.modell().farbkode = "7";
     blank.modell().set_bild_string(std::make_shared<const std::string>(
         portrait_test::bmp_of(200, 120, [](int, int) { return PIXEL(250, 250, 250); })));
+}
+
+// A frame whose catalogue photograph shows no frame, without analysis
+// values in its catalogue row (2) or with them (3), is not laid on the
+// face: a German box says so, the slot and the icon stay empty and the
+// portrait stays bare.
+TEST_F(TryOnPage, AFrameWhosePhotographShowsNoFrameIsNotLaidOn) {
+    RECORDED_DIALOGS_SCOPE recorded;
+    enter_with(3);
+    blank_photograph(2, false);
+    blank_photograph(3, true);
     const std::string bare = pixels(customer_portrait());
-    click_icon(2);
-    EXPECT_EQ(slot_ids(), (Ids{0, 0, 0, 0, 0}));
-    EXPECT_TRUE(highlighted().empty());
-    EXPECT_EQ(pixels(customer_portrait()), bare);
-    ASSERT_EQ(recorded.dialogs().messages.size(), 1u);
-    EXPECT_EQ(recorded.dialogs().messages[0].text,
-              "Diese Fassung kann nicht aufgesetzt werden: Auf ihrem Katalogfoto ist keine Fassung zu erkennen.\n"
-              "LQ-2-7");
+    for (const int i : {2, 3}) {
+        SCOPED_TRACE(i);
+        click_icon(i);
+        EXPECT_EQ(slot_ids(), (Ids{0, 0, 0, 0, 0}));
+        EXPECT_TRUE(highlighted().empty());
+        EXPECT_EQ(pixels(customer_portrait()), bare);
+        ASSERT_EQ(recorded.dialogs().messages.size(), static_cast<std::size_t>(i - 1));
+        EXPECT_EQ(recorded.dialogs().messages.back().text,
+                  "Diese Fassung kann nicht aufgesetzt werden: Auf ihrem Katalogfoto ist keine Fassung zu erkennen.\n"
+                  "LQ-" + std::to_string(i) + "-7");
+    }
     click_icon(1);
     EXPECT_EQ(slot_ids(), (Ids{1, 0, 0, 0, 0})) << "the next frame goes on as usual";
 
@@ -214,7 +225,7 @@ TEST_F(TryOnPage, AFrameWhosePhotographShowsNoFrameIsNotLaidOn) {
     click_icon(1);
     click_icon(2);
     EXPECT_EQ(slot_ids()[2], 0) << "nor into a place of the 2x2 view";
-    EXPECT_EQ(recorded.dialogs().messages.size(), 2u);
+    EXPECT_EQ(recorded.dialogs().messages.size(), 3u);
 }
 
 TEST_F(TryOnPage, TheToolkitsOwnClickOnTheFirstIconTogglesItsFrame) {

@@ -1,17 +1,23 @@
 // The demo catalogue on the throwaway server: 40 frames on an empty
 // catalogue, whose stored analysis values the frame records read back
 // within 2 pixels of what the drawing put into the photographs, the awkward
-// rows a search must survive, and every frame on a face.
+// rows a search must survive, and every frame on a face: sunglasses in
+// their own tints, every size of a model in proportion to its stated size,
+// every frame found by its colour name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "../imaging/image_test_support.h"
 #include "../records/records_test_support.h"
 #include "demo_catalogue.h"
 #include "analysed_values.h"
+#include "catalogue/glasses_factory.h"
+#include "database/rdb_result.h"
 #include "tryon_check.h"
 #include "records/modell.h"
 #include "support/db_test.h"
@@ -54,6 +60,32 @@ protected:
     }
 
     const DEMO_MODEL& analysed_model(int index) const { return filled().rows.models.at(static_cast<std::size_t>(index)); }
+
+    // The shipped test portrait with its pupils placed.
+    static std::shared_ptr<EXT_PORTRAIT> test_portrait() {
+        const char* source = std::getenv("STUDIO_SOURCE_DIR");
+        if (source == nullptr) return nullptr;
+        return portrait_with_eyes(std::string(source) + "/resources/images/portraits/default_portrait.jpg",
+                                  test_portrait_eyes);
+    }
+
+    // Light diagonal streaks on white, as the shipped reflection texture has them.
+    static std::shared_ptr<IMAGE_IN_FOX> test_texture() {
+        return image_test::fox_image(
+            32, 32, [](int r, int c) { return (r + c) % 16 < 5 ? PIXEL(235, 235, 235) : PIXEL(255, 255, 255); });
+    }
+
+    // The ids of the model's products, in the order they were written.
+    std::vector<int> products_of(const DEMO_MODEL& model) {
+        db.reset_query();
+        db.set_query("SELECT id FROM produkt WHERE modell_id=" + std::to_string(model.modell_id) + " ORDER BY id");
+        std::vector<int> ids;
+        const std::shared_ptr<RDB_RESULT> answer = db.get_result();
+        EXPECT_FALSE(db.has_error_occurred()) << db.error_msg();
+        if (answer == nullptr || !answer->data_exist()) return ids;
+        for (; !answer->is_off(); answer->next_row()) ids.push_back(std::stoi(answer->item(1)));
+        return ids;
+    }
 };
 
 }  // namespace
@@ -110,7 +142,7 @@ TEST_F(DemoCatalogueDb, TheRowsASearchMustSurvive) {
     // Every length of a product in its collection's unit: in millimetres
     // (the unit's size, 1 where the collection names none) each lies in the
     // range real frames have, whatever the unit (round lenses are about as
-    // high as wide).
+    // high as wide); a lens height may be left unstated (0).
     EXPECT_EQ(cell("SELECT COUNT(*) FROM produkt JOIN modell ON modell.id = produkt.modell_id "
                    "JOIN kollektion ON kollektion.id = modell.kollektion_id"),
               cell("SELECT COUNT(*) FROM produkt"));
@@ -119,7 +151,7 @@ TEST_F(DemoCatalogueDb, TheRowsASearchMustSurvive) {
                    "JOIN modell ON modell.id = produkt.modell_id "
                    "JOIN kollektion ON kollektion.id = modell.kollektion_id WHERE NOT ("
                    "scheibenbreite * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 38 AND 62 AND "
-                   "scheibenhoehe * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 20 AND 60 AND "
+                   "(scheibenhoehe = 0 OR scheibenhoehe * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 20 AND 60) AND "
                    "stegweite * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 14 AND 24 AND "
                    "buegellaenge * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 130 AND 150)"),
               "");
@@ -150,23 +182,31 @@ TEST_F(DemoCatalogueDb, TheRowsASearchMustSurvive) {
     ASSERT_NE(costly, nullptr);
     EXPECT_GE(costly->preis_number(), 1e6F);
 
-    // A grey frame has no hue (−1); one frame has no colour name.
+    // A grey frame has no hue (−1), but a name.
     auto grey = record_of(analysed_model(1));
     ASSERT_NE(grey, nullptr);
     EXPECT_EQ(grey->zusatzinfo().fg_hue, -1.0F);
-    EXPECT_TRUE(grey->zusatzinfo().color.has_value());
-    EXPECT_EQ(cell("SELECT COUNT(*) FROM zusatzinfo WHERE color IS NULL"), "1");
-    auto unnamed = record_of(analysed_model(6));
-    ASSERT_NE(unnamed, nullptr);
-    // A NULL cell reads as an empty text.
-    EXPECT_EQ(unnamed->zusatzinfo().color.value_or(""), "");
+    EXPECT_NE(grey->zusatzinfo().color.value_or(""), "");
+}
+
+// Every analysed frame has a colour name, so that the frame search's colour
+// list offers every frame, and the list has no empty entry.
+TEST_F(DemoCatalogueDb, EveryFrameHasAColourName) {
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM zusatzinfo"), std::to_string(frames));
+    EXPECT_EQ(cell("SELECT IFNULL(GROUP_CONCAT(modell_id), '') FROM zusatzinfo WHERE TRIM(IFNULL(color, '')) = ''"),
+              "");
+    GLASSES_FACTORY factory(db);
+    const std::optional<std::vector<std::string>> names = factory.assumed_color_names();
+    ASSERT_TRUE(names.has_value());
+    EXPECT_EQ(std::count(names->begin(), names->end(), ""), 0);
+    EXPECT_EQ(std::to_string(names->size()), cell("SELECT COUNT(DISTINCT color) FROM zusatzinfo"));
 }
 
 TEST_F(DemoCatalogueDb, ThePhotographsAreTheSeedsDrawings) {
     const frame_drawing::FRAME_PHOTO again = frame_drawing::draw(frame_drawing::random_style(seed, 0));
     B_MODELL first;
     first.set_id(analysed_model(0).modell_id);
-    EXPECT_EQ(first.get_bild_string(db), frame_drawing::jpeg_bytes(again.rgb, again.width, again.height));
+    EXPECT_EQ(first.get_bild_string(db), frame_drawing::stored_bytes(again));
 }
 
 // Every frame of the catalogue with a photograph on the shipped test
@@ -175,14 +215,9 @@ TEST_F(DemoCatalogueDb, ThePhotographsAreTheSeedsDrawings) {
 // eyes, lays no piece of its photo background on the face, takes a red tint
 // at both pupils and a reflection in its lenses only.
 TEST_F(DemoCatalogueDb, EveryFrameSitsOnTheFace) {
-    const char* source = std::getenv("STUDIO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const auto portrait = portrait_with_eyes(std::string(source) + "/resources/images/portraits/default_portrait.jpg",
-                                             test_portrait_eyes);
+    const auto portrait = test_portrait();
     ASSERT_NE(portrait, nullptr);
-    // Light diagonal streaks on white, as the shipped texture has them.
-    const auto texture = image_test::fox_image(
-        32, 32, [](int r, int c) { return (r + c) % 16 < 5 ? PIXEL(235, 235, 235) : PIXEL(255, 255, 255); });
+    const auto texture = test_texture();
     int dark = 0, without_values = 0, checked = 0;
     for (const DEMO_MODEL& model : filled().rows.models) {
         if (!model.has_photo) continue;
@@ -197,4 +232,65 @@ TEST_F(DemoCatalogueDb, EveryFrameSitsOnTheFace) {
     EXPECT_GE(dark, 4);
     EXPECT_GE(without_values, 2);
     EXPECT_EQ(checked, frames + without_values);
+}
+
+// The sunglasses (frame group "Sonnen") are photographed with tinted
+// lenses: every lens pixel of one exact colour, kept so by a lossless
+// photograph and stored with the frame. On the face each shows its own tint
+// at both pupils, partly, so that the eye shows through; a chosen tint
+// replaces it.
+TEST_F(DemoCatalogueDb, EverySunglassFrameShowsItsOwnTintOnTheFace) {
+    const auto portrait = test_portrait();
+    ASSERT_NE(portrait, nullptr);
+    const auto texture = test_texture();
+    int sunglasses = 0;
+    for (const DEMO_MODEL& model : filled().rows.models) {
+        if (!model.to_analyse) continue;
+        auto record = record_of(model);
+        ASSERT_NE(record, nullptr);
+        const bool sonnen = record->modell().brillengruppe == "Sonnen";
+        EXPECT_EQ(sonnen, model.photo.lens_colour.has_value()) << model.modell_id;
+        if (!sonnen || !model.photo.lens_colour) continue;
+        ++sunglasses;
+        ASSERT_TRUE(record->is_there_lens_pixel()) << model.modell_id;
+        EXPECT_TRUE(record->lens_pixel().has_same_rgb(*model.photo.lens_colour)) << model.modell_id;
+        EXPECT_EQ(record->server_image()->pix_string(), frame_drawing::draw(model.photo.style).rgb)
+            << model.modell_id << ": the photograph is stored as drawn";
+        const TRYON_CHECK check = check_tryon(record, portrait, *texture);
+        EXPECT_TRUE(check.tinted) << model.modell_id;
+        EXPECT_TRUE(check.is_right()) << "model " << model.modell_id << ": " << check.describe();
+    }
+    EXPECT_GE(sunglasses, 3);
+}
+
+// Every size of a model is laid on the face in proportion to its stated
+// lens width, in millimetre and centimetre collections alike: the width on
+// the face per millimetre stated is the same for all sizes of a model,
+// within 4 %.
+TEST_F(DemoCatalogueDb, EverySizeOfAModelLiesOnTheFaceInProportion) {
+    const auto portrait = test_portrait();
+    ASSERT_NE(portrait, nullptr);
+    int in_centimetres = 0, in_millimetres = 0;
+    for (const DEMO_MODEL& model : filled().rows.models) {
+        if (!model.has_photo || model.product_count < 2) continue;
+        std::vector<double> per_mm;
+        std::string sizes;
+        float unit = 0;
+        for (int id : products_of(model)) {
+            auto record = read_frame_record(db, id);
+            ASSERT_NE(record, nullptr) << id;
+            const int width = columns_on_face(record, portrait).width();
+            ASSERT_GT(width, 0) << id;
+            unit = record->length_unit_in_mm();
+            per_mm.push_back(width / record->scheibenbreite_in_mm());
+            sizes += " " + std::to_string(record->produkt().scheibenbreite) + "x" +
+                     std::to_string(record->produkt().scheibenhoehe) + ": " + std::to_string(width) + " px";
+        }
+        ASSERT_EQ(per_mm.size(), static_cast<std::size_t>(model.product_count));
+        const auto [least, most] = std::minmax_element(per_mm.begin(), per_mm.end());
+        EXPECT_LE(*most / *least, 1.04) << "model " << model.modell_id << " in units of " << unit << " mm:" << sizes;
+        (unit > 1 ? in_centimetres : in_millimetres) += 1;
+    }
+    EXPECT_GE(in_centimetres, 3);
+    EXPECT_GE(in_millimetres, 3);
 }

@@ -4,11 +4,13 @@
 // put there, with the drawing's thresholds or with thresholds of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "../tryon/frame_test_support.h"
 #include "database/mysql_db.h"
 #include "frame_drawing.h"
+#include "imaging/image_help.h"
 #include "tryon/records/ext_glasses.h"
 #include "tryon/analysis/frame_measures.h"
 
@@ -19,10 +21,10 @@ namespace {
 const auto* const fox_environment = ::testing::AddGlobalTestEnvironment(
     new image_test::FOX_ENVIRONMENT(FOX_APPLICATION_SCOPE::DISPLAY::none));
 
-// The picture decoded from its JPEG bytes, as the catalogue would hand it out.
+// The picture decoded from the bytes the catalogue stores and hands out.
 std::shared_ptr<IMAGE_IN_FOX> decoded(const FRAME_PHOTO& photo) {
     auto image = std::make_shared<IMAGE_IN_FOX>();
-    EXPECT_TRUE(image->set_to_external(jpeg_bytes(photo.rgb, photo.width, photo.height)));
+    EXPECT_TRUE(image->set_to_external(stored_bytes(photo)));
     return image;
 }
 
@@ -77,12 +79,57 @@ TEST(FrameDrawing, TheFrameSitsWhereTheAnalysisLooks) {
     }
 }
 
+// A tinted lens is one exact colour, which only the lens openings show and
+// which lies below the frame's grey threshold; a lossless photograph keeps
+// it (PNG), while clear lenses go into JPEG.
+TEST(FrameDrawing, ATintedLensIsOneExactColourThatItsPhotographKeeps) {
+    int tinted = 0, clear = 0;
+    for (int i = 0; i < 30; ++i) {
+        const FRAME_STYLE style = random_style(1, i);
+        if (!style.tint && clear == 2) continue;
+        const FRAME_PHOTO photo = draw(style);
+        EXPECT_EQ(photo.lens_colour.has_value(), style.tint.has_value()) << i;
+        if (!photo.lens_colour) {
+            EXPECT_EQ(storage_format(photo), IMAGE_HELP::jpg) << i;
+            ++clear;
+            continue;
+        }
+        ++tinted;
+        EXPECT_EQ(storage_format(photo), IMAGE_HELP::png) << i;
+        EXPECT_EQ(decoded(photo)->pix_string(), photo.rgb) << i;
+        const PIXEL lens = *photo.lens_colour;
+        EXPECT_LT(lens.gray(), photo.lower_threshold) << i;
+        const FRAME_TRUTH& truth = photo.truth;
+        int inside = 0, outside = 0;
+        for (int r = 0; r < photo.height; ++r) {
+            for (int c = 0; c < photo.width; ++c) {
+                const std::size_t at = (static_cast<std::size_t>(r) * photo.width + c) * 3;
+                if (!lens.has_rgb(static_cast<unsigned char>(photo.rgb[at]), static_cast<unsigned char>(photo.rgb[at + 1]),
+                                  static_cast<unsigned char>(photo.rgb[at + 2])))
+                    continue;
+                const int left_column = std::min(c, photo.width - 1 - c);  // mirrored into the left lens
+                const bool in_opening = r >= truth.opening_top && r <= truth.opening_bottom &&
+                                        left_column >= truth.opening_left && left_column <= truth.opening_right;
+                ++(in_opening ? inside : outside);
+            }
+        }
+        EXPECT_EQ(outside, 0) << i;
+        // Both openings, all but their anti-aliased edges (an ellipse fills
+        // 0.79 of its box).
+        const int box = (truth.opening_right - truth.opening_left + 1) * (truth.opening_bottom - truth.opening_top + 1);
+        EXPECT_GT(inside, 2 * box * 3 / 4) << i;
+    }
+    EXPECT_GE(tinted, 2);
+}
+
 TEST(FrameDrawing, TheAnalysisFindsWhatWasDrawn) {
     for (int i = 0; i < 15; ++i) {
         const FRAME_PHOTO photo = draw(random_style(1, i));
         auto record = frame_test::TEST_FRAME_RECORD::make(decoded(photo));
         record->stored.bg_mingray = photo.lower_threshold;
         record->stored.bg_dark = photo.style.dark_background;
+        if (const std::optional<PIXEL>& lens = photo.lens_colour)
+            record->stored.set_lens_rgb(lens->red(), lens->green(), lens->blue());
         record->overwrite = false;
         auto glasses = frame_test::glasses_of(*record);
         ASSERT_TRUE(frame_analysis::measure_box(*glasses, photo.rim_thickness)) << i;
@@ -128,6 +175,37 @@ TEST(FrameDrawing, TheProgramMeasuresAPhotographWithoutValues) {
         rimless = rimless || photo.style.rim == RIM::none;
     }
     EXPECT_TRUE(dark && tinted && rimless);
+}
+
+// The same photographs as a shop may hold them, 240 to 400 pixels wide:
+// thin metal rims and rimless lenses blur into the backdrop there. Each is
+// measured at its size (the lens box in step with the picture) or refused;
+// a frame is never laid on at a size no measure gave.
+TEST(FrameDrawing, ASmallPhotographIsMeasuredAtItsSizeOrRefused) {
+    MYSQL_DB db;
+    int measured = 0, refused = 0;
+    for (int i = 0; i < 30; ++i) {
+        const FRAME_PHOTO photo = draw(random_style(1, i));
+        for (const int small_width : {240, 320, 400}) {
+            int small_height = 0;
+            const std::string rgb = reduced_rgb(photo.rgb, photo.width, photo.height, small_width, small_height);
+            auto record = EXT_GLASSES::make(db, std::make_shared<IMAGE_IN_FOX>());
+            record->produkt().set_id(1);
+            record->produkt().scheibenbreite = 50;
+            record->modell().set_bild_string(
+                std::make_shared<const std::string>(jpeg_bytes(rgb, small_width, small_height)));
+            if (frame_analysis::complete_values(*record) == frame_analysis::COMPLETION::unusable) {
+                ++refused;
+                continue;
+            }
+            ++measured;
+            const double share = static_cast<double>(small_width) / photo.width;
+            const double drawn = photo.truth.lens_box_width() * share;
+            EXPECT_NEAR(record->zusatzinfo().scheibenbreite_in_pixel, drawn, std::max(2.0, 0.05 * drawn))
+                << i << " at " << small_width;
+        }
+    }
+    EXPECT_GT(measured, 3 * refused) << "most are measured";
 }
 
 TEST(FrameDrawing, APictureWithoutAFrameIsNotMeasured) {

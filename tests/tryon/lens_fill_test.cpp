@@ -61,6 +61,40 @@ TEST(LensFill, PaintsBothLensOpeningsFromRimToRim) {
     }
 }
 
+// A photograph that shows its lenses in a colour of their own, stored with
+// the frame: a light tint (above the grey threshold) and a sunglass tint
+// (below it, which would count as frame under the new colour). Either way
+// the new colour replaces the lens from rim to rim, and nothing else.
+TEST(LensFill, ANewColourReplacesTheLensThePhotographShows) {
+    for (const PIXEL shown : {PIXEL(200, 190, 170), PIXEL(70, 84, 66)}) {
+        FRAME_PICTURE picture;
+        auto record = frame_record(
+            [&](int r, int c) {
+                return picture.is_left_opening(r, c) || picture.is_right_opening(r, c) ? shown : picture(r, c);
+            },
+            FRAME_PICTURE::width, FRAME_PICTURE::height);
+        record->stored.bg_mingray = 128;
+        record->stored.symmetry_axis = 100;
+        record->stored.scheibenbreite_in_pixel = 74;
+        record->stored.set_lens_rgb(shown.red(), shown.green(), shown.blue());
+        auto glasses = std::dynamic_pointer_cast<PROC_GLASSES>(record->proc_image());
+        ASSERT_TRUE(glasses->is_lens_visible());
+        glasses->locate_and_color_lens(tint);
+        EXPECT_FALSE(glasses->has_error_occurred()) << shown.gray();
+        EXPECT_EQ(glasses->lens_pixel(), tint);
+        int wrong = 0;
+        for (int r = 0; r < FRAME_PICTURE::height; ++r) {
+            for (int c = 0; c < FRAME_PICTURE::width; ++c) {
+                // As the fill paints a lens row: from rim pixel to rim pixel.
+                const bool lens = picture.is_left_opening(r, c - 1) || picture.is_left_opening(r, c + 1) ||
+                                  picture.is_right_opening(r, c - 1) || picture.is_right_opening(r, c + 1);
+                if (!glasses->item(r, c).has_same_rgb(lens ? tint : picture(r, c))) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "lens grey " << shown.gray();
+    }
+}
+
 TEST(LensFill, ALensNarrowerThanTheCapIsRefusedAsSeed) {
     // A stored lens box of 40 columns caps the lens at 44: the 74-column
     // openings are never accepted, so nothing is painted.

@@ -50,7 +50,7 @@ std::shared_ptr<EXT_GLASSES> read_frame_record(RDBMS& db, int produkt_id) {
     return record;
 }
 
-std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model, const HISTOGRAM_NAMED_COLORS& colour_names) {
+std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model) {
     const std::string which = "model " + std::to_string(model.modell_id) + ": ";
     std::shared_ptr<EXT_GLASSES> record = read_frame_record(db, model.produkt_id);
     if (record == nullptr) return which + "the frame record cannot be read: " + db.error_msg();
@@ -59,18 +59,11 @@ std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model, const HIST
     // What the drawing knows: how dark frame and background are.
     record->set_bg_is_dark(photo.style.dark_background);
     record->set_gray(photo.lower_threshold, photo.background_median, photo.background_upper);
-    record->set_thickness(photo.rim_thickness);
-    record->set_fg_gray90(photo.frame_colour.gray());
-    if (model.without_colour_name) {
-        record->set_color(nullptr);
-    } else {
-        // The name of the nearest named colour, with the drawn colour's own
-        // hue (−1 for a grey frame) and saturation.
-        std::shared_ptr<COLOR> named = colour_names.bin(photo.frame_colour);
-        const COLOR drawn(named ? named->name() : std::string(), photo.frame_colour.red(),
-                          photo.frame_colour.green(), photo.frame_colour.blue());
-        record->set_color(&drawn);
-    }
+    frame_analysis::store_rim_and_colour(*record, photo.rim_thickness, photo.frame_colour);
+    // A tinted lens: its one colour, by which the analysis and the try-on
+    // know the lens pixels (set before the analysis image is made).
+    if (const std::optional<PIXEL>& lens = photo.lens_colour)
+        record->set_lens_rgb(lens->red(), lens->green(), lens->blue());
 
     // What the analysis measures on the stored photograph.
     std::shared_ptr<PROC_GLASSES> glasses = record->proc_glasses();

@@ -4,9 +4,9 @@
 // database, its stored photograph decoded, and the system's own frame
 // analysis measures symmetry axis, upper edge, lens box and lens height,
 // which it hands to the record's writers of stored values. The grey
-// thresholds, the rim thickness and the frame colour (named through the
-// table of named colours, with the hue and saturation of the colour drawn)
-// come from the drawing. The record then stores its extra-information row
+// thresholds, the rim thickness, the frame colour (named through the table
+// of named colours, with the hue and saturation of the colour drawn) and the
+// one colour of a tinted lens come from the drawing. The record then stores its extra-information row
 // and the model's processing mark.
 #include <memory>
 #include <string>
@@ -14,7 +14,6 @@
 #include "catalogue_rows.h"
 
 class EXT_GLASSES;
-class HISTOGRAM_NAMED_COLORS;
 class RDBMS;
 
 namespace demo_catalogue {
@@ -27,6 +26,6 @@ std::shared_ptr<EXT_GLASSES> read_frame_record(RDBMS& db, int produkt_id);
 
 // Analyses the model's stored photograph and stores the values. Empty when
 // everything was stored, else what went wrong.
-std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model, const HISTOGRAM_NAMED_COLORS& colour_names);
+std::string store_analysed_values(RDBMS& db, const DEMO_MODEL& model);
 
 }  // namespace demo_catalogue

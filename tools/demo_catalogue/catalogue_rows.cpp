@@ -6,6 +6,7 @@
 #include <random>
 
 #include "database/rdbms.h"
+#include "imaging/image_help.h"
 #include "records/hersteller.h"
 #include "records/kollektion.h"
 #include "records/modell.h"
@@ -48,8 +49,7 @@ constexpr std::array<COLLECTION, 8> collections{{{0, "Nordlicht", "Nordlicht", "
                                                  {3, "Sonnenschein", "Sonne", "mm", 1.0F, "unbestimmt"}}};
 
 // Which of the analysed frames carry the awkward values.
-constexpr int grey_frame = 1, damaged_thumbnail = 2, free_frame = 3, costly_frame = 4, unnamed_colour = 6,
-              odd_description = 0;
+constexpr int grey_frame = 1, damaged_thumbnail = 2, free_frame = 3, costly_frame = 4, odd_description = 0;
 constexpr int thumbnail_width = 200;
 
 const char* material_of(const frame_drawing::FRAME_STYLE& style, int index) {
@@ -122,7 +122,6 @@ public:
     bool write_model(int index, frame_drawing::FRAME_STYLE style, bool to_analyse, bool without_photo) {
         DEMO_MODEL model;
         model.to_analyse = to_analyse;
-        model.without_colour_name = to_analyse && index == unnamed_colour;
         if (to_analyse && index == grey_frame) {
             style.rim = frame_drawing::RIM::plastic;
             style.tortoise = false;
@@ -152,31 +151,31 @@ public:
         if (to_analyse && index == costly_frame) row.preis_euro = 1250000.0F;
         row.marke = std::string(without_photo ? H_MODELL::mark_needs_image : H_MODELL::mark_needs_preprocessing);
         if (!without_photo) {
-            row.bild_format = "JPG";
-            row.bildchen_format = "JPG";
+            model.photo = frame_drawing::draw(style);
+            model.has_photo = true;
+            row.bild_format = IMAGE_HELP::file_extension(frame_drawing::storage_format(model.photo));
+            row.bildchen_format = std::string(IMAGE_HELP::jpg_extension);
         }
         if (!stored(row, "modell")) return false;
         model.modell_id = row.id();
 
         double height_per_width = 0.6;
         if (!without_photo) {
-            model.photo = frame_drawing::draw(style);
-            model.has_photo = true;
             const frame_drawing::FRAME_PHOTO& photo = model.photo;
-            const std::string bytes = frame_drawing::jpeg_bytes(photo.rgb, photo.width, photo.height);
+            const std::string bytes = frame_drawing::stored_bytes(photo);
             int small_height = 0;
             const std::string small =
                 frame_drawing::reduced_rgb(photo.rgb, photo.width, photo.height, thumbnail_width, small_height);
             std::string thumbnail = frame_drawing::jpeg_bytes(small, thumbnail_width, small_height);
             // A thumbnail cut off in transfer: the list shows the placeholder.
             if (to_analyse && index == damaged_thumbnail) thumbnail.resize(thumbnail.size() / 2);
-            if (bytes.empty() || thumbnail.empty()) return fail("the JPEG coder refused a photograph");
+            if (bytes.empty() || thumbnail.empty()) return fail("the image coder refused a photograph");
             if (!row.store_bild_string(db_, bytes)) return fail("modell.bild: " + db_.error_msg());
             row.store_binary_string(db_, thumbnail, H_MODELL::id_bildchen);
             if (row.has_error_occurred()) return fail("modell.bildchen: " + db_.error_msg());
-            const frame_drawing::FRAME_TRUTH& truth = photo.truth;
-            height_per_width = static_cast<double>(truth.opening_bottom - truth.opening_top + 1) /
-                               (truth.opening_right - truth.opening_left + 1);
+            // The lens box as the catalogue measures it, which the try-on
+            // scales by.
+            height_per_width = static_cast<double>(photo.truth.lens_box_height()) / photo.truth.lens_box_width();
             // The analysis works on the stored photograph; the pixels drawn
             // are not kept for it.
             model.photo.rgb = std::string();
@@ -187,9 +186,17 @@ public:
         const int sizes = size_counts[static_cast<std::size_t>(index) % size_counts.size()];
         // Every length in the collection's unit, as whole numbers: in mm
         // sizes 2 mm apart, in cm whole centimetres 1 cm apart (a lens 5 cm
-        // wide and 3 cm high, a bridge of 2 cm, temples of 14 cm).
+        // wide, a bridge of 2 cm, temples of 14 cm). A lens height that whole
+        // units cannot state within 2 % (most heights in cm) stays 0, so
+        // that the try-on scales the frame by its width: every size of a
+        // model then lies on the face in proportion to its stated size.
         const double unit = collection.laengenmass_in_mm > 0 ? collection.laengenmass_in_mm : 1.0;
         const auto in_unit = [unit](double mm) { return static_cast<int>(std::lround(mm / unit)); };
+        const auto stated_height = [height_per_width](int width) {
+            const double height = width * height_per_width;
+            const long whole = std::lround(height);
+            return std::abs(static_cast<double>(whole) - height) <= 0.02 * height ? static_cast<int>(whole) : 0;
+        };
         const int base_width = in_unit(48 + (index * 3) % 9);
         const int size_step = std::max(1, in_unit(2.0));
         for (int k = 0; k < sizes; ++k) {
@@ -197,7 +204,7 @@ public:
             B_PRODUKT product;
             product.modell_id = model.modell_id;
             product.scheibenbreite = width;
-            product.scheibenhoehe = std::max(1, static_cast<int>(std::lround(width * height_per_width)));
+            product.scheibenhoehe = stated_height(width);
             product.stegweite = in_unit(16 + between(0, 6));
             product.buegellaenge = in_unit(135 + 5 * between(0, 2));
             // Most products take the model's price; a larger size costs more.

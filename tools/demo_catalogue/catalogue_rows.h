@@ -1,8 +1,9 @@
 #pragma once
 // The rows of the demo catalogue: manufacturers, their collections (length
 // units of 1 mm and 10 mm among them, and one without a unit), models with
-// their drawn photographs and thumbnails, and several products a model
-// (sizes, prices, stock counts with many ties, outlets).
+// their drawn photographs (those of sunglasses, whose lens colour must stay
+// exact, as PNG; the others as JPEG) and thumbnails, and several products a
+// model (sizes in proportion, prices, stock counts with many ties, outlets).
 //
 // Beside the ordinary frames the catalogue holds the rows a search must
 // survive: names with a quote, a backslash and umlauts, a frame priced 0 and
@@ -31,8 +32,6 @@ struct DEMO_MODEL {
     bool has_photo = false;
     // Its extra information is to be computed from the photograph.
     bool to_analyse = false;
-    // The model's colour name is left unset (NULL) on purpose.
-    bool without_colour_name = false;
     // What was drawn, without its pixels (those are in the database).
     frame_drawing::FRAME_PHOTO photo;
 };

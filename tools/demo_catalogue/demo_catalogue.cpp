@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "analysed_values.h"
-#include "colour/histogram_named_colors.h"
 #include "database/rdb_result.h"
 #include "database/rdbms.h"
 
@@ -86,10 +85,9 @@ DEMO_CATALOGUE fill_demo_catalogue(RDBMS& db, int frames, std::uint32_t seed) {
     DEMO_CATALOGUE catalogue;
     catalogue.rows = write_catalogue_rows(db, frames, seed);
     if (!catalogue.rows.failure.empty()) return catalogue;
-    const HISTOGRAM_NAMED_COLORS colour_names;
     for (const DEMO_MODEL& model : catalogue.rows.models) {
         if (!model.to_analyse) continue;
-        std::string failure = store_analysed_values(db, model, colour_names);
+        std::string failure = store_analysed_values(db, model);
         if (failure.empty()) {
             ++catalogue.analysed;
         } else {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "imaging/bitmap_intern.h"
+#include "imaging/image_help.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/png_codec.h"
 
 namespace frame_drawing {
 
@@ -246,6 +248,14 @@ public:
         return background(spot, x, y);
     }
 
+    // The one colour of a tinted lens: the tint over the background's own
+    // tone, without the light's fall, the shadow, a reflection or grain.
+    std::optional<PIXEL> lens_colour() const {
+        if (!s_.tint) return std::nullopt;
+        const RGB c = mix(bg_, rgb_of(*s_.tint), s_.tint_strength);
+        return PIXEL(to_byte(c.r), to_byte(c.g), to_byte(c.b));
+    }
+
     // The middle tone of the frame, which names its colour.
     PIXEL naming_colour() const {
         const RGB c = s_.tortoise ? mix(rim_, amber_, 0.45) : rim_;
@@ -262,9 +272,8 @@ private:
     }
 
     RGB glass_colour(const SPOT& spot, double x, double y) const {
-        RGB c = background(spot, x, y);
-        if (s_.tint) c = mix(c, rgb_of(*s_.tint), s_.tint_strength);
-        c = scaled(c, s_.dark_background ? 1.06 : 0.985);
+        if (const std::optional<PIXEL> lens = lens_colour()) return rgb_of(*lens);
+        RGB c = scaled(background(spot, x, y), s_.dark_background ? 1.06 : 0.985);
         // A soft diagonal reflection across the upper outer part of the lens.
         const double streak = std::abs(spot.lens_u * 0.7 + spot.lens_v * 0.7 + 0.35);
         if (streak < 0.09) c = mix(c, white, 0.10 * (1 - streak / 0.09));
@@ -346,13 +355,14 @@ FRAME_STYLE random_style(std::uint32_t seed, int index) {
             s.rim_colour = pick.colour;
             s.colour_word = pick.word;
         }
-        // Tinted lenses on some dark plastic rims, light enough to see through.
+        // Sunglasses: tinted lenses on some dark plastic rims, from a light
+        // rose to a mid grey.
         const bool dark_rim = s.rim == RIM::plastic && s.rim_colour.gray() < 100;
         if (dark_rim && dice.chance(35)) {
-            const std::array<PIXEL, 4> tints{PIXEL(96, 112, 92), PIXEL(132, 92, 60), PIXEL(70, 100, 150),
+            const std::array<PIXEL, 4> tints{PIXEL(80, 96, 76), PIXEL(120, 84, 56), PIXEL(70, 72, 76),
                                              PIXEL(186, 118, 128)};
             s.tint = tints[static_cast<std::size_t>(dice.between(0, 3))];
-            s.tint_strength = dice.real(0.25, 0.40);
+            s.tint_strength = dice.real(0.40, 0.62);
         }
     }
 
@@ -422,7 +432,12 @@ FRAME_PHOTO draw(const FRAME_STYLE& style) {
     auto analysis_grey = [&](int r, int g, int b) {
         return style.dark_background ? PIXEL(255 - r, 255 - g, 255 - b).gray() : PIXEL(r, g, b).gray();
     };
-    int darkest_light = 255, lightest_frame = 0;
+    // A tinted lens is one exact colour, which tells its pixels from frame
+    // and background; it lies on the frame's side of the grey threshold, so
+    // that the lens shows on a face.
+    const std::optional<PIXEL> lens = painter.lens_colour();
+    photo.lens_colour = lens;
+    int darkest_light = 255, lightest_frame = lens ? analysis_grey(lens->red(), lens->green(), lens->blue()) : 0;
     std::vector<int> background_greys;
     std::vector<KIND> centre(static_cast<std::size_t>(w) * h);
 
@@ -444,14 +459,20 @@ FRAME_PHOTO draw(const FRAME_STYLE& style) {
                     sum.b += colour.b;
                 }
             }
-            const double grain = ((hash3(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r), style.grain) % 5) - 2.0);
-            const int red = to_byte(sum.r / 4 + grain), green = to_byte(sum.g / 4 + grain), blue = to_byte(sum.b / 4 + grain);
+            const bool lens_pixel = lens && pure && middle.kind == KIND::glass;
+            const double grain =
+                lens_pixel ? 0.0
+                           : ((hash3(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r), style.grain) % 5) - 2.0);
+            const int red = to_byte(sum.r / 4 + grain), green = to_byte(sum.g / 4 + grain);
+            int blue = to_byte(sum.b / 4 + grain);
+            // No other pixel takes the lens colour.
+            if (lens && !lens_pixel && lens->has_rgb(red, green, blue)) blue += blue < 255 ? 1 : -1;
             const std::size_t at = (static_cast<std::size_t>(r) * w + c);
             photo.rgb[at * 3] = static_cast<char>(red);
             photo.rgb[at * 3 + 1] = static_cast<char>(green);
             photo.rgb[at * 3 + 2] = static_cast<char>(blue);
             centre[at] = middle.kind;
-            if (!pure) continue;
+            if (!pure || lens_pixel) continue;
             const int grey = analysis_grey(red, green, blue);
             if (middle.kind == KIND::frame) {
                 lightest_frame = std::max(lightest_frame, grey);
@@ -527,7 +548,10 @@ std::string reduced_rgb(const std::string& rgb, int width, int height, int new_w
     return out;
 }
 
-std::string jpeg_bytes(const std::string& rgb, int width, int height) {
+namespace {
+
+// The pixels as the codecs take them: rows of blue, green, red.
+BITMAPINTERN bitmap_of(const std::string& rgb, int width, int height) {
     BITMAPINTERN bitmap = BITMAPINTERN::make_canvas(width, height);
     for (int r = 0; r < height; ++r) {
         std::uint8_t* row = bitmap.row(r);
@@ -538,9 +562,28 @@ std::string jpeg_bytes(const std::string& rgb, int width, int height) {
             row[c * 3 + 2] = static_cast<std::uint8_t>(rgb[at]);
         }
     }
+    return bitmap;
+}
+
+}  // namespace
+
+std::string jpeg_bytes(const std::string& rgb, int width, int height) {
     std::string bytes;
-    if (!codec::encode_jpeg_string(bitmap, bytes)) return {};
+    if (!codec::encode_jpeg_string(bitmap_of(rgb, width, height), bytes)) return {};
     return bytes;
+}
+
+std::string png_bytes(const std::string& rgb, int width, int height) {
+    std::string bytes;
+    if (!codec::encode_png_string(bitmap_of(rgb, width, height), bytes)) return {};
+    return bytes;
+}
+
+int storage_format(const FRAME_PHOTO& photo) { return photo.lens_colour ? IMAGE_HELP::png : IMAGE_HELP::jpg; }
+
+std::string stored_bytes(const FRAME_PHOTO& photo) {
+    return storage_format(photo) == IMAGE_HELP::png ? png_bytes(photo.rgb, photo.width, photo.height)
+                                                    : jpeg_bytes(photo.rgb, photo.width, photo.height);
 }
 
 }  // namespace frame_drawing

@@ -15,6 +15,12 @@
 // pixel) and the background carries a faint gradient, a soft shadow and a
 // little noise, so the pictures behave like photographs under JPEG.
 //
+// A tinted lens is drawn as a catalogue keeps it: every pixel inside the
+// lens opening of one exact colour, which no other pixel of the picture
+// has. The try-on recognises the lens by that colour and shows it on the
+// face, so such a photograph is stored losslessly (PNG): JPEG would blur
+// the colour.
+//
 // Everything follows from the style, and a style from a seed: the same seed
 // gives the same picture, byte for byte, on every machine.
 #include <cstdint>
@@ -39,7 +45,8 @@ struct FRAME_STYLE {
     std::string colour_word = "schwarz";
     PIXEL background{242, 242, 240};
     bool dark_background = false;
-    // The tint of the lenses and how strongly it shows (0..1); none: clear.
+    // The tint of the lenses and how strongly it covers the background
+    // (0..1); none: clear.
     std::optional<PIXEL> tint;
     double tint_strength = 0.0;
 
@@ -89,11 +96,15 @@ struct FRAME_PHOTO {
     std::string rgb;
     FRAME_TRUTH truth;
 
+    // The one colour of every pixel inside a tinted lens; none for clear
+    // lenses.
+    std::optional<PIXEL> lens_colour;
     // Grey thresholds for the analysis of this picture (grey = (r + g + b)
-    // div 3): frame pixels lie below lower_threshold, lens and background
-    // pixels at or above it; background_median and background_upper are the
-    // background's usual and brightest grey. For a dark background they are
-    // those of the negative picture, which the analysis works on.
+    // div 3): frame pixels and a tinted lens lie below lower_threshold,
+    // clear lenses and background at or above it; background_median and
+    // background_upper are the background's usual and brightest grey. For a
+    // dark background they are those of the negative picture, which the
+    // analysis works on.
     int lower_threshold = 0, background_median = 0, background_upper = 0;
     // The rim's thickness in pixels as drawn.
     double rim_thickness = 0.0;
@@ -108,8 +119,16 @@ FRAME_PHOTO draw(const FRAME_STYLE& style);
 // height in proportion, at least 1.
 std::string reduced_rgb(const std::string& rgb, int width, int height, int new_width, int& new_height);
 
-// JPEG file bytes of RGB pixels through the program's codec; empty when the
-// codec refuses.
+// JPEG (PNG) file bytes of RGB pixels through the program's codec; empty
+// when the codec refuses.
 std::string jpeg_bytes(const std::string& rgb, int width, int height);
+std::string png_bytes(const std::string& rgb, int width, int height);
+
+// The format a catalogue stores the photograph in (an IMAGE_HELP format
+// id): PNG when it shows a tinted lens, whose exact colour must survive,
+// else JPEG.
+int storage_format(const FRAME_PHOTO& photo);
+// The photograph's file bytes in that format; empty when the codec refuses.
+std::string stored_bytes(const FRAME_PHOTO& photo);
 
 }  // namespace frame_drawing

@@ -25,6 +25,14 @@ int largest_channel_difference(const PIXEL& a, const PIXEL& b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
+// Every channel of the colour lies between those of the two ends (a mean
+// may round a little past them).
+bool lies_between(const PIXEL& p, const PIXEL& a, const PIXEL& b) {
+    const auto within = [](int v, int x, int y) { return v >= std::min(x, y) - 2 && v <= std::max(x, y) + 2; };
+    return within(p.red(), a.red(), b.red()) && within(p.green(), a.green(), b.green()) &&
+           within(p.blue(), a.blue(), b.blue());
+}
+
 // The mean colour of the 5 x 5 window around (row, column).
 PIXEL mean_around(const IMAGE_PROCESSABLE& image, int row, int column) {
     int r = 0, g = 0, b = 0, n = 0;
@@ -80,19 +88,25 @@ std::shared_ptr<EXT_PORTRAIT> portrait_with_eyes(const std::string& file, const 
 
 bool TRYON_CHECK::is_right() const {
     if (unusable) return false;
+    // Its own tint at both pupils, partly; a clear lens leaves them as they
+    // were.
+    const bool own_lens_shown = tinted ? own_lens_left >= 15 && own_lens_right >= 15 && own_lens_partial
+                                       : own_lens_left <= 2 && own_lens_right <= 2;
     // Frame pixels around the eyes (a rimless frame shows few); of them
     // hardly any showing the photo's background (an anti-aliased edge may
-    // come close to it).
-    return frame_pixels >= 40 && background_pieces * 100 <= frame_pixels && !lens_fill_failed &&
+    // come close to it); a chosen tint at both pupils.
+    return frame_pixels >= 40 && background_pieces * 100 <= frame_pixels && own_lens_shown && !lens_fill_failed &&
            lens_change_left >= 25 && lens_change_right >= 25 && reflection_inside > 0 && reflection_outside == 0;
 }
 
 std::string TRYON_CHECK::describe() const {
     if (unusable) return "photograph refused";
+    const auto pair = [](int left, int right) { return std::to_string(left) + "/" + std::to_string(right); };
     return "frame pixels " + std::to_string(frame_pixels) + ", background pieces " + std::to_string(background_pieces) +
-           ", lens change " + std::to_string(lens_change_left) + "/" + std::to_string(lens_change_right) +
-           (lens_fill_failed ? " (fill failed)" : "") + ", reflection " + std::to_string(reflection_inside) +
-           " in, " + std::to_string(reflection_outside) + " out";
+           (tinted ? ", own tint " : ", own clear lens ") + pair(own_lens_left, own_lens_right) +
+           (tinted && !own_lens_partial ? " (not partial)" : "") + ", lens change " +
+           pair(lens_change_left, lens_change_right) + (lens_fill_failed ? " (fill failed)" : "") + ", reflection " +
+           std::to_string(reflection_inside) + " in, " + std::to_string(reflection_outside) + " out";
 }
 
 TRYON_CHECK check_tryon(const std::shared_ptr<EXT_GLASSES>& frame, const std::shared_ptr<EXT_PORTRAIT>& portrait,
@@ -124,16 +138,28 @@ TRYON_CHECK check_tryon(const std::shared_ptr<EXT_GLASSES>& frame, const std::sh
                                        std::min({now.red(), now.green(), now.blue()}) <= 20;
             if (background >= 0 && even_grey && std::abs(now.gray() - background) <= 15) ++check.background_pieces;
         }
+    // Its own lens at the pupils.
+    check.tinted = frame->is_there_lens_pixel();
+    check.own_lens_partial = true;
+    for (int eye = 1; eye <= 2; ++eye) {
+        const int r = analysis->eye_y().item(eye), c = analysis->eye_x().item(eye);
+        const PIXEL now = mean_around(*analysis, r, c), before = mean_around(*bare, r, c);
+        (eye == 1 ? check.own_lens_left : check.own_lens_right) = largest_channel_difference(now, before);
+        check.own_lens_partial = check.own_lens_partial && lies_between(now, before, frame->lens_pixel()) &&
+                                 largest_channel_difference(now, frame->lens_pixel()) > 10;
+    }
     fitting->restore_bg();
 
-    // A red tint in the lenses: the colour at both pupils changes.
+    // A red tint in the lenses: the colour at both pupils turns towards red,
+    // whatever lens the frame had.
     fitting->set_new_lens_color(check_tint());
     put_on(false);
     check.lens_fill_failed = fitting->has_error_occurred();
     for (int eye = 1; eye <= 2; ++eye) {
         const int r = analysis->eye_y().item(eye), c = analysis->eye_x().item(eye);
-        const int change = largest_channel_difference(mean_around(*analysis, r, c), mean_around(*bare, r, c));
-        (eye == 1 ? check.lens_change_left : check.lens_change_right) = change;
+        const PIXEL now = mean_around(*analysis, r, c), before = mean_around(*bare, r, c);
+        const int redder = (now.red() - now.green()) - (before.red() - before.green());
+        (eye == 1 ? check.lens_change_left : check.lens_change_right) = redder;
     }
 
     // The reflection: only lens pixels change.
@@ -151,6 +177,31 @@ TRYON_CHECK check_tryon(const std::shared_ptr<EXT_GLASSES>& frame, const std::sh
         }
     fitting->restore_bg();
     return check;
+}
+
+CHANGED_COLUMNS changed_columns(const IMAGE_PROCESSABLE& bare, const IMAGE_PROCESSABLE& painted) {
+    CHANGED_COLUMNS columns;
+    for (int c = 0; c < painted.width(); ++c)
+        for (int r = 0; r < painted.height(); ++r)
+            if (!(painted.item(r, c).has_same_rgb(bare.item(r, c)))) {
+                if (columns.left < 0) columns.left = c;
+                columns.right = c;
+                break;
+            }
+    return columns;
+}
+
+CHANGED_COLUMNS columns_on_face(const std::shared_ptr<EXT_GLASSES>& frame, const std::shared_ptr<EXT_PORTRAIT>& portrait) {
+    const std::shared_ptr<PROC_PORTRAIT> analysis = portrait->proc_portrait();
+    const std::shared_ptr<IMAGE_PROCESSABLE> bare = analysis->clone_image();
+    const std::shared_ptr<FITTING_VIRTUAL> fitting = FITTING_VIRTUAL::make(frame);
+    fitting->set_background(portrait);
+    fitting->analyse_and_merge(true);
+    if (fitting->is_photo_unusable()) return {};
+    fitting->move_to(fitting->ref_point_x(), fitting->ref_point_y());
+    const CHANGED_COLUMNS columns = changed_columns(*bare, *analysis);
+    fitting->restore_bg();
+    return columns;
 }
 
 }  // namespace demo_catalogue

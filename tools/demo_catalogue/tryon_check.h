@@ -4,6 +4,10 @@
 // lenses filled with a tint, then a reflection texture laid into them), each
 // step compared with the bare portrait. The tool tryon_demo runs it over a
 // whole catalogue, the tests over a table of frames of every kind.
+//
+// A frame with a tinted lens (a stored lens colour) must show that tint at
+// both pupils with its own lens kept, partly, so that the eye shows
+// through; a clear lens leaves the pupils as they were.
 #include <memory>
 #include <string>
 
@@ -31,11 +35,20 @@ struct TRYON_CHECK {
     bool unusable = false;
     // Pixels the frame changed around the eyes (its own lens kept).
     int frame_pixels = 0;
+    // The frame stores a lens colour: its lens is tinted.
+    bool tinted = false;
+    // How far its own lens moved the colour at each pupil (largest channel
+    // difference of the 5 x 5 means), and whether at both pupils the colour
+    // now lies between the bare portrait's and the lens colour, not on the
+    // lens colour itself: the tint shows and the eye shows through.
+    int own_lens_left = 0, own_lens_right = 0;
+    bool own_lens_partial = false;
     // Of those, pixels that show the photo's background (an even grey of
     // the background's brightness where the face was something else).
     int background_pieces = 0;
-    // How far a red lens fill moved the colour at each pupil (largest
-    // channel difference of the 5 x 5 means).
+    // How far a red lens fill moved the colour at each pupil towards red
+    // (the rise of red over green in the 5 x 5 means): a chosen tint
+    // replaces the frame's own.
     int lens_change_left = 0, lens_change_right = 0;
     // The lens fill failed and the page would fall back to the frame's own lens.
     bool lens_fill_failed = false;
@@ -50,5 +63,18 @@ struct TRYON_CHECK {
 // The checks of one frame on the portrait; the portrait is left bare.
 TRYON_CHECK check_tryon(const std::shared_ptr<EXT_GLASSES>& frame, const std::shared_ptr<EXT_PORTRAIT>& portrait,
                         const IMAGE_PROCESSABLE& texture);
+
+// The columns a frame changed: the first and the last where the painted
+// portrait differs from the bare one; -1 for both when none differs.
+struct CHANGED_COLUMNS {
+    int left = -1, right = -1;
+    int width() const { return left < 0 ? 0 : right - left + 1; }
+};
+CHANGED_COLUMNS changed_columns(const IMAGE_PROCESSABLE& bare, const IMAGE_PROCESSABLE& painted);
+
+// The frame laid on the portrait with its own lens, at the eyes' centre,
+// as the try-on page lays it: the columns it covers (none when the
+// photograph was refused). The portrait is left bare.
+CHANGED_COLUMNS columns_on_face(const std::shared_ptr<EXT_GLASSES>& frame, const std::shared_ptr<EXT_PORTRAIT>& portrait);
 
 }  // namespace demo_catalogue

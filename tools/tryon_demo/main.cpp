@@ -62,24 +62,6 @@ std::optional<std::vector<int>> numbers(std::string_view text, std::size_t n) {
     return values;
 }
 
-// The columns the frame changed: those where the painted portrait differs
-// from the bare one.
-struct CHANGED_COLUMNS {
-    int left = -1, right = -1;
-};
-
-CHANGED_COLUMNS changed_columns(const IMAGE_PROCESSABLE& bare, const IMAGE_PROCESSABLE& painted) {
-    CHANGED_COLUMNS columns;
-    for (int c = 0; c < painted.width(); ++c)
-        for (int r = 0; r < painted.height(); ++r)
-            if (!(painted.item(r, c).has_same_rgb(bare.item(r, c)))) {
-                if (columns.left < 0) columns.left = c;
-                columns.right = c;
-                break;
-            }
-    return columns;
-}
-
 // The products whose model has a photograph, in the order of their ids.
 std::vector<int> products_with_photograph(RDBMS& db) {
     db.reset_query();
@@ -224,11 +206,11 @@ int main(int argc, char** argv) {
     const std::shared_ptr<PROC_GLASSES> glasses = frame->proc_glasses();
     const double factor = FITTING_VIRTUAL::frame_to_portrait_factor(
         glasses->scale_in_pixels_per_mm(), analysis->scale_in_pixels_per_mm(), analysis->width(), glasses->width());
-    const CHANGED_COLUMNS painted = changed_columns(*bare, *analysis);
+    const demo_catalogue::CHANGED_COLUMNS painted = demo_catalogue::changed_columns(*bare, *analysis);
     const double bridge = (painted.left + painted.right) / 2.0;
     std::printf("real-size factor: %.4f (frame %.3f px/mm, portrait %.3f px/mm)\n", factor,
                 glasses->scale_in_pixels_per_mm(), analysis->scale_in_pixels_per_mm());
-    std::printf("painted frame width: %d px (photo %d px)\n", painted.right - painted.left + 1, glasses->width());
+    std::printf("painted frame width: %d px (photo %d px)\n", painted.width(), glasses->width());
     std::printf("bridge column: %.1f, eyes' centre: %d (%+.1f px)\n", bridge, fitting->ref_point_x(),
                 bridge - fitting->ref_point_x());
     std::printf("lens fill failed: %s\n", fitting->has_error_occurred() ? "yes" : "no");

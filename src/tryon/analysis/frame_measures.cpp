@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "tryon/records/ext_glasses.h"
@@ -36,11 +37,14 @@ HISTOGRAM slice(const HISTOGRAM& counts, int first, int last, std::int64_t& tota
     return part;
 }
 
-// A clear margin between the frame and the background's darkest parts.
-constexpr int frame_margin = 40;
-// The threshold stays this far below the background: a soft shadow, the
-// lenses and the background's gradient stay background.
+// A frame stands out from the background's grey by more than the
+// background's spread and this margin, and at least by stand_out.
+constexpr int stand_out = 25;
+constexpr int spread_margin = 12;
+// The threshold stays this far below the background (and below it by its
+// spread and ten): a soft shadow, the lenses and a gradient stay background.
 constexpr int background_margin = 20;
+constexpr int gradient_margin = 10;
 // The threshold lies this many tenths of the way from the frame's level to
 // the background: high enough for the thin grey edge of a rimless lens.
 constexpr int threshold_tenths = 7;
@@ -58,10 +62,14 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     const int border_width = std::max(2, std::min(w, h) / 50);
     HISTOGRAM border{}, all{};
     std::int64_t border_total = 0;
+    // The pixels read at once: a catalogue photograph has half a million.
+    const std::string rgb = photo.pix_string();
+    if (rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) return std::nullopt;
+    const auto* pixel = reinterpret_cast<const unsigned char*>(rgb.data());
     for (int r = 0; r < h; ++r) {
         const bool border_row = r < border_width || r >= h - border_width;
-        for (int c = 0; c < w; ++c) {
-            const int g = photo.item(r, c).gray();
+        for (int c = 0; c < w; ++c, pixel += 3) {
+            const int g = (pixel[0] + pixel[1] + pixel[2]) / 3;
             ++all[g];
             if (border_row || c < border_width || c >= w - border_width) {
                 ++border[g];
@@ -69,23 +77,32 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
             }
         }
     }
+    const std::int64_t total = static_cast<std::int64_t>(w) * h;
     BACKGROUND_GREYS greys;
-    greys.dark_background = percentile(border, border_total, 0.5) < 128;
+    // The middle half of the border's greys: a frame touching the border
+    // (temples cut off, a rim at the top) leaves it as it is.
+    greys.spread = percentile(border, border_total, 0.75) - percentile(border, border_total, 0.25);
+    const int margin = std::max(stand_out, greys.spread + spread_margin);
+    // What stands out darker and lighter: the frame is what stands out most.
+    const int median = percentile(border, border_total, 0.5);
+    std::int64_t darker = 0, lighter = 0;
+    for (int g = 0; g < 256; ++g) {
+        if (g < median - margin) darker += all[g];
+        if (g > median + margin) lighter += all[g];
+    }
+    if (std::max(darker, lighter) * 1000 < total) return std::nullopt;
+    greys.dark_background = lighter > darker;
     if (greys.dark_background) {
         std::reverse(border.begin(), border.end());
         std::reverse(all.begin(), all.end());
     }
-    const std::int64_t total = static_cast<std::int64_t>(w) * h;
     greys.median = percentile(border, border_total, 0.5);
     greys.upper = percentile(border, border_total, 1.0);
-    // The pixels clearly darker than the background: the frame, its
-    // anti-aliased edges and perhaps tinted lenses; the frame is the darkest.
-    const int clearly_darker = greys.median - frame_margin;
-    if (clearly_darker <= 0) return std::nullopt;
+    // The pixels that stand out: the frame, its anti-aliased edges and
+    // perhaps tinted lenses; the frame is the darkest.
     std::int64_t darker_total = 0;
-    const HISTOGRAM darker = slice(all, 0, clearly_darker, darker_total);
-    if (darker_total * 1000 < total) return std::nullopt;
-    const int frame_level = percentile(darker, darker_total, 0.05);
+    const HISTOGRAM standing_out = slice(all, 0, greys.median - margin, darker_total);
+    const int frame_level = percentile(standing_out, darker_total, 0.05);
     int lower = frame_level + (threshold_tenths * (greys.median - frame_level) + 5) / 10;
     // Many pixels between the frame and the background are a tinted lens:
     // the threshold stays below its darkest part.
@@ -94,32 +111,16 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
                                  greys.median - background_margin, band_total);
     if (band_total * 100 > tint_share_percent * total)
         lower = std::min(lower, percentile(band, band_total, 0.02) - tint_margin);
-    greys.lower = std::clamp(std::min(lower, greys.median - background_margin), 1, 255);
+    greys.lower = std::clamp(std::min(lower, highest_threshold(greys)), 1, 255);
     return greys;
+}
+
+int highest_threshold(const BACKGROUND_GREYS& greys) {
+    return greys.median - std::max(background_margin, greys.spread + gradient_margin);
 }
 
 int analysis_thickness(double rim_thickness) {
     return std::clamp(static_cast<int>(std::lround(rim_thickness / 2)), 2, 8);
-}
-
-double rim_thickness(const PROC_GLASSES& glasses) {
-    const int axis = glasses.symmetry_axis();
-    const int left = glasses.left_edge();
-    if (axis <= 0 || left >= axis) return 0.0;
-    std::vector<int> runs;
-    const int quarter = (axis - left) / 4;
-    for (int c = left + quarter; c <= axis - quarter; ++c) {
-        int r = 0;
-        while (r < glasses.height() && !glasses.is_frame(glasses.item(r, c))) ++r;
-        if (r == glasses.height()) continue;
-        int run = 0;
-        while (r + run < glasses.height() && glasses.is_frame(glasses.item(r + run, c))) ++run;
-        runs.push_back(run);
-    }
-    if (runs.empty()) return 0.0;
-    auto middle = runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 2);
-    std::nth_element(runs.begin(), middle, runs.end());
-    return *middle;
 }
 
 bool measure_box(PROC_GLASSES& glasses, double rim_thickness) {
@@ -141,9 +142,161 @@ bool measure_frame(PROC_GLASSES& glasses, double rim_thickness) {
 }
 
 bool has_tryon_values(const B_ZUSATZINFO& stored) {
-    return stored.bg_mingray > 0 && stored.symmetry_axis > 0 && stored.upper_edge > 0 &&
+    // An upper edge of 0 is the picture's top row, where a rim may lie.
+    return stored.bg_mingray > 0 && stored.symmetry_axis > 0 &&
            (stored.scheibenbreite_in_pixel > 0 || stored.scheibenhoehe_in_pixel > 0);
 }
+
+namespace {
+
+// What the measuring of a frame without values found.
+struct MEASURES {
+    int lower_threshold = 0;
+    int symmetry_axis = 0, upper_edge = 0;
+    int box_width = 0, box_height = 0;
+    std::pair<int, int> base_point{0, 0};
+    double rim = 0.0;
+    std::optional<PIXEL> lens_colour, frame_colour;
+};
+
+// The frame's middle from its own mirror symmetry: the column about which
+// the counts of frame pixels per column are most alike on both sides. For a
+// frame cut at the picture's sides, whose outermost columns are the picture's.
+int mirror_axis(const PROC_GLASSES& glasses) {
+    const int w = glasses.width();
+    std::vector<int> count(static_cast<std::size_t>(w), 0);
+    for (int r = 1; r < glasses.height() - 1; ++r)
+        for (int c = 0; c < w; ++c) count[static_cast<std::size_t>(c)] += glasses.is_frame(glasses.item(r, c));
+    int best = w / 2;
+    double best_mismatch = 2.0;
+    for (int x = w / 4; x <= 3 * w / 4; ++x) {
+        long mismatch = 0, mass = 0;
+        for (int d = 1; d <= std::min(x, w - 1 - x); ++d) {
+            const int a = count[static_cast<std::size_t>(x - d)], b = count[static_cast<std::size_t>(x + d)];
+            mismatch += std::abs(a - b);
+            mass += a + b;
+        }
+        if (mass == 0) continue;
+        const double share = static_cast<double>(mismatch) / static_cast<double>(mass);
+        if (share < best_mismatch) {
+            best_mismatch = share;
+            best = x;
+        }
+    }
+    return best;
+}
+
+// The symmetry axis with the left and right edges: the middle between the
+// edges, or the mirror axis when the frame runs out of the picture's side.
+bool find_axis(PROC_GLASSES& glasses, int n) {
+    glasses.compute_left_edge(n);
+    glasses.compute_right_edge(n);
+    if (glasses.left_edge() >= glasses.right_edge()) return false;
+    const bool cut = glasses.left_edge() <= 1 || glasses.right_edge() >= glasses.width() - 2;
+    glasses.set_symmetry(cut ? mirror_axis(glasses) : (glasses.left_edge() + glasses.right_edge() + 1) / 2);
+    return glasses.is_symmetry_analyzed();
+}
+
+// The middle of the left lens on the row halfway between the upper and
+// the lower edge: going left from the axis past the gap between the lenses
+// and the inner rim, the middle of the run of lens pixels up to the outer
+// rim, with the run's length. The picture's point (height div 2, width
+// div 4) and no length when the row shows no lens closed by a rim.
+struct LENS_CENTRE {
+    int row = 0, column = 0, opening = 0;
+};
+
+LENS_CENTRE left_lens_centre(const PROC_GLASSES& glasses) {
+    const int row = (glasses.upper_edge() + glasses.lower_edge()) / 2;
+    const auto frame = [&](int c) { return glasses.is_frame(glasses.item(row, c)); };
+    int c = glasses.symmetry_axis() - 1;
+    while (c >= 0 && !frame(c)) --c;
+    while (c >= 0 && frame(c)) --c;
+    const int inner = c;
+    while (c >= 0 && glasses.is_glass(glasses.item(row, c))) --c;
+    if (c < 0 || inner - c < 3) return {glasses.height() / 2, glasses.width() / 4, 0};
+    return {row, (inner + c + 1) / 2, inner - c};
+}
+
+// Whether the lens box fits the frame: the left lens lies between the
+// frame's left edge and its axis and between its upper and lower edge, and
+// is hardly wider than the opening its middle row shows (when it shows
+// one): a walk that slipped through a gap in a thin rim is not a measure.
+bool box_fits(const PROC_GLASSES& glasses, int opening) {
+    const int half = glasses.symmetry_axis() - glasses.left_edge();
+    const int tall = glasses.lower_edge() - glasses.upper_edge() + 1;
+    const int w = glasses.scheibenbreite_in_pixel(), h = glasses.scheibenhoehe_in_pixel();
+    const bool like_opening = opening == 0 || (w * 10 <= opening * 11 + 60 && w + 2 >= opening);
+    return like_opening && w >= 8 && w <= half + 2 && 4 * w >= half && h >= 4 && h <= tall + 2 && 5 * h >= tall;
+}
+
+// One measuring at the analysis image's present threshold, the picture in
+// its working polarity; the tinted lenses are looked for when asked.
+std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys,
+                                             std::optional<PIXEL>& lens_colour, bool look_for_tint) {
+    // The outer edges with the thinnest test give a first axis, and with it
+    // the left lens in which the rim is measured.
+    if (!find_axis(glasses, analysis_thickness(0))) return std::nullopt;
+    int n = analysis_thickness(rim_thickness(glasses));
+    if (!find_axis(glasses, n)) return std::nullopt;
+    glasses.compute_upper_edge(n);
+    glasses.compute_lower_edge(n);
+    if (glasses.lower_edge() <= glasses.upper_edge()) return std::nullopt;
+    if (look_for_tint) {
+        lens_colour = take_tinted_lenses(glasses, greys);
+        // A dark lens counted as frame until now: the rim and the edges again.
+        if (lens_colour) {
+            n = analysis_thickness(rim_thickness(glasses));
+            glasses.compute_upper_edge(n);
+            glasses.compute_lower_edge(n);
+        }
+    }
+    const LENS_CENTRE centre = left_lens_centre(glasses);
+    glasses.compute_box_measures_at(n, centre.row, centre.column);
+    if (glasses.has_error_occurred()) return std::nullopt;
+    glasses.compute_noisy_scale_vertical(n);
+    if (!box_fits(glasses, centre.opening)) return std::nullopt;
+    MEASURES m;
+    m.lower_threshold = glasses.background_lower_threshold();
+    // A lens colour at or above the threshold would count as background
+    // when the frame is reduced for the face: the threshold lies above it.
+    if (lens_colour) m.lower_threshold = std::clamp(glasses.lens_pixel().gray() + 1, m.lower_threshold, 255);
+    m.symmetry_axis = glasses.symmetry_axis();
+    m.upper_edge = glasses.upper_edge();
+    m.box_width = glasses.scheibenbreite_in_pixel();
+    m.box_height = glasses.scheibenhoehe_in_pixel();
+    m.base_point = glasses.base_point();
+    m.rim = rim_thickness(glasses);
+    m.lens_colour = lens_colour;
+    m.frame_colour = frame_colour(glasses);
+    return m;
+}
+
+// The measures of a frame photograph whose thresholds are known. The
+// analysis image is detached from its record meanwhile, so that nothing
+// reaches the record before the whole fits. A lens box that does not fit
+// is measured again with thresholds nearer the background, where a thin
+// rim lost in a small picture shows again.
+std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys) {
+    EXT_IMAGE* record = glasses.ext_image();
+    glasses.set_ext_image(nullptr);
+    glasses.set_bg_darker_than_fg(greys.dark_background);
+    glasses.set_background_lower_threshold(greys.lower);
+    glasses.bring_into_polarity();
+    const int highest = std::max(highest_threshold(greys), greys.lower);
+    std::optional<PIXEL> lens_colour;
+    std::optional<MEASURES> found;
+    for (const int t : {greys.lower, (greys.lower + highest + 1) / 2, highest}) {
+        if (found || t < 1 || t > 255) break;
+        glasses.set_background_lower_threshold(t);
+        found = measure_at_threshold(glasses, greys, lens_colour, t == greys.lower);
+    }
+    glasses.set_ext_image(record);
+    return found;
+}
+
+
+}  // namespace
 
 COMPLETION complete_values(EXT_GLASSES& record) {
     if (has_tryon_values(record.zusatzinfo())) return COMPLETION::stored;
@@ -152,30 +305,27 @@ COMPLETION complete_values(EXT_GLASSES& record) {
     record.set_bild_string_like(*work);
     COMPLETION result = COMPLETION::unusable;
     if (work->is_image_ok()) {
-        bool thresholds_known = record.zusatzinfo().bg_mingray > 0;
-        if (!thresholds_known) {
-            if (const std::optional<BACKGROUND_GREYS> greys = background_greys(*glasses)) {
-                // The copy shares the extra-info row: the record learns them too.
-                work->set_bg_is_dark(greys->dark_background);
-                work->set_gray(greys->lower, greys->median, std::max(greys->upper, greys->lower));
-                glasses->set_bg_darker_than_fg(greys->dark_background);
-                glasses->set_background_lower_threshold(greys->lower);
-                thresholds_known = true;
-            }
+        const B_ZUSATZINFO& stored = record.zusatzinfo();
+        std::optional<BACKGROUND_GREYS> greys;
+        if (stored.bg_mingray > 0) {
+            greys = BACKGROUND_GREYS{stored.bg_dark, stored.bg_mingray, std::max(stored.bg_medgray, stored.bg_mingray),
+                                     std::max(stored.bg_maxgray, stored.bg_mingray), 0};
+        } else {
+            greys = background_greys(*glasses);
         }
-        if (thresholds_known) {
-            glasses->bring_into_polarity();
-            // The outer edges with the thinnest test give a first axis in the
-            // picture alone (the record learns the axis of the real
-            // analysis), and with it the left lens in which the rim is measured.
-            const int thinnest = analysis_thickness(0);
-            glasses->compute_left_edge(thinnest);
-            glasses->compute_right_edge(thinnest);
-            if (glasses->left_edge() < glasses->right_edge())
-                glasses->set_symmetry((glasses->left_edge() + glasses->right_edge() + 1) / 2);
-            measure_frame(*glasses, rim_thickness(*glasses));
-            const B_ZUSATZINFO& stored = record.zusatzinfo();
-            if (stored.symmetry_axis > 0 && stored.upper_edge > 0) result = COMPLETION::measured;
+        const std::optional<MEASURES> m = greys ? measure_without_values(*glasses, *greys) : std::nullopt;
+        if (m) {
+            // The working copy shares the extra-information row: the record
+            // learns what was measured, through its guarded writers.
+            record.set_bg_is_dark(greys->dark_background);
+            record.set_gray(m->lower_threshold, greys->median, std::max(greys->upper, m->lower_threshold));
+            record.set_symmetry(m->symmetry_axis);
+            record.set_upper_edge(m->upper_edge);
+            record.set_lens_box_in_pixel(m->box_width, m->box_height);
+            record.set_height_base(m->base_point.first, m->base_point.second);
+            if (m->lens_colour) record.set_lens_rgb(m->lens_colour->red(), m->lens_colour->green(), m->lens_colour->blue());
+            if (m->frame_colour) store_rim_and_colour(record, m->rim, *m->frame_colour);
+            result = COMPLETION::measured;
         }
     }
     work->delete_images();

@@ -18,6 +18,7 @@
 
 class EXT_GLASSES;
 class B_ZUSATZINFO;
+class HISTOGRAM_NAMED_COLORS;
 
 namespace frame_analysis {
 
@@ -31,20 +32,30 @@ struct BACKGROUND_GREYS {
     // The background's usual and brightest grey.
     int median = 0;
     int upper = 0;
+    // How much the background's grey varies along the border (its middle
+    // half's range): a gradient backdrop varies, a plain one hardly.
+    int spread = 0;
 };
 
 // The background is read from the picture's border (the outer fiftieth of
-// each side, at least two pixels); a median border grey below 128 makes it
-// dark. The frame's level is the darkest twentieth of the pixels clearly
-// darker than the background (by 40 grey levels); the lower threshold lies
-// seven tenths of the way from there to the background, so that the thin
-// grey edge of a rimless lens is frame. It stays below the darkest part of
-// a tinted lens (many pixels, 3 % of the picture, between the two levels)
-// and 20 grey levels below the background, so that a soft shadow and the
-// clear lenses stay on the background's side. Nothing when the picture
-// holds no frame (fewer than one in a thousand pixels clearly darker than
-// the background) or is too small to have a border.
+// each side, at least two pixels): its median grey, and its spread. Pixels
+// that differ from that grey by more than the spread and a margin stand out;
+// the frame is what stands out most: pixels darker than the background
+// (a dark frame, whatever the backdrop's grey) or lighter (a light frame,
+// then the picture is worked on as its negative). In that polarity the
+// frame's level is the darkest twentieth of the pixels that stand out; the
+// lower threshold lies seven tenths of the way from there to the
+// background, so that the thin grey edge of a rimless lens is frame. It
+// stays below the darkest part of a tinted lens (many pixels, 3 % of the
+// picture, between the two levels) and below the background by its spread
+// and a margin, so that a soft shadow, a gradient and the clear lenses stay
+// on the background's side. Nothing when nothing stands out (fewer than one
+// in a thousand pixels) or the picture is too small to have a border.
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo);
+
+// The highest lower threshold for these greys: below the background's
+// median by its spread and a margin.
+int highest_threshold(const BACKGROUND_GREYS& greys);
 
 // The rim thickness n with which the analysis runs its tests, for a rim of
 // the given thickness in pixels: half the rim (so that anti-aliased and
@@ -59,6 +70,42 @@ int analysis_thickness(double rim_thickness);
 // polarity.
 double rim_thickness(const PROC_GLASSES& glasses);
 
+// The frame's colour as the photograph shows it (whatever the polarity the
+// picture is in now): the median of each channel over the pixels of those
+// runs. None when no column meets the rim.
+std::optional<PIXEL> frame_colour(const PROC_GLASSES& glasses);
+
+// The rim thickness and the frame's colour through the record's writers:
+// the thickness, the colour's grey as the frame grey (fg_gray90), and the
+// colour named after the nearest of the named colours however far it lies
+// (a frame without a colour name could not be found by colour), with the
+// colour's own hue and saturation.
+void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL& colour);
+
+// ---- tinted lenses
+// A tinted lens is a lens area of even colour that differs from the
+// background: a light tint, a sunglass lens up to about 85 % dark, or a
+// tint fading downward (which then shows as one even tint). The catalogue
+// keeps such a lens as one exact lens colour: the lens pixels carry it, and
+// the analysis counts them as lens, never as frame or background.
+
+// Finds the tinted lenses of a frame whose axis and edges are known, on
+// the picture in its working polarity: from the middle of the left lens,
+// the area that runs on in small steps of colour and stays inside the
+// frame, with the right lens's middle of the same even colour. The left
+// lens's pixels, on which the measures are taken, are painted in one exact
+// colour (their mean), which becomes the analysis image's lens colour. The
+// colour as the photograph shows it, for the record; none when the lenses
+// are clear.
+std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys);
+
+// For an analysis image with a lens colour: its lens areas, found around
+// that colour on both sides of the symmetry axis below the upper edge, are
+// painted in that exact colour again. A photograph kept as JPEG does not
+// keep one exact colour, so every preparation of the picture repaints its
+// lenses as the catalogue knows them. Nothing without a lens colour.
+void paint_lens_colour(PROC_GLASSES& glasses);
+
 // The symmetry axis, the edges and the box of the left lens, on the picture
 // in its working polarity (a photograph on a dark background is inverted
 // first). False when no axis was found (no frame in the picture) or the lens
@@ -71,7 +118,8 @@ bool measure_box(PROC_GLASSES& glasses, double rim_thickness);
 bool measure_frame(PROC_GLASSES& glasses, double rim_thickness);
 
 // Whether the stored values lay the frame on a face as it is: the lower
-// threshold, the symmetry axis, the upper edge and a lens box.
+// threshold, the symmetry axis and a lens box (an upper edge of 0 is the
+// photograph's top row).
 bool has_tryon_values(const B_ZUSATZINFO& stored);
 
 enum class COMPLETION {
@@ -84,12 +132,19 @@ enum class COMPLETION {
     unusable,
 };
 
-// Measures on the record's photograph what its stored values lack, through
-// the record's guarded writers: the grey levels and the polarity when no
-// lower threshold is stored, then the axis, the edges and the lens box. A
+// Measures on the record's photograph what its stored values lack, and
+// hands what was measured to the record's guarded writers: the grey levels
+// and the polarity when no lower threshold is stored, the symmetry axis
+// (from the frame's own symmetry when the temples run out of the picture),
+// the upper edge (0 when the rim touches the picture's top), the lens box
+// from the middle of the left lens, a tinted lens's colour, the rim
+// thickness and the frame colour. A lens box that does not fit the frame
+// (a thin rim lost in a small picture) is measured again with a threshold
+// nearer the background; the photograph is unusable when none fits. A
 // working copy of the record does the measuring, so the record's own
 // pictures and analysis image stay as they were; the photograph's bytes
-// come back to it.
+// come back to it. The product's sizes are never written: the lens box
+// goes into the extra information alone.
 COMPLETION complete_values(EXT_GLASSES& record);
 
 }  // namespace frame_analysis

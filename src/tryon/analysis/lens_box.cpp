@@ -175,10 +175,11 @@ void PROC_GLASSES::check_box_measures(const char* routine) const {
             (where + "scheibenhoehe_synch").c_str());
 }
 
-void PROC_GLASSES::compute_box_measures(int n) {
+void PROC_GLASSES::compute_box_measures(int n) { compute_box_measures_at(n, height() / 2, width() / 4); }
+
+void PROC_GLASSES::compute_box_measures_at(int n, int row, int column) {
+    require(is_within_image(row, column), "PROC_GLASSES.compute_box_measures_at: is_within_image");
     set_error(false);
-    const int row = height() / 2;
-    const int column = width() / 4;
     if (!is_glass(item(row, column))) {
         set_error(true);
         return;

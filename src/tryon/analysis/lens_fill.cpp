@@ -17,6 +17,7 @@
 
 void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
     set_error(false);
+    clear_for_new_lens(new_lens);
     put_new_lens_all_sectors_method2(new_lens);
     set_lens_colour(new_lens);
     require(lens_pixel() == new_lens, "PROC_GLASSES.locate_and_color_lens: lens_pixel_is_set");
@@ -72,6 +73,28 @@ private:
 };
 
 }  // namespace
+
+void PROC_GLASSES::clear_for_new_lens(const PIXEL& new_lens) {
+    const int t = background_lower_threshold();
+    const PIXEL background_grey(t, t, t);
+    const PIXEL nudged(new_lens.red(), new_lens.green(),
+                       new_lens.blue() < max_byte ? new_lens.blue() + 1 : new_lens.blue() - 1);
+    const bool own_lens = is_lens_visible();
+    const PIXEL own = lens_pixel();
+    const LENS_PIXELS pixels(*this);
+    // Run by run: a run of one colour is painted with one call.
+    for (int r = 0; r < height(); ++r) {
+        for (int c = 0; c < width(); ++c) {
+            const PIXEL p = pixels.at(r, c);
+            const bool is_own = own_lens && p.has_same_rgb(own);
+            if (!is_own && !p.has_same_rgb(new_lens)) continue;
+            int last = c;
+            while (last + 1 < width() && pixels.at(r, last + 1).has_same_rgb(p)) ++last;
+            put_run(is_own ? background_grey : nudged, r, c, last);
+            c = last;
+        }
+    }
+}
 
 template <typename HIT_TEST>
 int PROC_GLASSES::next_col(int row, int column, int step, HIT_TEST is_hit) const {

@@ -188,6 +188,9 @@ public:
     // the rims; has_error_occurred when that point is no glass. Stored in
     // the record when plausible.
     void compute_box_measures(int n);
+    // The same from a lens centre found otherwise (a frame off the
+    // picture's middle). Contract "is_within_image".
+    void compute_box_measures_at(int n, int row, int column);
     // The outer boundary column (row) of the lens opening from a glass pixel
     // in direction s along the row (column); 0 when no rim is found.
     // Contracts "start_is_within_image", "start_pixel_is_glass",
@@ -211,8 +214,16 @@ public:
 
     // ---- lens location and fill (lens_fill.cpp)
     // Finds both lenses and paints them in the colour, which becomes the
-    // lens colour. has_error_occurred tells of a runaway fill.
+    // lens colour. has_error_occurred tells of a runaway fill. The picture
+    // is cleared for the fill first (clear_for_new_lens).
     void locate_and_color_lens(const PIXEL& new_lens);
+    // The later steps know lens pixels by their exact colour alone, so only
+    // the filled pixels may carry it: a frame's own lens becomes background
+    // (grey at the lower threshold), which the fill then finds as the lens
+    // opening, and every other pixel of the new colour (a black background
+    // turned negative holds the complement of a black tint) moves one step
+    // of blue off it, which no eye sees.
+    void clear_for_new_lens(const PIXEL& new_lens);
     void put_new_lens_all_sectors_method2(const PIXEL& new_lens);
     // One lens from the seed point (row, column).
     void put_new_lens_method2(const PIXEL& new_lens, int row, int column);

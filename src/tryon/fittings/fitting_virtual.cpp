@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "imaging/reference_points.h"
@@ -22,6 +23,19 @@ std::shared_ptr<FITTING_VIRTUAL> FITTING_VIRTUAL::make(std::shared_ptr<EXT_GLASS
 
 // ---------------------------------------------------------------- the merge
 
+namespace {
+
+// A prepared frame picture shows a frame when at least one in a thousand of
+// its pixels is painted (the share the frame analysis asks of a photograph
+// before it measures one): a blank photograph with stored values shows
+// nothing, or a few grains, and is refused like one without values.
+bool shows_a_frame(const PARTIAL_COVER& cover) {
+    const auto picture = static_cast<std::int64_t>(cover.fg_width()) * cover.fg_height();
+    return static_cast<std::int64_t>(cover.foreground().size()) * 1000 >= picture && !cover.foreground().empty();
+}
+
+}  // namespace
+
 double FITTING_VIRTUAL::frame_to_portrait_factor(double frame_scale, double portrait_scale, int portrait_width,
                                                  int frame_width) {
     double e = 0.0;
@@ -38,86 +52,119 @@ double FITTING_VIRTUAL::frame_to_portrait_factor(double frame_scale, double port
 
 void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     require(is_analyze_condition_satisfied(), "FITTING_VIRTUAL.analyse_and_merge: analyse_condition");
-    // 0. A frame without the stored values the merge needs (a model without
-    //    extra information, a shop's catalogue never analysed) is measured
-    //    first; one whose photograph shows no frame is not laid on the face.
+    if (!has_usable_photo()) return refuse_photo();
+    // Everything below changes the working copy's analysis image only.
+    const std::shared_ptr<EXT_GLASSES> work = frame_->copy();
+    const std::shared_ptr<PROC_GLASSES> glasses = working_analysis(*work);
+    const std::shared_ptr<PROC_PORTRAIT> portrait = ext_portrait()->proc_portrait();
+    bool painted = false;
+    if (glasses) {
+        place_reference_point(*glasses, *portrait, work->zusatzinfo());
+        if (keep_original_lens)
+            keep_own_lens(*glasses);
+        else
+            fill_lenses_with_new_colour(*glasses);
+        bring_to_portrait_size(*glasses);
+        turn_with_eye_line(*glasses, *portrait);
+        painted = paint_onto(portrait, glasses);
+    }
+    // The cover keeps what it paints; the working copy's pictures go.
+    work->delete_images();
+    if (!painted) return refuse_photo();
+    require(merged_image() != nullptr, "FITTING_VIRTUAL.analyse_and_merge: merged_image_exists");
+}
+
+bool FITTING_VIRTUAL::has_usable_photo() {
+    // A frame without the stored values the merge needs (a model without
+    // extra information, a shop's catalogue never analysed) is measured
+    // first, once; one whose photograph shows no frame is not laid on.
     if (photo_ == PHOTO::unchecked) {
         photo_ = frame_analysis::complete_values(*frame_) == frame_analysis::COMPLETION::unusable ? PHOTO::unusable
                                                                                                 : PHOTO::usable;
     }
-    if (photo_ == PHOTO::unusable) return refuse_photo();
-    // 1. Everything below changes the working copy's analysis image only; the
-    //    photograph bytes it read go back to the list record for next time.
-    const std::shared_ptr<EXT_GLASSES> work = frame_->copy();
-    const std::shared_ptr<PROC_GLASSES> glasses = work->proc_glasses();
-    const std::shared_ptr<PROC_PORTRAIT> portrait = ext_portrait()->proc_portrait();
-    frame_->set_bild_string_like(*work);
-    if (!work->is_image_ok()) {
-        // Damaged photograph bytes decode to a white placeholder.
-        work->delete_images();
-        return refuse_photo();
-    }
+    return photo_ == PHOTO::usable;
+}
+
+std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& work) const {
+    const std::shared_ptr<PROC_GLASSES> glasses = work.proc_glasses();
+    // The photograph bytes the copy read go back to the list record for next time.
+    frame_->set_bild_string_like(work);
+    // Damaged photograph bytes decode to a white placeholder.
+    if (!work.is_image_ok()) return nullptr;
     // The stored thresholds of a photograph on a dark background are those
     // of its negative: the background is cleaned, the lens filled and the
-    // picture reduced on the negative, and it is turned back before painting.
+    // picture reduced on the negative; it is turned back before painting.
     glasses->bring_into_polarity();
+    // A photograph kept as JPEG does not keep one exact lens colour: its
+    // tinted lenses are painted in the stored lens colour again.
+    frame_analysis::paint_lens_colour(*glasses);
+    return glasses;
+}
 
-    // 2. - 6. Real size and the reference point: the symmetry axis, a fifth
-    //    of the eye distance (in frame pixels) below the upper edge.
-    const int t0 = glasses->background_lower_threshold();
-    const double e = frame_to_portrait_factor(glasses->scale_in_pixels_per_mm(), portrait->scale_in_pixels_per_mm(),
-                                              portrait->width(), glasses->width());
-    const int dy = static_cast<int>(reference_points::rounded(0.2 * portrait->eye_distance_in_pixel() / e));
-    const B_ZUSATZINFO& stored = work->zusatzinfo();
-    glasses->set_hotspots(std::make_shared<HOTSPOT_ARRAY>(1, std::vector<int>{stored.symmetry_axis}),
-                          std::make_shared<HOTSPOT_ARRAY>(1, std::vector<int>{stored.upper_edge + dy}));
-    scale_ = e;
+void FITTING_VIRTUAL::place_reference_point(PROC_GLASSES& glasses, const PROC_PORTRAIT& portrait,
+                                            const B_ZUSATZINFO& stored) {
+    scale_ = frame_to_portrait_factor(glasses.scale_in_pixels_per_mm(), portrait.scale_in_pixels_per_mm(),
+                                      portrait.width(), glasses.width());
+    // A fifth of the eye distance, in frame photograph pixels.
+    const int dy = static_cast<int>(reference_points::rounded(0.2 * portrait.eye_distance_in_pixel() / scale_));
+    glasses.set_hotspots(std::make_shared<HOTSPOT_ARRAY>(1, std::vector<int>{stored.symmetry_axis}),
+                         std::make_shared<HOTSPOT_ARRAY>(1, std::vector<int>{stored.upper_edge + dy}));
+}
 
-    // 7. The lens: the frame's own, or filled with the chosen colour.
-    if (keep_original_lens) {
-        reset_lens_pixel();
-        glasses->threshold_background(1.0);
+void FITTING_VIRTUAL::keep_own_lens(PROC_GLASSES& glasses) {
+    reset_lens_pixel();
+    glasses.threshold_background(1.0);
+}
+
+void FITTING_VIRTUAL::fill_lenses_with_new_colour(PROC_GLASSES& glasses) {
+    const int threshold_before = glasses.background_lower_threshold();
+    // On a negative the lens is filled with the complement, which turns
+    // into the chosen colour when the picture is turned back.
+    const PIXEL painted = glasses.in_present_polarity(new_lens_pix_);
+    glasses.locate_and_color_lens(painted);
+    set_error(glasses.has_error_occurred());
+    active_lens_pix_ = COLOR(new_lens_pix_);
+    // The lens pixels must lie below the threshold to be kept as lens by
+    // the reduction: a lens lighter than the threshold raises it.
+    const int a = lens_background_grey(painted);
+    if (threshold_before < a) {
+        glasses.uniform_background_with_lens(a, a, a, painted);
+        glasses.set_background_lower_threshold(a);
     } else {
-        // On a negative the lens is filled with the complement, which turns
-        // into the chosen colour when the picture is turned back.
-        const PIXEL painted = glasses->in_present_polarity(new_lens_pix_);
-        glasses->locate_and_color_lens(painted);
-        set_error(glasses->has_error_occurred());
-        active_lens_pix_ = COLOR(new_lens_pix_);
-        const int a = lens_background_grey(painted);
-        if (t0 < a) {
-            glasses->uniform_background_with_lens(a, a, a, painted);
-            glasses->set_background_lower_threshold(a);
-        } else {
-            glasses->threshold_background(1.0);
-        }
+        glasses.threshold_background(1.0);
     }
+}
 
-    // 8. - 9. The reduction with alpha takes factors below 1 only: an
-    //    enlargement overshoots by a tenth and is reduced back.
+void FITTING_VIRTUAL::bring_to_portrait_size(PROC_GLASSES& glasses) {
+    // The reduction with alpha takes factors below 1 only: an enlargement
+    // overshoots by a tenth and is reduced back.
     if (scale_ >= 1.0) {
-        glasses->scale(scale_ * 1.1);
+        glasses.scale(scale_ * 1.1);
         scale_ = 1.0 / 1.1;
     }
-    glasses->reduce_with_alpha(scale_);
+    glasses.reduce_with_alpha(scale_);
+}
 
-    // 10. - 11. Turned with the eye line; painted as a positive, the lens
-    //    colour turned back with the pixels.
-    const double angle = portrait->angle_eye_line();
-    if (std::abs(angle) > min_rotation) glasses->rotate_with_alpha(angle);
+void FITTING_VIRTUAL::turn_with_eye_line(PROC_GLASSES& glasses, const PROC_PORTRAIT& portrait) {
+    const double angle = portrait.angle_eye_line();
+    if (std::abs(angle) > min_rotation) glasses.rotate_with_alpha(angle);
+}
+
+bool FITTING_VIRTUAL::paint_onto(const std::shared_ptr<PROC_PORTRAIT>& portrait,
+                                 const std::shared_ptr<PROC_GLASSES>& glasses) {
+    // Painted as a positive: the lens colour turns back with the pixels.
     if (glasses->is_negative()) glasses->negative();
-
-    // 12. A new cover paints the frame into the portrait.
     cover_ = std::make_shared<PARTIAL_COVER>(portrait);
     cover_->set_foreground_source(glasses);
     cover_->set_scale(scale_);
     cover_->set_by_foreground_source();
+    if (!shows_a_frame(*cover_)) {
+        cover_ = nullptr;
+        return false;
+    }
     cover_->set_hotspot(glasses->hotspots_x()->item(1), glasses->hotspots_y()->item(1));
     cover_->paint();
-
-    // 13. The cover keeps what it paints; the working copy's pictures go.
-    work->delete_images();
-    require(merged_image() != nullptr, "FITTING_VIRTUAL.analyse_and_merge: merged_image_exists");
+    return true;
 }
 
 void FITTING_VIRTUAL::refuse_photo() {

@@ -25,6 +25,8 @@
 
 #include "colour/color.h"
 #include "imaging/pixel.h"
+#include "tryon/analysis/proc_glasses.h"
+#include "tryon/analysis/proc_portrait.h"
 #include "tryon/fittings/fitting.h"
 #include "tryon/overlay/partial_cover.h"
 #include "tryon/records/ext_glasses.h"
@@ -138,6 +140,30 @@ protected:
 
 private:
     FITTING_VIRTUAL() = default;
+
+    // ---- the steps of the merge, in their order
+    // Whether the frame's photograph can be laid on a face; missing stored
+    // values are measured on the first call.
+    bool has_usable_photo();
+    // The working copy's frame analysis in the polarity it is worked on;
+    // null when its photograph cannot be decoded.
+    std::shared_ptr<PROC_GLASSES> working_analysis(EXT_GLASSES& work) const;
+    // The frame-to-portrait factor (scale) and the reference point: the
+    // stored symmetry axis, a fifth of the eye distance below the stored
+    // upper edge, so that move_to with the eyes' centre puts the bridge
+    // between the eyes.
+    void place_reference_point(PROC_GLASSES& glasses, const PROC_PORTRAIT& portrait, const B_ZUSATZINFO& stored);
+    // The frame's own lens (clear, or its stored colour) on a cleaned background.
+    void keep_own_lens(PROC_GLASSES& glasses);
+    // Both lenses filled with the chosen colour, which alone is lens after.
+    void fill_lenses_with_new_colour(PROC_GLASSES& glasses);
+    // Scaled to the portrait's real size, with the alpha plane.
+    void bring_to_portrait_size(PROC_GLASSES& glasses);
+    // Turned with an eye line tilted more than min_rotation.
+    static void turn_with_eye_line(PROC_GLASSES& glasses, const PROC_PORTRAIT& portrait);
+    // A new cover paints the frame, as a positive, into the portrait; false
+    // (no cover, nothing painted) when the prepared picture shows no frame.
+    bool paint_onto(const std::shared_ptr<PROC_PORTRAIT>& portrait, const std::shared_ptr<PROC_GLASSES>& glasses);
     // The photograph shows no frame: nothing is painted, now or later.
     void refuse_photo();
 

@@ -402,6 +402,14 @@ void EXT_GLASSES::set_scale_vertical(int scheibenhoehe_in_pixel) {
         derive_scheibenhoehe(scheibenhoehe_in_pixel, zusatzinfo_->scheibenbreite_in_pixel);
 }
 
+void EXT_GLASSES::set_lens_box_in_pixel(int scheibenbreite_in_pixel, int scheibenhoehe_in_pixel) {
+    require(scheibenbreite_in_pixel >= 0 && scheibenhoehe_in_pixel >= 0, "EXT_GLASSES.set_lens_box_in_pixel: nonneg");
+    if (may_write(zusatzinfo_->scheibenbreite_in_pixel))
+        put_zusatzinfo(H_ZUSATZINFO::id_scheibenbreite_in_pixel, integer_text(scheibenbreite_in_pixel));
+    if (may_write(zusatzinfo_->scheibenhoehe_in_pixel))
+        put_zusatzinfo(H_ZUSATZINFO::id_scheibenhoehe_in_pixel, integer_text(scheibenhoehe_in_pixel));
+}
+
 void EXT_GLASSES::set_height_base(int row, int column) {
     if (!is_overwrite_on_ && !(is_trivial(zusatzinfo_->base_row) && is_trivial(zusatzinfo_->base_column))) return;
     put_zusatzinfo(H_ZUSATZINFO::id_base_row, integer_text(row));

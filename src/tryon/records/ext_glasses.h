@@ -209,6 +209,10 @@ public:
     // the manufacturer records frame heights.
     void set_scale_horizontal(int scheibenbreite_in_pixel) override;
     void set_scale_vertical(int scheibenhoehe_in_pixel) override;
+    // The lens box alone, each guarded: the try-on's own measuring of a
+    // frame without values never changes the sizes a customer buys.
+    // Contract "nonneg".
+    void set_lens_box_in_pixel(int scheibenbreite_in_pixel, int scheibenhoehe_in_pixel);
     // Both or neither: when overwriting or both stored values are 0.
     void set_height_base(int row, int column) override;
     void set_thickness(double thickness);

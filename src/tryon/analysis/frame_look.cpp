@@ -1,0 +1,89 @@
+// How the frame looks, measured on its photograph: the thickness of its rim
+// and its colour, and their storage with the catalogue frame (thickness,
+// frame grey, colour name with hue and saturation), which the frame search
+// ranks and filters by.
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "colour/color.h"
+#include "colour/histogram_named_colors.h"
+#include "tryon/analysis/frame_measures.h"
+#include "tryon/records/ext_glasses.h"
+
+namespace frame_analysis {
+
+namespace {
+
+// Calls take(row, column) for every pixel of the upper rim's runs: down
+// from the first frame pixel in each column of the middle half of the left
+// lens, as long as the pixels are frame. Returns the runs' lengths.
+template <typename TAKE>
+std::vector<int> upper_rim_runs(const PROC_GLASSES& glasses, TAKE take) {
+    std::vector<int> runs;
+    const int axis = glasses.symmetry_axis();
+    const int left = glasses.left_edge();
+    if (axis <= 0 || left >= axis) return runs;
+    const int quarter = (axis - left) / 4;
+    for (int c = left + quarter; c <= axis - quarter; ++c) {
+        int r = 0;
+        while (r < glasses.height() && !glasses.is_frame(glasses.item(r, c))) ++r;
+        if (r == glasses.height()) continue;
+        int run = 0;
+        for (; r + run < glasses.height() && glasses.is_frame(glasses.item(r + run, c)); ++run) take(r + run, c);
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+int median_of(std::vector<int>& values) {
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The one table of named colours frame colours are named with: a colour
+// takes the nearest name, however far it lies.
+const HISTOGRAM_NAMED_COLORS& named_colours() {
+    static const std::unique_ptr<const HISTOGRAM_NAMED_COLORS> names = [] {
+        auto table = std::make_unique<HISTOGRAM_NAMED_COLORS>();
+        table->set_too_different_to_compare(std::numeric_limits<int>::max());
+        return table;
+    }();
+    return *names;
+}
+
+}  // namespace
+
+double rim_thickness(const PROC_GLASSES& glasses) {
+    std::vector<int> runs = upper_rim_runs(glasses, [](int, int) {});
+    return runs.empty() ? 0.0 : median_of(runs);
+}
+
+std::optional<PIXEL> frame_colour(const PROC_GLASSES& glasses) {
+    std::array<std::vector<int>, 3> channels;
+    upper_rim_runs(glasses, [&](int r, int c) {
+        const PIXEL p = glasses.item(r, c);
+        channels[0].push_back(p.red());
+        channels[1].push_back(p.green());
+        channels[2].push_back(p.blue());
+    });
+    if (channels[0].empty()) return std::nullopt;
+    const PIXEL seen(median_of(channels[0]), median_of(channels[1]), median_of(channels[2]));
+    return glasses.is_negative() ? seen.complement() : seen;
+}
+
+void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL& colour) {
+    record.set_thickness(rim_thickness);
+    record.set_fg_gray90(colour.gray());
+    // The name of the nearest named colour, with the colour's own hue (−1
+    // for a grey frame) and saturation.
+    if (const std::shared_ptr<COLOR> named = named_colours().bin(colour)) {
+        const COLOR measured(named->name(), colour.red(), colour.green(), colour.blue());
+        record.set_color(&measured);
+    }
+}
+
+}  // namespace frame_analysis

@@ -1,0 +1,238 @@
+// A shop's own frame photographs without analysis values, measured by the
+// program: on white, mid-grey (both sides of 128), black and gradient
+// backdrops, with clear, light, dark and fading tints, small and large,
+// touching the picture's top or cut at its sides. Each is measured as it
+// was drawn (polarity, symmetry axis, upper edge, lens box, a tinted lens's
+// colour, rim thickness and frame colour) or, when too small to measure,
+// refused; the product's sizes are never changed by the measuring.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fitting_test_support.h"
+#include "shop_frame_photos.h"
+#include "tryon/analysis/frame_measures.h"
+#include "tryon/fittings/fitting_virtual.h"
+
+using namespace shop_frame_photos;
+
+namespace {
+
+struct CASE {
+    const char* what;
+    SHOP_FRAME frame;
+    // A picture this small may be refused instead of measured.
+    bool may_be_refused = false;
+};
+
+SHOP_FRAME on(PIXEL backdrop, PIXEL rim) {
+    SHOP_FRAME f;
+    f.background = backdrop;
+    f.rim_colour = rim;
+    return f;
+}
+
+SHOP_FRAME tinted(PIXEL tint, double dark, bool fades = false) {
+    SHOP_FRAME f;
+    f.tint = tint;
+    f.tint_dark = dark;
+    f.tint_fades = fades;
+    return f;
+}
+
+SHOP_FRAME sized(int width, int height, PIXEL backdrop = PIXEL(244, 244, 242), PIXEL rim = PIXEL(22, 22, 24)) {
+    SHOP_FRAME f = on(backdrop, rim);
+    f.width = width;
+    f.height = height;
+    return f;
+}
+
+const PIXEL black_rim(18, 18, 20), white_rim(248, 248, 246), silver_rim(196, 198, 204);
+
+std::vector<CASE> shop_photos() {
+    std::vector<CASE> cases = {
+        {"white backdrop, black frame", SHOP_FRAME{}},
+        {"grey 60, black frame", on(PIXEL(60, 60, 60), PIXEL(8, 8, 10))},
+        {"grey 100, black frame", on(PIXEL(100, 100, 100), black_rim)},
+        {"grey 125, black frame", on(PIXEL(125, 125, 124), black_rim)},
+        {"grey 130, white frame", on(PIXEL(130, 130, 130), white_rim)},
+        {"grey 140, silver frame", on(PIXEL(140, 140, 142), silver_rim)},
+        {"grey 200, white frame", on(PIXEL(200, 200, 200), white_rim)},
+        {"black backdrop, white frame", on(PIXEL(14, 14, 14), white_rim)},
+        {"light tint", tinted(PIXEL(150, 100, 40), 0.25)},
+        {"45 % tint", tinted(PIXEL(60, 80, 50), 0.45)},
+        {"60 % tint", tinted(PIXEL(40, 40, 40), 0.60)},
+        {"85 % sunglasses", tinted(PIXEL(0, 0, 0), 0.85)},
+        {"80 % brown sunglasses", tinted(PIXEL(40, 25, 10), 0.80)},
+        {"fading tint", tinted(PIXEL(10, 10, 10), 0.85, true)},
+        {"small 240 px", sized(240, 112), true},
+        {"small 240 px, black backdrop", sized(240, 112, PIXEL(12, 12, 12), white_rim), true},
+        {"small 320 px", sized(320, 150), true},
+        {"small 400 px on grey 110", sized(400, 186, PIXEL(110, 110, 110), black_rim), true},
+    };
+    for (const int width : {240, 320}) {
+        SHOP_FRAME thin = sized(width, width * 46 / 100);
+        thin.rim_thickness = 1.5;
+        cases.push_back({"small, thin metal rim", thin, true});
+        thin.background = PIXEL(16, 16, 16);
+        thin.rim_colour = silver_rim;
+        cases.push_back({"small, thin silver rim on black", thin, true});
+    }
+    SHOP_FRAME gradient;
+    gradient.background = PIXEL(196, 196, 196);
+    gradient.background_end = PIXEL(246, 246, 246);
+    cases.push_back({"gradient backdrop", gradient});
+    SHOP_FRAME top;
+    top.touches_top = true;
+    top.height = 300;
+    cases.push_back({"rim touching the top", top});
+    SHOP_FRAME cut;
+    cut.cut_at_sides = true;
+    cut.frame_shift = 40;
+    cases.push_back({"temples cut at both sides, frame right of the middle", cut});
+    cut.frame_shift = -30;
+    cut.background = PIXEL(90, 90, 90);
+    cut.rim_colour = black_rim;
+    cases.push_back({"temples cut at both sides on grey 90, frame left of the middle", cut});
+    return cases;
+}
+
+int channel_difference(const PIXEL& a, const PIXEL& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+}  // namespace
+
+TEST(ShopFramePhotos, TheDrawingSaysWhatItDrew) {
+    SHOP_FRAME f;
+    f.tint = PIXEL(0, 0, 0);
+    f.tint_dark = 0.5;
+    const SHOP_PHOTO photo = draw(f);
+    const DRAWN& d = photo.drawn;
+    EXPECT_FALSE(photo.jpeg.empty());
+    EXPECT_EQ(d.symmetry_axis, 500);
+    EXPECT_NEAR(d.lens_box_width(), 324, 2);
+    EXPECT_LT(d.upper_edge, d.opening_top);
+    ASSERT_TRUE(d.lens_colour);
+    EXPECT_EQ(d.lens_colour->red(), 122);
+    const auto at = [&](int r, int c) {
+        const std::size_t i = (static_cast<std::size_t>(r) * photo.width + c) * 3;
+        return PIXEL(static_cast<unsigned char>(photo.rgb[i]), static_cast<unsigned char>(photo.rgb[i + 1]),
+                     static_cast<unsigned char>(photo.rgb[i + 2]));
+    };
+    const int middle_row = (d.opening_top + d.opening_bottom) / 2;
+    EXPECT_LE(channel_difference(at(middle_row, (d.opening_left + d.opening_right) / 2), *d.lens_colour), 2);
+    EXPECT_LE(channel_difference(at(middle_row, d.opening_left - 4), f.rim_colour), 2);
+    SHOP_FRAME top;
+    top.touches_top = true;
+    top.height = 300;
+    EXPECT_EQ(draw(top).drawn.upper_edge, 0);
+}
+
+// Every photograph through the program's own measuring, as the try-on runs
+// it before the first merge of a frame without values.
+TEST(ShopFramePhotos, AreMeasuredAsDrawnOrRefused) {
+    MYSQL_DB db;
+    for (const CASE& c : shop_photos()) {
+        SCOPED_TRACE(c.what);
+        const SHOP_PHOTO photo = draw(c.frame);
+        const DRAWN& d = photo.drawn;
+        auto record = record_without_values(db, photo);
+        const frame_analysis::COMPLETION completion = frame_analysis::complete_values(*record);
+        // The product's sizes are what the customer buys: never measured.
+        EXPECT_EQ(record->produkt().scheibenbreite, 50);
+        EXPECT_EQ(record->produkt().scheibenhoehe, 0);
+        if (c.may_be_refused && completion == frame_analysis::COMPLETION::unusable) continue;
+        EXPECT_EQ(completion, frame_analysis::COMPLETION::measured);
+        if (completion != frame_analysis::COMPLETION::measured) continue;
+        const B_ZUSATZINFO& stored = record->zusatzinfo();
+        const double w = photo.width;
+        EXPECT_EQ(stored.bg_dark, !d.frame_darker) << "polarity";
+        EXPECT_NEAR(stored.symmetry_axis, d.symmetry_axis, std::max(2.0, w / 200));
+        EXPECT_NEAR(stored.upper_edge, d.upper_edge, std::max(2.0, w / 250));
+        // The lens box gives the size on the face: within a few per cent.
+        EXPECT_NEAR(stored.scheibenbreite_in_pixel, d.lens_box_width(), std::max(2.0, 0.03 * d.lens_box_width()));
+        if (stored.scheibenhoehe_in_pixel > 0) {
+            EXPECT_NEAR(stored.scheibenhoehe_in_pixel, d.lens_box_height(), std::max(2.0, 0.05 * d.lens_box_height()));
+        }
+        if (d.lens_colour) {
+            EXPECT_TRUE(record->is_there_lens_pixel()) << "a tinted lens keeps its colour";
+            if (record->is_there_lens_pixel()) {
+                EXPECT_LE(channel_difference(record->lens_pixel(), *d.lens_colour), c.frame.tint_fades ? 40 : 10);
+            }
+        } else {
+            EXPECT_FALSE(record->is_there_lens_pixel()) << "a clear lens has no lens colour";
+        }
+        // The rim and the frame's colour, measured too.
+        EXPECT_NEAR(stored.thickness, d.rim_thickness, std::max(1.5, 0.3 * d.rim_thickness));
+        // A rim of a pixel or two shows blended with the backdrop.
+        EXPECT_NEAR(stored.fg_gray90, c.frame.rim_colour.gray(), d.rim_thickness < 4 ? 60 : 25);
+        EXPECT_TRUE(stored.color && !stored.color->empty()) << "a colour name";
+        EXPECT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::stored) << "measured once";
+    }
+}
+
+// A frame measured on a maker who records no frame heights: the lens
+// height stated in the catalogue stays, in memory and so on every page and
+// in the booking.
+TEST(ShopFramePhotos, MeasuringNeverChangesTheProductsSizes) {
+    MYSQL_DB db;
+    for (const bool records_heights : {false, true}) {
+        const SHOP_PHOTO photo = draw(SHOP_FRAME{});
+        auto record = record_without_values(db, photo, 31, 38);
+        record->hersteller().erfasst_gestell_hoehe = records_heights;
+        ASSERT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::measured);
+        EXPECT_EQ(record->produkt().scheibenhoehe, 38);
+        EXPECT_EQ(record->produkt().scheibenbreite, 50);
+    }
+}
+
+// A photograph in which nothing stands out from its backdrop is refused,
+// whatever its grey.
+TEST(ShopFramePhotos, OnlyAPictureWithoutAFrameIsRefused) {
+    MYSQL_DB db;
+    for (const int grey : {20, 90, 128, 170, 245}) {
+        SHOP_FRAME f = on(PIXEL(grey, grey, grey), PIXEL(grey, grey, grey));
+        const SHOP_PHOTO photo = draw(f);
+        auto record = record_without_values(db, photo);
+        EXPECT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::unusable) << grey;
+    }
+}
+
+// A tinted lens the program measured shows on the face as the catalogue's
+// tinted lenses do: partly opaque at both pupils, more of the eye through a
+// light lens than through a dark one.
+TEST(ShopFramePhotos, AMeasuredTintShowsOnTheFaceThroughItsLens) {
+    MYSQL_DB db;
+    const portrait_test::EYES eyes{235, 200, 365, 200};
+    std::vector<int> skin_shown;
+    for (const double dark : {0.45, 0.85}) {
+        SCOPED_TRACE(dark);
+        const SHOP_PHOTO photo = draw(tinted(PIXEL(0, 0, 0), dark));
+        const auto fitting = FITTING_VIRTUAL::make(record_without_values(db, photo));
+        fitting->set_background(fitting_test::portrait_record(600, 400, eyes));
+        const auto put_on = [&](bool keep_original_lens) {
+            fitting->restore_bg();
+            fitting->analyse_and_merge(keep_original_lens);
+            fitting->move_to(fitting->ref_point_x(), fitting->ref_point_y());
+            return fitting->merged_image();
+        };
+        const auto merged = put_on(true);
+        ASSERT_FALSE(fitting->is_photo_unusable());
+        const PIXEL lens = fitting->ext_glasses().lens_pixel();
+        for (const auto& [x, y] : {std::pair{eyes.x1, eyes.y1}, std::pair{eyes.x2, eyes.y2}}) {
+            const PIXEL at_pupil = merged->item(y, x);
+            EXPECT_GT(channel_difference(at_pupil, fitting_test::skin), 20) << "the tint shows";
+            // Not an opaque block: the skin shows through.
+            EXPECT_LT(at_pupil.gray(), fitting_test::skin.gray());
+            EXPECT_GT(at_pupil.gray(), lens.gray() + 3);
+        }
+        skin_shown.push_back(merged->item(eyes.y1, eyes.x1).gray());
+    }
+    ASSERT_EQ(skin_shown.size(), 2u);
+    EXPECT_GT(skin_shown[0], skin_shown[1] + 15) << "more of the eye through the lighter lens";
+}

@@ -1,0 +1,102 @@
+#pragma once
+// Frame photographs as a shop has them, drawn in the tests: the front view
+// of a spectacle frame on a plain backdrop (white, any grey, black, or a
+// gradient), with clear or tinted lenses (light, dark, sunglasses, a tint
+// fading downward), from a thumbnail-sized picture up to a catalogue one,
+// framed loosely, touching the picture's top, or cropped so tight that the
+// temples run out of the picture on both sides with the frame off its
+// middle. Every picture comes with what was drawn, at the pixel centres:
+// the symmetry axis, the upper edge, the left lens opening, the rim
+// thickness and the exact colour of a tinted lens, so that a test can tell
+// what the program should measure on it.
+//
+// The drawing is deliberately not the demo catalogue's: its own shapes,
+// proportions and placement, so that the program is not fitted to one hand.
+// The frame scales with the picture: every length is a share of its width.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "imaging/pixel.h"
+
+class EXT_GLASSES;
+class MYSQL_DB;
+
+namespace shop_frame_photos {
+
+struct SHOP_FRAME {
+    // Picture size in pixels.
+    int width = 1000, height = 460;
+    PIXEL rim_colour{22, 22, 24};
+    // The rim's thickness in pixels; 0: a ninetieth of the width, at least 2.
+    double rim_thickness = 0.0;
+    // The backdrop; with background_end a gradient from the left border
+    // (background) to the right border (background_end).
+    PIXEL background{244, 244, 242};
+    std::optional<PIXEL> background_end;
+    // A tinted lens: the tint at full strength and how much of the light
+    // the lens takes (0.85: a lens 85 % dark). The lens shows the backdrop
+    // mixed with the tint by that share. With tint_fades the share falls
+    // from tint_dark at the top of the lens to a fifth of it at the bottom.
+    std::optional<PIXEL> tint;
+    double tint_dark = 0.0;
+    bool tint_fades = false;
+    // The frame's rim touches the picture's top row.
+    bool touches_top = false;
+    // The temples run out of the picture on both sides; the frame's middle
+    // then lies frame_shift pixels right of the picture's middle (negative:
+    // left), as a tight, uneven crop leaves it.
+    bool cut_at_sides = false;
+    int frame_shift = 0;
+    // The lens width the catalogue states for this frame, in millimetres.
+    int stated_lens_width_mm = 50;
+};
+
+// What the drawing put into the picture (rows from the top, columns from
+// the left), classified at the pixel centres.
+struct DRAWN {
+    // The frame's middle (the bridge centre): the middle between the outer
+    // rim columns, a half going to the right.
+    int symmetry_axis = 0;
+    // The topmost frame row in the columns up to the axis.
+    int upper_edge = 0;
+    // The left lens opening: its first and last clear column and row.
+    int opening_left = 0, opening_right = 0, opening_top = 0, opening_bottom = 0;
+    // The outer rim columns (temples not counted): what is laid on a face,
+    // in proportion to the stated lens width.
+    int rim_left = 0, rim_right = 0;
+    // The rim's thickness in pixels.
+    double rim_thickness = 0.0;
+    // Whether the frame is darker than its backdrop.
+    bool frame_darker = true;
+    // The exact colour of an evenly tinted lens (at the lens centre for a
+    // fading tint); none for a clear lens.
+    std::optional<PIXEL> lens_colour;
+
+    // The lens box as the catalogue counts it (as the lens-box measure
+    // does): from one pixel beyond the first rim pixel on either side of
+    // the opening, and from the first rim pixel above it to the first below.
+    int lens_box_width() const { return opening_right - opening_left + 4; }
+    int lens_box_height() const { return opening_bottom - opening_top + 2; }
+};
+
+struct SHOP_PHOTO {
+    SHOP_FRAME frame;
+    int width = 0, height = 0;
+    // width x height pixels, red, green, blue, row by row from the top.
+    std::string rgb;
+    // The picture as a JPEG file, as a shop's catalogue holds it.
+    std::string jpeg;
+    DRAWN drawn;
+};
+
+SHOP_PHOTO draw(const SHOP_FRAME& frame);
+
+// A frame record of the photograph as a shop's catalogue holds it: product
+// `id`, the JPEG bytes, the stated lens width (a lens height of
+// stated_lens_height_mm, 0 for none), a maker who does not record frame
+// heights, and no analysis values at all. The connection is never opened.
+std::shared_ptr<EXT_GLASSES> record_without_values(MYSQL_DB& db, const SHOP_PHOTO& photo, int id = 31,
+                                                   int stated_lens_height_mm = 0);
+
+}  // namespace shop_frame_photos

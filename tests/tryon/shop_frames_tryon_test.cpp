@@ -1,0 +1,406 @@
+// A shop's own frame photographs put on a face, with the analysis values
+// stored in the catalogue and with values the program measures itself: on
+// mid-grey backdrops both sides of 128, with light to sunglass-dark tinted
+// lenses, small, touching the photograph's top, cut at the sides. Each sits
+// on the eyes at the size the catalogue states, centred, with nothing of its
+// backdrop on the face; a tinted lens shows its own tint at both pupils,
+// and a chosen tint (black included, and every colour of the colour list on
+// a black backdrop) changes the lenses and nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "colour/histogram_named_colors.h"
+#include "fitting_test_support.h"
+#include "shop_frame_photos.h"
+#include "tryon/fittings/fitting_virtual.h"
+
+using namespace shop_frame_photos;
+
+namespace {
+
+constexpr int face_width = 600, face_height = 400;
+const portrait_test::EYES eyes{235, 200, 365, 200};
+// 130 pixels between the pupils for 65 mm: 2 pixels a millimetre.
+constexpr double face_pixels_per_mm = 2.0;
+
+int channel_difference(const PIXEL& a, const PIXEL& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+PIXEL photo_pixel(const SHOP_PHOTO& photo, int r, int c) {
+    const std::size_t i = (static_cast<std::size_t>(r) * photo.width + c) * 3;
+    return PIXEL(static_cast<unsigned char>(photo.rgb[i]), static_cast<unsigned char>(photo.rgb[i + 1]),
+                 static_cast<unsigned char>(photo.rgb[i + 2]));
+}
+
+// A grey as the analysis works on it: the negative's for a frame lighter
+// than its backdrop.
+int working_grey(const DRAWN& d, const PIXEL& p) { return d.frame_darker ? p.gray() : 255 - p.gray(); }
+
+// The analysis values the drawing gives, stored in the record: thresholds
+// between rim, lens and backdrop, polarity, axis, upper edge and lens box.
+void put_values(EXT_GLASSES& record, const SHOP_PHOTO& photo) {
+    const DRAWN& d = photo.drawn;
+    const int rim = working_grey(d, photo.frame.rim_colour), backdrop = working_grey(d, photo.frame.background);
+    int lower = (rim + backdrop) / 2;
+    if (d.lens_colour) lower = std::max(lower, (working_grey(d, *d.lens_colour) + backdrop) / 2);
+    record.set_bg_is_dark(!d.frame_darker);
+    record.set_gray(lower, backdrop, std::min(backdrop + 6, 255));
+    B_ZUSATZINFO& stored = record.zusatzinfo();
+    stored.symmetry_axis = d.symmetry_axis;
+    stored.upper_edge = d.upper_edge;
+    stored.scheibenbreite_in_pixel = d.lens_box_width();
+    stored.scheibenhoehe_in_pixel = d.lens_box_height();
+}
+
+// The catalogue's record of the photograph with its analysis values. A
+// tinted lens is kept as the catalogue keeps it: one exact colour in every
+// lens pixel, which no other pixel has, in a picture stored without loss.
+std::shared_ptr<EXT_GLASSES> record_with_values(MYSQL_DB& db, const SHOP_PHOTO& photo) {
+    auto record = record_without_values(db, photo);
+    const DRAWN& d = photo.drawn;
+    if (d.lens_colour) {
+        const PIXEL lens = *d.lens_colour;
+        const auto in_opening = [&](int r, int c) {
+            const int mirrored = 2 * d.symmetry_axis - 1 - c;
+            const auto inside = [&](int x) { return x >= d.opening_left && x <= d.opening_right; };
+            return r >= d.opening_top && r <= d.opening_bottom && (inside(c) || inside(mirrored));
+        };
+        const std::string bytes = portrait_test::bmp_of(photo.width, photo.height, [&](int r, int c) {
+            const PIXEL p = photo_pixel(photo, r, c);
+            if (in_opening(r, c) && channel_difference(p, lens) <= 4) return lens;
+            if (p.has_same_rgb(lens)) return PIXEL(p.red(), p.green(), p.blue() < 255 ? p.blue() + 1 : 254);
+            return p;
+        });
+        record->modell().set_bild_string(std::make_shared<const std::string>(bytes));
+        record->set_lens_rgb(lens.red(), lens.green(), lens.blue());
+    }
+    put_values(*record, photo);
+    return record;
+}
+
+// Where the drawn frame belongs on the face: its symmetry axis on the
+// eyes' centre, its upper edge a fifth of the eye distance above it, at the
+// size its stated lens width gives.
+struct ON_FACE {
+    const DRAWN& d;
+    double e;
+    int x(double column) const { return static_cast<int>(std::lround(300 + (column - d.symmetry_axis) * e)); }
+    int y(double row) const { return static_cast<int>(std::lround(200 - 26 + (row - d.upper_edge) * e)); }
+    // Whether (r, c) of the face lies within the box of the photograph's
+    // rows first..last and columns left..right, widened by the margin.
+    bool within(int r, int c, int first, int last, int left, int right, int margin) const {
+        return r >= y(first) - margin && r <= y(last) + margin && c >= x(left) - margin && c <= x(right) + margin;
+    }
+    bool in_lens(int r, int c, int margin) const {
+        const int mirrored_left = 2 * d.symmetry_axis - 1 - d.opening_right;
+        const int mirrored_right = 2 * d.symmetry_axis - 1 - d.opening_left;
+        return within(r, c, d.opening_top, d.opening_bottom, d.opening_left, d.opening_right, margin) ||
+               within(r, c, d.opening_top, d.opening_bottom, mirrored_left, mirrored_right, margin);
+    }
+};
+
+ON_FACE on_face(const SHOP_PHOTO& photo) {
+    const double frame_pixels_per_mm = photo.drawn.lens_box_width() / double(photo.frame.stated_lens_width_mm);
+    return ON_FACE{photo.drawn, face_pixels_per_mm / frame_pixels_per_mm};
+}
+
+using PICTURE = std::vector<PIXEL>;
+
+PICTURE picture_of(const IMAGE_PROCESSABLE& image) {
+    PICTURE p;
+    for (int r = 0; r < image.height(); ++r)
+        for (int c = 0; c < image.width(); ++c) p.push_back(image.item(r, c));
+    return p;
+}
+
+const PIXEL& at(const PICTURE& p, int r, int c) { return p[static_cast<std::size_t>(r * face_width + c)]; }
+
+// A try-on of the record on a face of plain skin, put on as the try-on page
+// does it; the picture after each put-on.
+struct TRY_ON {
+    std::shared_ptr<FITTING_VIRTUAL> fitting;
+    explicit TRY_ON(const std::shared_ptr<EXT_GLASSES>& record) : fitting(FITTING_VIRTUAL::make(record)) {
+        fitting->set_background(fitting_test::portrait_record(face_width, face_height, eyes));
+    }
+    PICTURE put_on(bool keep_original_lens) {
+        fitting->restore_bg();
+        fitting->analyse_and_merge(keep_original_lens);
+        if (!fitting->is_photo_unusable()) fitting->move_to(fitting->ref_point_x(), fitting->ref_point_y());
+        return picture_of(*fitting->merged_image());
+    }
+    PICTURE tinted(const PIXEL& colour, int alpha = 170) {
+        PIXEL tint = colour;
+        tint.put_alpha(alpha);
+        fitting->set_new_lens_color(tint);
+        return put_on(false);
+    }
+};
+
+// Where a chosen tint may change the picture with the frame's own lens: in
+// the lenses, and at the frame's soft outer edge, whose blend with the
+// backdrop grey the fill sets may shift a little; never where the face
+// shows plain, nor on the rim itself.
+template <typename LENS>
+auto tint_place(const PICTURE& own, LENS in_lens) {
+    return [&own, in_lens](int r, int c) {
+        const int edge = channel_difference(at(own, r, c), fitting_test::skin);
+        return in_lens(r, c) || (edge > 0 && edge <= 30);
+    };
+}
+
+struct CHANGES {
+    int count = 0, outside = 0;
+};
+
+// The pixels in which b differs from a by more than the limit, and how many
+// of them lie outside the place.
+template <typename PLACE>
+CHANGES changes(const PICTURE& a, const PICTURE& b, int limit, PLACE in_place) {
+    CHANGES result;
+    for (int r = 0; r < face_height; ++r)
+        for (int c = 0; c < face_width; ++c) {
+            if (channel_difference(at(a, r, c), at(b, r, c)) <= limit) continue;
+            ++result.count;
+            if (!in_place(r, c)) ++result.outside;
+        }
+    return result;
+}
+
+const PICTURE& plain_face() {
+    static const PICTURE face(static_cast<std::size_t>(face_width * face_height), fitting_test::skin);
+    return face;
+}
+
+// A photograph and what it shows, by name.
+using CASE = std::pair<const char*, SHOP_FRAME>;
+
+// The program's own measuring may refuse a photograph this narrow.
+bool may_be_refused(const SHOP_FRAME& f) { return f.width < 480; }
+
+std::vector<CASE> shop_photos() {
+    std::vector<CASE> cases;
+    SHOP_FRAME f;
+    cases.push_back({"white backdrop", f});
+    f.background = PIXEL(104, 104, 104);
+    f.rim_colour = PIXEL(16, 16, 18);
+    cases.push_back({"grey 104, black frame", f});
+    f.background = PIXEL(150, 150, 152);
+    f.rim_colour = PIXEL(240, 240, 238);
+    cases.push_back({"grey 150, white frame", f});
+    f.background = PIXEL(12, 12, 12);
+    f.rim_colour = PIXEL(236, 236, 236);
+    cases.push_back({"black backdrop, white frame", f});
+    const auto tinted = [](const char* what, PIXEL tint, double dark) {
+        SHOP_FRAME lens;
+        lens.tint = tint;
+        lens.tint_dark = dark;
+        return CASE{what, lens};
+    };
+    cases.push_back(tinted("light tint", PIXEL(150, 100, 40), 0.25));
+    cases.push_back(tinted("45 % tint", PIXEL(60, 80, 50), 0.45));
+    cases.push_back(tinted("60 % tint", PIXEL(40, 40, 40), 0.60));
+    cases.push_back(tinted("85 % sunglasses", PIXEL(0, 0, 0), 0.85));
+    CASE on_black = tinted("60 % tint, white frame on black", PIXEL(60, 80, 50), 0.60);
+    on_black.second.background = PIXEL(12, 12, 12);
+    on_black.second.rim_colour = PIXEL(236, 236, 236);
+    cases.push_back(on_black);
+    // A small photograph, and frames at the photograph's edges: the rim at
+    // its top, the temples cut at both sides with the frame off its middle.
+    const auto shaped = [](const char* what, int width, int height, bool touches_top, int cut_shift, int backdrop) {
+        SHOP_FRAME frame;
+        frame.width = width;
+        frame.height = height;
+        frame.touches_top = touches_top;
+        frame.cut_at_sides = cut_shift != 0;
+        frame.frame_shift = cut_shift;
+        if (backdrop < 128) frame.background = PIXEL(backdrop, backdrop, backdrop);
+        return CASE{what, frame};
+    };
+    cases.push_back(shaped("small 400 px", 400, 186, false, 0, 244));
+    cases.push_back(shaped("rim touching the top", 1000, 300, true, 0, 244));
+    cases.push_back(shaped("temples cut at both sides", 1000, 460, false, 40, 244));
+    cases.push_back(shaped("temples cut at both sides on grey 90, far left", 1000, 460, false, -70, 90));
+    return cases;
+}
+
+// The rows and columns the frame covers in the photograph, temples
+// included: where it differs clearly from its backdrop.
+struct EXTENT {
+    int left, right, top, bottom;
+};
+
+EXTENT extent_of(const SHOP_PHOTO& photo) {
+    EXTENT e{photo.width, -1, photo.height, -1};
+    for (int r = 0; r < photo.height; ++r)
+        for (int c = 0; c < photo.width; ++c) {
+            if (channel_difference(photo_pixel(photo, r, c), photo.frame.background) <= 30) continue;
+            e.left = std::min(e.left, c);
+            e.right = std::max(e.right, c);
+            e.top = std::min(e.top, r);
+            e.bottom = std::max(e.bottom, r);
+        }
+    return e;
+}
+
+// Everything one put-on of the photograph must show; with values measured
+// by the program, a photograph too small to measure may be refused.
+void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLASSES>& record, bool measured) {
+    const DRAWN& d = photo.drawn;
+    const ON_FACE face = on_face(photo);
+    TRY_ON tryon(record);
+    const PICTURE own = tryon.put_on(true);
+    if (measured && may_be_refused(photo.frame) && tryon.fitting->is_photo_unusable()) return;
+    ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+
+    // The rim around both eyes.
+    const auto changed = [&](int r, int col) { return channel_difference(at(own, r, col), fitting_test::skin) > 30; };
+    for (const int eye_x : {eyes.x1, eyes.x2}) {
+        const auto any = [&](int from, int to, bool along_row) {
+            for (int k = from; k <= to; ++k)
+                if (along_row ? changed(eyes.y1, k) : changed(k, eye_x)) return true;
+            return false;
+        };
+        EXPECT_TRUE(any(eye_x - 90, eye_x - 5, true) && any(eye_x + 5, eye_x + 90, true)) << "rim left and right of " << eye_x;
+        EXPECT_TRUE(any(eyes.y1 - 70, eyes.y1 - 5, false) && any(eyes.y1 + 5, eyes.y1 + 70, false))
+            << "rim above and below " << eye_x;
+    }
+
+    // At the size the catalogue states, centred on the eyes, and nothing of
+    // the backdrop anywhere else.
+    const EXTENT drawn = extent_of(photo);
+    const int first_column = drawn.left, last_column = drawn.right, bottom = drawn.bottom;
+    const int margin = 3 + static_cast<int>(0.03 * (last_column - first_column) * face.e);
+    const CHANGES frame = changes(plain_face(), own, 30, [&](int r, int col) {
+        return face.within(r, col, drawn.top, bottom, first_column, last_column, margin);
+    });
+    EXPECT_EQ(frame.outside, 0) << "no backdrop on the face";
+    const fitting_test::PAINTED box = fitting_test::painted_box(*tryon.fitting->merged_image());
+    const double drawn_width = (last_column - first_column + 1) * face.e;
+    EXPECT_NEAR(box.width(), drawn_width, 0.04 * drawn_width) << "at its stated size";
+    const double frame_middle = (face.x(first_column) + face.x(last_column)) / 2.0;
+    EXPECT_NEAR((box.left + box.right) / 2.0, frame_middle, 3 + 0.01 * drawn_width) << "centred";
+
+    // A tinted lens shows its own tint at both pupils, and on a light
+    // backdrop the eye through it. (Photographed on black, a lens looks as
+    // dark as it lets the black through: its colour tells nothing of how
+    // much of the eye it shows.)
+    if (d.lens_colour) {
+        for (const int eye_x : {eyes.x1, eyes.x2}) {
+            const PIXEL pupil = at(own, eyes.y1, eye_x);
+            EXPECT_GT(channel_difference(pupil, fitting_test::skin), 8) << "tinted at " << eye_x;
+            if (d.frame_darker) {
+                EXPECT_GT(channel_difference(pupil, *d.lens_colour), 4) << "not opaque at " << eye_x;
+            }
+        }
+    }
+
+    const auto in_lens = [&](int r, int col) { return face.in_lens(r, col, margin); };
+    const double opening = (d.opening_right - d.opening_left) * (d.opening_bottom - d.opening_top) * face.e * face.e;
+    // The frame's own lens takes another colour in place, and a reflection,
+    // in the lenses only.
+    if (d.lens_colour && tryon.fitting->is_active_lens_visible()) {
+        PIXEL red(200, 30, 30);
+        red.put_alpha(160);
+        tryon.fitting->set_new_lens_color(red);
+        tryon.fitting->exchange_lens_color();
+        const PICTURE exchanged = picture_of(*tryon.fitting->merged_image());
+        const CHANGES recoloured = changes(own, exchanged, 20, tint_place(own, in_lens));
+        EXPECT_EQ(recoloured.outside, 0) << "another colour on the lenses only";
+        EXPECT_GT(recoloured.count, opening) << "both lenses in another colour";
+        const auto texture = image_test::fox_image(24, 24, [](int r, int col) {
+            return (r + col) % 8 < 3 ? PIXEL(230, 230, 230) : PIXEL(255, 255, 255);
+        });
+        tryon.fitting->replace_lens_color_by(*texture);
+        const CHANGES shine = changes(exchanged, picture_of(*tryon.fitting->merged_image()), 0, in_lens);
+        EXPECT_EQ(shine.outside, 0) << "the reflection in the lenses only";
+        EXPECT_GT(shine.count, opening / 10) << "the reflection shows";
+    }
+
+    // A chosen tint changes the lenses and nothing else.
+    for (const PIXEL& colour : {PIXEL(0, 0, 0), PIXEL(40, 90, 200)}) {
+        SCOPED_TRACE(colour.blue());
+        const PICTURE tinted = tryon.tinted(colour);
+        EXPECT_FALSE(tryon.fitting->has_error_occurred()) << "both lenses filled";
+        const CHANGES lens = changes(own, tinted, 20, tint_place(own, in_lens));
+        EXPECT_EQ(lens.outside, 0) << "the tint on the lenses only";
+        // A tint close to the frame's own dark lens changes it little.
+        if (d.lens_colour && channel_difference(colour, *d.lens_colour) < 60) continue;
+        EXPECT_GT(lens.count, opening) << "both lenses tinted";
+        for (const int eye_x : {eyes.x1, eyes.x2})
+            EXPECT_GT(channel_difference(at(tinted, eyes.y1, eye_x), at(own, eyes.y1, eye_x)), 20) << eye_x;
+    }
+}
+
+}  // namespace
+
+TEST(ShopFramesOnAFace, SitAtTheirSizeAndTakeEveryTintOnTheLensesOnly) {
+    MYSQL_DB db;
+    for (const auto& [what, frame] : shop_photos()) {
+        const SHOP_PHOTO photo = draw(frame);
+        {
+            SCOPED_TRACE(std::string(what) + ", stored values");
+            expect_laid_on_right(photo, record_with_values(db, photo), false);
+        }
+        {
+            SCOPED_TRACE(std::string(what) + ", measured values");
+            expect_laid_on_right(photo, record_without_values(db, photo), true);
+        }
+    }
+}
+
+// A frame photographed on black is worked on as its negative, where the
+// complement of a dark tint is a colour the backdrop's own pixels have.
+TEST(ShopFramesOnAFace, EveryColourOfTheListTintsOnlyTheLensesOfAFrameOnBlack) {
+    MYSQL_DB db;
+    SHOP_FRAME f;
+    f.width = 600;
+    f.height = 276;
+    f.background = PIXEL(2, 2, 2);
+    f.rim_colour = PIXEL(236, 236, 236);
+    const SHOP_PHOTO photo = draw(f);
+    const ON_FACE face = on_face(photo);
+    TRY_ON tryon(record_with_values(db, photo));
+    const PICTURE own = tryon.put_on(true);
+    ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+    const HISTOGRAM_NAMED_COLORS colours;
+    int tried = 0;
+    for (int k = 1; k <= colours.last_index() && colours.item(k); ++k) {
+        const PIXEL colour = colours.item(k)->pixel();
+        // White keeps the frame's own lens.
+        if (colour.has_rgb(255, 255, 255)) continue;
+        const CHANGES lens = changes(own, tryon.tinted(colour), 20,
+                                     tint_place(own, [&](int r, int c) { return face.in_lens(r, c, 4); }));
+        EXPECT_EQ(lens.outside, 0) << colours.item(k)->name();
+        ++tried;
+    }
+    EXPECT_GT(tried, 150);
+}
+
+// A blank photograph is refused with its stored values as without them:
+// nothing on the face.
+TEST(ShopFramesOnAFace, ABlankPhotographIsRefusedWithStoredValuesToo) {
+    MYSQL_DB db;
+    SHOP_FRAME f;
+    f.rim_colour = f.background;
+    const SHOP_PHOTO photo = draw(f);
+    SHOP_FRAME drawn;
+    const SHOP_PHOTO with_frame = draw(drawn);
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        auto record = record_without_values(db, photo);
+        if (stored) {
+            // The values of a real frame, as after the photograph was replaced.
+            put_values(*record, with_frame);
+        }
+        TRY_ON tryon(record);
+        const PICTURE face = tryon.put_on(true);
+        EXPECT_TRUE(tryon.fitting->is_photo_unusable());
+        EXPECT_EQ(changes(plain_face(), face, 0, [](int, int) { return false; }).count, 0);
+    }
+}
