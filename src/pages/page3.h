@@ -194,6 +194,10 @@ public:
     void on_change_to_glass_with_reflections(FX::FXObject* sender);
     void on_slide(FX::FXObject* sender);
     void show_selection_glass_pixels();
+    // The tint buttons and the colour names show what the lenses of slot 0
+    // show: the colour chosen on the page, named when it was chosen by its
+    // name; white and "Farbname" while the lenses are the frame's own.
+    void show_lens_look();
     void color_buttons(const PIXEL& colour);
     void show_glass_controls(bool shown);
     void enable_primary_glass_controls(bool enabled);
@@ -277,6 +281,8 @@ private:
     // Releases f's decoded pictures when the list is over the limit and f
     // is single.
     void release_if_over_limit(const FITTING& f);
+    // The pre-selection holds more try-ons than the release limit.
+    bool is_over_release_limit() const;
     void repaint(FX::FXWindow* window);
     // The prompt plays even when prompts are played only on demand; with
     // `sync` the call returns when it has ended, so that a warning followed
@@ -284,6 +290,10 @@ private:
     void play_forced(std::string_view file, bool sync = false);
     // All four places are taken.
     void play_too_many_marked();
+
+    // ---- lens controls
+    // Both tint buttons in the colour, with black or white text to read on it.
+    void paint_glass_buttons(const PIXEL& colour);
 
     // ---- views
     void show_single_view();
@@ -309,6 +319,9 @@ private:
     // next tint.
     std::vector<PIXEL> glass_pixels_;
     std::size_t glass_pixels_cursor_ = 0;
+    // The combo item (from 1) whose colour the lenses of slot 0 show; 0
+    // when their colour was not chosen by name.
+    int lens_colour_name_ = 0;
     // The page's keys; the page deletes the table.
     std::unique_ptr<FX::FXAccelTable> accelerators_;
 
