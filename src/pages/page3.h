@@ -21,6 +21,13 @@
 // entry with the same portrait and unchanged eyes only repaints slot 0's
 // frame; otherwise the copies are made anew and every slot merged again.
 //
+// Lens controls. They always show what the lenses of slot 0 show: a frame
+// put on with its own lenses (a new frame, the threshold and store keys, a
+// new portrait) leaves them neutral; showing the frame again (the 2x2 view
+// and back, leaving the page and coming back, a drag, a frame refused in
+// its place) shows the lenses as the user last saw them, tint and
+// reflection included, and the controls with them.
+//
 // Layout guard: before the window has been laid out, canvas 0 and the page
 // have no size (the toolkit gives them 1 × 1 pixel); such a size crops and
 // scales nothing, and the largest canvas size seen is not raised by it (the
@@ -120,7 +127,8 @@ public:
     // Puts f into slot k and merges it at the corrected eye position.
     // Contracts "fitting_not_void", "valid_index", "sel4_exists".
     // False when the frame's photograph cannot be laid on a face: the page
-    // said so, and the slot is empty.
+    // said so, and the slot shows the frame it showed before (an empty slot
+    // stays empty).
     bool put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_original_lens, bool with_optics);
     // Takes f out of the first 2x2 place holding it and out of slot 0.
     // Contract "not_void"; ensures "deselected_selection_is_void".

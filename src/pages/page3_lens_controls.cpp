@@ -7,6 +7,11 @@
 //
 // The tint button and the combo box send under the same id: the handler
 // tells them apart by the sender.
+//
+// The buttons and the combo show what the lenses show, read from the try-on
+// of slot 0 (show_lens_look): the colour chosen on the page while the lenses
+// show it, named in the combo when it was chosen by its name; white buttons
+// and "Farbname" while the lenses are the frame's own.
 #include <fx.h>
 
 #include <algorithm>
@@ -171,6 +176,7 @@ void PAGE3::on_slide(FX::FXObject* sender) {
         end_on();
     }
     repaint(canvas(0));
+    show_lens_look();
 }
 
 void PAGE3::color_buttons(const PIXEL& colour) {

@@ -225,22 +225,22 @@ TEST_F(TryOnPage, ARefusedFrameLeavesTheShownFrameOnTheFace) {
     const std::string bare = pixels(customer_portrait());
     click_icon(1);
     const std::string shown = pixels(customer_portrait());
-    ASSERT_NE(shown, bare);
+    ASSERT_TRUE(shown != bare);
     const std::string frame_data = page->infotext()->getText().text();
     click_icon(2);
     ASSERT_EQ(recorded.dialogs().messages.size(), 1u) << "the box says why";
     EXPECT_EQ(slot_ids(), (Ids{1, 0, 0, 0, 0}));
     EXPECT_EQ(highlighted(), Ids{1});
-    EXPECT_EQ(pixels(customer_portrait()), shown);
+    EXPECT_TRUE(pixels(customer_portrait()) == shown);
     EXPECT_EQ(page->infotext()->getText().text(), frame_data);
     EXPECT_TRUE(page->glass_color_btn()->shown());
     leave();
-    EXPECT_EQ(pixels(customer_portrait()), bare);
+    EXPECT_TRUE(pixels(customer_portrait()) == bare);
     enter();
-    EXPECT_EQ(pixels(customer_portrait()), shown) << "painted back on entry";
+    EXPECT_TRUE(pixels(customer_portrait()) == shown) << "painted back on entry";
     click_icon(1);
     EXPECT_EQ(slot_ids(), (Ids{0, 0, 0, 0, 0}));
-    EXPECT_EQ(pixels(customer_portrait()), bare);
+    EXPECT_TRUE(pixels(customer_portrait()) == bare);
 }
 
 TEST_F(TryOnPage, TheToolkitsOwnClickOnTheFirstIconTogglesItsFrame) {

@@ -36,7 +36,8 @@ inline std::shared_ptr<EXT_GLASSES> frame_record(MYSQL_DB& db, int id = 7) {
 // The frame's catalogue photograph shows no frame (plain light paper) and
 // its catalogue row holds no analysis values: no try-on lays it on a face.
 inline void show_no_frame(EXT_GLASSES& frame) {
-    frame.zusatzinfo() = B_ZUSATZINFO();
+    static const B_ZUSATZINFO no_values;
+    frame.zusatzinfo() = no_values;
     frame.modell().set_bild_string(std::make_shared<const std::string>(
         portrait_test::bmp_of(200, 120, [](int, int) { return PIXEL(250, 250, 250); })));
 }
