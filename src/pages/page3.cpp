@@ -234,11 +234,8 @@ void PAGE3::remake() {
     covering_portrait_ = nullptr;
     matrix_->hide();
     if (glass_absorption_sl_) glass_absorption_sl_->setValue(GUI_CONST_REPOS::glass_pixels_alpha_default);
-    if (glass_color_combo_) {
-        // No colour is current: the combo reads "Farbname".
-        glass_color_combo_->setCurrentItem(-1);
-        glass_color_combo_->setText(lbl_colour_name().c_str());
-    }
+    // No frame on: white buttons, and the combo reads "Farbname".
+    show_lens_look();
     show_glass_controls(false);
     corr_x_.fill(0);
     corr_y_.fill(0);

@@ -171,12 +171,6 @@ TEST_F(FramePanel, EveryTextWholeOnTheShopsScreens) {
         settle();
         EXPECT_TRUE(whole_texts::all_whole(window.get())) << view;
     };
-    // A right click on canvas k switches the views.
-    const auto toggle_views = [&](int k) {
-        FX::FXEvent event{};
-        event.type = FX::SEL_RIGHTBUTTONPRESS;
-        page->handle(page->canvas(k), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas + k), &event);
-    };
     for (const SHOP_WINDOW& shop : shop_windows) {
         SCOPED_TRACE(shop.screen);
         window->resize(shop.width, shop.height);
@@ -192,11 +186,11 @@ TEST_F(FramePanel, EveryTextWholeOnTheShopsScreens) {
         right_click_on_picture();
         ASSERT_TRUE(page->is_color_variant_shown());
         expect_whole("the frame's colour variants");
-        toggle_views(0);
+        toggle(0);
         ASSERT_FALSE(page->is_single_view());
         click_icon(1);
         expect_whole("the 2x2 view");
-        toggle_views(1);
+        toggle(1);
         ASSERT_TRUE(page->is_single_view());
         // Both frames off again for the next screen.
         click_icon(0);
@@ -400,8 +394,7 @@ TEST_F(Keys, TheQuadrupleViewLeavesTheThresholdUntouched) {
     open();
     click_icon(0);
     slot0_frame()->proc_glasses()->set_background_lower_threshold(100);
-    FX::FXEvent event{};
-    page->handle(page->canvas(0), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas), &event);
+    toggle(0);
     ASSERT_FALSE(page->is_single_view());
     page->icon_list()->setFocus();
     key(key_f1);

@@ -190,11 +190,9 @@ TEST_F(TryOnPage, WhatTheUserSeesInTheSingleView) {
 // colour 7), keeping its stored analysis values or dropping them.
 static void blank_photograph(int i, bool keep_values) {
     auto& blank = dynamic_cast<EXT_GLASSES&>(*PAGE3::try_on_list()->i_th(i)->fg_layer());
-    if (!keep_values) blank.zusatzinfo() = B_ZUSATZINFO();
+    fitting_test::show_no_frame(blank, keep_values);
     blank.modell().produktnr_extern = "LQ-" + std::to_string(i);
     blank.modell().farbkode = "7";
-    blank.modell().set_bild_string(std::make_shared<const std::string>(
-        portrait_test::bmp_of(200, 120, [](int, int) { return PIXEL(250, 250, 250); })));
 }
 
 // A frame whose catalogue photograph shows no frame, without analysis
@@ -226,6 +224,34 @@ TEST_F(TryOnPage, AFrameWhosePhotographShowsNoFrameIsNotLaidOn) {
     click_icon(2);
     EXPECT_EQ(slot_ids()[2], 0) << "nor into a place of the 2x2 view";
     EXPECT_EQ(recorded.dialogs().messages.size(), 3u);
+}
+
+// In the single view, a frame that cannot be laid on leaves the frame shown
+// before on the face: the same picture, the same highlight, its frame data
+// and lens controls; it comes off as usual afterwards.
+TEST_F(TryOnPage, ARefusedFrameLeavesTheShownFrameOnTheFace) {
+    RECORDED_DIALOGS_SCOPE recorded;
+    enter_with(2);
+    fitting_test::show_no_frame(dynamic_cast<EXT_GLASSES&>(*list().i_th(2)->fg_layer()));
+    const std::string bare = pixels(customer_portrait());
+    click_icon(1);
+    const std::string shown = pixels(customer_portrait());
+    ASSERT_TRUE(shown != bare);
+    const std::string frame_data = page->infotext()->getText().text();
+    click_icon(2);
+    ASSERT_EQ(recorded.dialogs().messages.size(), 1u) << "the box says why";
+    EXPECT_EQ(slot_ids(), (Ids{1, 0, 0, 0, 0}));
+    EXPECT_EQ(highlighted(), Ids{1});
+    EXPECT_TRUE(pixels(customer_portrait()) == shown);
+    EXPECT_EQ(page->infotext()->getText().text(), frame_data);
+    EXPECT_TRUE(page->glass_color_btn()->shown());
+    leave();
+    EXPECT_TRUE(pixels(customer_portrait()) == bare);
+    enter();
+    EXPECT_TRUE(pixels(customer_portrait()) == shown) << "painted back on entry";
+    click_icon(1);
+    EXPECT_EQ(slot_ids(), (Ids{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(pixels(customer_portrait()) == bare);
 }
 
 TEST_F(TryOnPage, TheToolkitsOwnClickOnTheFirstIconTogglesItsFrame) {
