@@ -114,8 +114,9 @@ TEST_F(NextCustomerTest, TheIntroIsSpokenOverTheIntroPageNotThePreviousCustomer)
         EXPECT_TRUE(during.intro_canvas) << "the intro page is on the screen";
         // The picture is centred on the page colour; the canvas's corner lies
         // beside it when the picture is smaller than the page.
-        if (picture->width() < intro->canvas()->getWidth() && picture->height() < intro->canvas()->getHeight())
+        if (picture->width() < intro->canvas()->getWidth() && picture->height() < intro->canvas()->getHeight()) {
             EXPECT_EQ(during.intro_corner, page_colour) << "the intro page is painted";
+        }
         PAGE::data().wait_for_customer();
         window->hide();
         window.reset();
