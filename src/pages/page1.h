@@ -221,7 +221,8 @@ private:
     // Every text the instruction box shows for a customer, wrapped.
     std::vector<std::string> instruction_texts() const;
     // The left column takes the width of the widest of what it shows for a
-    // customer, so that it keeps its width as the instruction changes.
+    // customer, and the instruction box the height of its tallest text, so
+    // that nothing beside or below the box moves as the instruction changes.
     void keep_left_column_steady();
     bool is_newest_file_mode() const;
     bool is_sex_chosen() const;

@@ -197,7 +197,8 @@ void PAGE3::lay_out_portraits(const std::shared_ptr<EXT_PORTRAIT>& customer_port
 }
 
 void PAGE3::size_frame_panel() {
-    canvas_w_ = (2 * left_frame()->getWidth() / 4) * 4;
+    const int full_w = (2 * left_frame()->getWidth() / 4) * 4;
+    canvas_w_ = full_w;
     int beside_h = 0;
     if (large_frame_ && is_laid_out(large_frame_)) {
         // The frame data and the lens controls beside the picture keep the
@@ -209,7 +210,10 @@ void PAGE3::size_frame_panel() {
         beside_h = beside.h + large_frame_->getPadTop() + large_frame_->getPadBottom();
     }
     canvas_h_ = canvas_w_ * 75 / 200;
-    if (large_frame_) large_frame_->setHeight(std::max(canvas_h_, beside_h));
+    // The panel's height follows neither the width the frame data takes
+    // from the box nor the hint or frame shown: the portrait above it keeps
+    // its place as frames go on and off.
+    if (large_frame_) large_frame_->setHeight(std::max(full_w * 75 / 200, beside_h));
     if (canvas_of_large_) {
         canvas_of_large_->setWidth(canvas_w_);
         canvas_of_large_->setHeight(canvas_h_);

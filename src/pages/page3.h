@@ -274,9 +274,10 @@ private:
     void play_entry_prompt();
     // The frame panel's box from the left column's width, narrowed to leave
     // the frame data and the lens controls beside it their room; the panel
-    // as high as the box, or as they need.
+    // as high as the box before it is narrowed, or as they need.
     void size_frame_panel();
-    // The room the frame data text and the lens controls beside the picture need.
+    // The room the frame data text and the lens controls beside the picture
+    // need; as high as a frame's data whatever the text shows.
     FX::FXSize frame_data_size() const;
 
     // ---- slots

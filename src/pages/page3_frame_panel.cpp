@@ -26,6 +26,13 @@ EXT_GLASSES* catalogue_frame(const std::shared_ptr<FITTING>& f) {
     return f ? dynamic_cast<EXT_GLASSES*>(f->fg_layer().get()) : nullptr;
 }
 
+// The lines of every frame's data text: collection, a blank line, number,
+// lens size, bridge, temples, a blank line, price and stock.
+int frame_info_lines() {
+    const std::string sample = TRYON_CONTROL_RULES::frame_info_text({});
+    return static_cast<int>(std::count(sample.begin(), sample.end(), '\n')) + 1;
+}
+
 // Only toolkit-backed pictures can be drawn.
 std::shared_ptr<IMAGE_PROCESSABLE> drawable(std::shared_ptr<IMAGE_PROCESSABLE> picture) {
     if (!dynamic_cast<IMAGE_IN_FOX*>(picture.get())) return nullptr;
@@ -199,7 +206,11 @@ FX::FXSize PAGE3::frame_data_size() const {
     column_h += column->getPadTop() + column->getPadBottom() + std::max(controls - 1, 0) * column->getVSpacing();
     const int w = row->getPadLeft() + row->getPadRight() + row->getHSpacing() +
                   infotext_->getContentWidth() + column_w;
-    const int h = row->getPadTop() + row->getPadBottom() +
-                  std::max(infotext_->getContentHeight(), column_h);
+    // The hint shown without a frame is shorter than a frame's data: the
+    // room stays the same whether a frame is on or not.
+    const int text_h = std::max(infotext_->getContentHeight(),
+                                frame_info_lines() * infotext_->getFont()->getFontHeight() +
+                                    infotext_->getMarginTop() + infotext_->getMarginBottom());
+    const int h = row->getPadTop() + row->getPadBottom() + std::max(text_h, column_h);
     return FX::FXSize(w, h);
 }

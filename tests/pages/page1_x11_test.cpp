@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "catalogue/glasses_factory.h"
 #include "imaging/dist_sensor.h"
@@ -780,6 +782,57 @@ TEST_F(PortraitPageTest, TheLeftColumnKeepsItsWidthWhileACustomerIsServed) {
     EXPECT_EQ(steady, widest) << "as wide as the widest of them";
     hint->setFont(usual);
     PAGE::data().wait_for_customer();
+}
+
+// The instruction grows from two lines to five and back after the user's
+// clicks. On either screen, from the first entry on, the instruction box
+// keeps its place and height with its text whole, and once the portrait is
+// there every control below it stays where the user aims at it.
+TEST_F(PortraitPageTest, TheControlsStayInPlaceWhileACustomerIsServed) {
+    settings().set_enter_eye_dist("true");
+    open();
+    FX::FXWindow* help_box = page->help_label()->getParent();
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        window->restart(1);  // the next customer
+        std::map<FX::FXWindow*, FX::FXRectangle> places;
+        const auto place_of = [&](FX::FXWindow* w) {
+            FX::FXint x = 0, y = 0;
+            w->translateCoordinatesTo(x, y, window.get(), 0, 0);
+            return FX::FXRectangle(static_cast<FX::FXshort>(x), static_cast<FX::FXshort>(y),
+                                   static_cast<FX::FXshort>(w->getWidth()), static_cast<FX::FXshort>(w->getHeight()));
+        };
+        const auto expect_steady = [&](const char* state, std::vector<FX::FXWindow*> controls) {
+            SCOPED_TRACE(state);
+            settle();
+            window->layout();
+            EXPECT_TRUE(whole_texts::all_whole(window.get()));
+            for (FX::FXWindow* control : controls) {
+                ASSERT_TRUE(control->shown()) << control->getClassName();
+                const FX::FXRectangle now = place_of(control);
+                const auto [first, fresh] = places.emplace(control, now);
+                const FX::FXRectangle was = first->second;
+                EXPECT_TRUE(now.x == was.x && now.y == was.y && now.w == was.w && now.h == was.h)
+                    << control->getClassName() << " at " << now.x << "," << now.y << " " << now.w << "x" << now.h
+                    << ", before at " << was.x << "," << was.y << " " << was.w << "x" << was.h;
+            }
+        };
+        const std::vector<FX::FXWindow*> working = {help_box,           page->part1_group(),   page->age_combo(),
+                                                    page->part2_group(), page->diop_combo(),   page->measure_group(),
+                                                    page->snapshot()};
+        expect_steady("first entry", {help_box});
+        take_picture();
+        expect_steady("portrait taken", working);
+        click(150, 200);
+        expect_steady("first pupil", working);
+        click(250, 200);
+        expect_steady("second pupil", working);
+        command(PAGE1::id_female);
+        expect_steady("sex chosen", working);
+        EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_next_step_red()));
+        PAGE::data().wait_for_customer();
+    }
 }
 
 // ---- leaving the page

@@ -3,6 +3,9 @@
 // dragging, the view switch and the spoken hints.
 #include "try_on_page.h"
 
+#include <optional>
+
+#include "shop_screens.h"
 #include "tryon/analysis/proc_portrait.h"
 
 // Last: the X headers define words that the test library uses.
@@ -184,6 +187,48 @@ TEST_F(TryOnPage, WhatTheUserSeesInTheSingleView) {
     EXPECT_EQ(slot_ids(), (Ids{2, 0, 0, 0, 0})) << "a left click withdraws the mark and puts it on";
     EXPECT_EQ(caption(2), list().i_th(2)->subtitle());
     EXPECT_FALSE(list().i_th(2)->is_marked_for_removal());
+}
+
+// On either screen the portrait keeps its place and size as the first
+// frame goes on, another replaces it and the last comes off: the frame
+// panel below it keeps its height whether it shows the hint or a frame's
+// data, and whatever width the data takes from the picture beside it.
+TEST_F(TryOnPage, ThePortraitStaysInPlaceAsFramesGoOnAndOff) {
+    open();
+    choose(2);
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        leave();
+        enter();
+        FX::FXCanvas* portrait = page->canvas(0);
+        std::optional<FX::FXRectangle> steady;
+        const auto expect_steady = [&](const char* state) {
+            SCOPED_TRACE(state);
+            settle();
+            window->layout();
+            FX::FXint x = 0, y = 0;
+            portrait->translateCoordinatesTo(x, y, window.get(), 0, 0);
+            const FX::FXRectangle now(static_cast<FX::FXshort>(x), static_cast<FX::FXshort>(y),
+                                      static_cast<FX::FXshort>(portrait->getWidth()),
+                                      static_cast<FX::FXshort>(portrait->getHeight()));
+            const FX::FXRectangle was = steady.value_or(now);
+            EXPECT_TRUE(now.x == was.x && now.y == was.y && now.w == was.w && now.h == was.h)
+                << "the portrait at " << now.x << "," << now.y << " " << now.w << "x" << now.h << ", before at "
+                << was.x << "," << was.y << " " << was.w << "x" << was.h;
+            steady = now;
+        };
+        expect_steady("no frame on");
+        click_icon(1);
+        ASSERT_EQ(slot_ids()[0], 1);
+        expect_steady("the first frame on");
+        click_icon(2);
+        ASSERT_EQ(slot_ids()[0], 2);
+        expect_steady("another frame on");
+        click_icon(2);
+        ASSERT_EQ(slot_ids()[0], 0);
+        expect_steady("the frame off");
+    }
 }
 
 // Gives the list's frame i a blank catalogue photograph (product "LQ-<i>",
