@@ -100,6 +100,7 @@ void PAGE1::remake() {
     age_combo_->setCurrentItem(0);
     diop_combo_->setCurrentItem(0);
     if (eye_dist_combo_) eye_dist_combo_->setCurrentItem(0);
+    show_eye_dist();
     set_changed(false);
     if (customer_exists()) {
         const std::shared_ptr<EXT_PORTRAIT>& portrait = data().portrait();

@@ -60,8 +60,11 @@ public:
     // A second press farther than this (|Δcolumn| + |Δrow|) from the first
     // mark places the second mark.
     static constexpr int second_eye_distance = 50;
-    // Measured eye distances below this many millimetres are not accepted.
+    // Measured eye distances are whole millimetres within these bounds: the
+    // pupil distances of people from children of school age to the widest
+    // faces of adults.
     static constexpr int min_eye_dist_mm = 50;
+    static constexpr int max_eye_dist_mm = 80;
     // Crosshair: arm length from the centre and line width.
     static constexpr int haircross_arm = 35;
     static constexpr int haircross_width = 3;
@@ -205,6 +208,9 @@ private:
     void on_age_select();
     void on_diop_select();
     void on_eye_dist();
+    // The eye-distance field shows what counts: the whole millimetres, or
+    // its caption while no distance is measured.
+    void show_eye_dist();
 
     // The acquisition routes; each answers the new portrait or none.
     std::shared_ptr<EXT_PORTRAIT> take_with_camera(PHOTOGRAPHER& photographer);

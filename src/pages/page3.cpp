@@ -132,6 +132,8 @@ bool PAGE3::start_condition() const {
 void PAGE3::start(int previous) {
     PAGE::start(previous);
     begin_on();
+    // The frame on the face and its picture may be read from the database.
+    const int failed_before = failed_statements();
     play_entry_prompt();
     drop_unlisted_slots();
     // Canvas 0 is measured with the frame panel at its height.
@@ -164,6 +166,7 @@ void PAGE3::start(int previous) {
         glass_color_combo_->setNumColumns(narrow_combo_columns);
     set_changed(true);
     end_on();
+    tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
 }
 
 void PAGE3::drop_unlisted_slots() {
@@ -301,6 +304,7 @@ void PAGE3::prune_marked() {
 void PAGE3::on_toggle_1_4(FX::FXuint id, const FX::FXEvent* event) {
     require(event != nullptr, "PAGE3.on_toggle_1_4: event_exists");
     begin_on();
+    const int failed_before = failed_statements();
     prune_marked();
     if (!is_single_view()) {
         show_single_view();
@@ -321,4 +325,5 @@ void PAGE3::on_toggle_1_4(FX::FXuint id, const FX::FXEvent* event) {
     getApp()->forceRefresh();
     highlight_selection();
     end_on();
+    tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
 }

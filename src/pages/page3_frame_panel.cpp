@@ -138,6 +138,7 @@ void PAGE3::show_color_variants() {
 void PAGE3::on_toggle_large(const FX::FXEvent* event) {
     require(event != nullptr, "PAGE3.on_toggle_large: event_exists");
     begin_on();
+    const int failed_before = failed_statements();
     set_transmission_time(-1);
     if (is_zoom_shown_ && !const_().is_stockonly())
         show_color_variants();
@@ -145,6 +146,7 @@ void PAGE3::on_toggle_large(const FX::FXEvent* event) {
         show_large();
     getApp()->forceRefresh();
     end_on();
+    tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
 }
 
 void PAGE3::on_paint_large_glasses(const FX::FXEvent* event) {

@@ -64,10 +64,12 @@ bool PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_o
     // A comparison photo is shown small in the 2x2 view and large in the single view.
     fitting->switch_to_small_background(k > 0);
     fitting->set_is_with_optics(with_optics);
+    const int failed_before = failed_statements();
     fitting->analyse_and_merge(keep_original_lens);
     if (fitting->is_photo_unusable()) {
         // Nothing was painted: the frame shown before stays on the face as it
-        // was (an empty slot stays empty), and the page says why.
+        // was (an empty slot stays empty), and the page says why. A
+        // photograph that could not be read is not one that shows no frame.
         if (old && old != fitting) {
             data().sel4()[static_cast<std::size_t>(k)] = old;
             old->paint_composite();
@@ -75,8 +77,9 @@ bool PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_o
             empty_slot(k);
         }
         repaint(canvas(k));
-        show_error(msg_frame_not_laid_on() + "\n" +
-                   PAGE_DATA::prod_id(dynamic_cast<const EXT_GLASSES*>(fitting->fg_layer().get())));
+        if (!tell_if_db_failed(failed_before, msg_frame_pictures_not_read()))
+            show_error(msg_frame_not_laid_on() + "\n" +
+                       PAGE_DATA::prod_id(dynamic_cast<const EXT_GLASSES*>(fitting->fg_layer().get())));
         return false;
     }
     if (release_old) old->fg_layer()->reset_bild();
@@ -191,6 +194,7 @@ void PAGE3::mark_icon_subtitle(FITTING* f, FX::FXIconItem* icon, std::string_vie
 
 void PAGE3::on_select(int index) {
     begin_on();
+    const int failed_before = failed_statements();
     FITTINGS_LIST* list = try_on_list();
     const int cur = index + 1;
     if (list && icon_list_ && list->valid_index(cur) && index < icon_list_->getNumItems()) {
@@ -232,6 +236,7 @@ void PAGE3::on_select(int index) {
     highlight_selection();
     update_locks();
     end_on();
+    tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
     audio_help_programm();
 }
 

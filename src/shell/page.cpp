@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "database/db_error_text.h"
+#include "database/rdbms.h"
 #include "settings/contract.h"
 #include "shell/audio_history.h"
 #include "shell/dialogs.h"
@@ -166,4 +168,17 @@ void PAGE::on_help(FX::FXObject* sender) { require(sender != nullptr, "PAGE.on_h
 
 void PAGE::show_error(std::string_view text) {
     DIALOGS::current().message(main_window(), DIALOGS::KIND::error, FX::MBOX_OK, word_error(), std::string(text));
+}
+
+int PAGE::failed_statements() {
+    const RDBMS* db = data().database();
+    return db ? db->failed_statements() : 0;
+}
+
+bool PAGE::tell_if_db_failed(int failed_before, std::string_view what_failed) {
+    const RDBMS* db = data().database();
+    if (!db || db->failed_statements() <= std::max(failed_before, failed_statements_told_)) return false;
+    failed_statements_told_ = db->failed_statements();
+    show_error(std::string(what_failed) + " " + db_error::for_user(*db));
+    return true;
 }

@@ -157,6 +157,13 @@ public:
     // ---- failures the user must read
     // An error box titled "Fehler" over the main window with that text.
     static void show_error(std::string_view text);
+    // Statements of the session's connection that failed so far, read
+    // before a piece of work that reads the database; after it,
+    // tell_if_db_failed shows one error box when any of its statements
+    // failed (and none yet told): what could not be done (a sentence ending
+    // in ":"), then why. True when it told.
+    static int failed_statements();
+    bool tell_if_db_failed(int failed_before, std::string_view what_failed);
 
     // ---- wait cursor around slow work
     // The main window shows the wait cursor; the session data's time stamp
@@ -289,5 +296,7 @@ private:
     bool changed_ = false;
     int visit_count_ = 0;
     int transmission_time_ = 0;
+    // The failed statements up to the last one told by tell_if_db_failed.
+    int failed_statements_told_ = 0;
     std::vector<std::unique_ptr<TIMER>> timers_;
 };

@@ -72,8 +72,9 @@ protected:
     static GUI_CONST_REPOS& look() { return GUI_CONST::const_(); }
 
     // The window, shown, a new customer started on page 1. Its
-    // pre-selection holds what the test puts into `listed`.
-    void open() {
+    // pre-selection holds what the test puts into `listed`; its connection
+    // is the one given, or one to the throwaway server.
+    void open(MAIN_WINDOW::CONNECTION_MAKER connection = {}) {
         MAIN_WINDOW::PARTS parts;
         for (int p = MAIN_WINDOW::first_page; p <= MAIN_WINDOW::last_page; ++p) {
             parts.pages[p - MAIN_WINDOW::first_page] = [this, p](FX::FXComposite* tabbook) -> PAGE* {
@@ -87,6 +88,7 @@ protected:
             listed = list.get();
             return list;
         };
+        parts.connection = std::move(connection);
         window = built_window(std::move(parts));
         window->create();
         window->resize(1200, 1000);
@@ -205,6 +207,21 @@ protected:
     }
     long command(FX::FXuint id) { return page->handle(nullptr, FXSEL(FX::SEL_COMMAND, id), nullptr); }
     static std::string text(const FX::FXTextField* field) { return field->getText().text(); }
+    // Every text of the customer form and the order form.
+    std::vector<std::string> form_texts() const {
+        std::vector<FX::FXTextField*> fields{
+            page->last_name(),     page->first_name(), page->knr(),         page->street(),
+            page->street_number(), page->zip(),        page->town(),        page->tel(),
+            page->eg_hersteller(), page->eg_produktnr(), page->eg_farbkode(), page->eg_measures(),
+            page->eg_price(),      page->glass(),      page->surface(),     page->misc(),
+            page->misc_price(),    page->assistant(),  page->glassl_price(), page->glassr_price(),
+            page->f_sum()};
+        for (const PAGE4::EYE_FIELDS* eye : {&page->right_eye(), &page->left_eye()})
+            fields.insert(fields.end(), eye->begin(), eye->end());
+        std::vector<std::string> texts;
+        for (const FX::FXTextField* field : fields) texts.push_back(text(field));
+        return texts;
+    }
 
     // Consultant, surname and the frame's product number: the order is ready.
     void fill_order(const std::string& surname = "Muster") {

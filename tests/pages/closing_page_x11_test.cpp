@@ -371,6 +371,44 @@ TEST_F(ClosingPage, CalcTidiesThePriceFields) {
     EXPECT_EQ(text(page->glassr_price()), "zwölf");
 }
 
+// "Calc" names the price it cannot add up, as the booking would: the sum
+// reads "Fehler", an error box says which field and why, and that field
+// has the focus. A price below 0 is no price either. The lens values are
+// no prices: "Calc" leaves them to the booking.
+TEST_F(ClosingPage, CalcNamesThePriceItCannotRead) {
+    open();
+    struct CASE {
+        FX::FXTextField* field;
+        std::string text, reason;
+    };
+    page->right_eye()[4]->setText("abc");
+    for (const CASE& c : std::vector<CASE>{
+             {page->eg_price(), "abc", "Das Preisfeld in Zeile \"Modell\" enthält keine Zahl: \"abc\"."},
+             {page->glassr_price(), "zwölf", "Das Preisfeld in Zeile \"R\" enthält keine Zahl: \"zwölf\"."},
+             {page->glassl_price(), "-5",
+              "Das Preisfeld in Zeile \"L\" enthält einen negativen Preis: \"-5\". Ein Preis ist 0 oder mehr."},
+             {page->misc_price(), "  ", "Das Preisfeld in Zeile \"Sonstiges\" enthält keine Zahl: \"  \"."},
+             {page->misc_price(), "1,5,0", "Das Preisfeld in Zeile \"Sonstiges\" enthält keine Zahl: \"1.5.0\"."},
+         }) {
+        SCOPED_TRACE(c.reason);
+        for (FX::FXTextField* price : {page->eg_price(), page->glassl_price(), page->glassr_price(), page->misc_price()})
+            price->setText("10");
+        c.field->setText(c.text.c_str());
+        const std::size_t boxes = dialogs.messages.size();
+        command(PAGE4::id_sum);
+        EXPECT_EQ(text(page->f_sum()), "Fehler");
+        ASSERT_EQ(dialogs.messages.size(), boxes + 1);
+        EXPECT_EQ(dialogs.messages.back().kind, DIALOGS::KIND::error);
+        EXPECT_EQ(dialogs.messages.back().text, "Die Summe kann nicht gebildet werden.\n" + c.reason);
+        EXPECT_EQ(c.field->getParent()->getFocus(), c.field);
+    }
+    page->misc_price()->setText("10");
+    const std::size_t boxes = dialogs.messages.size();
+    command(PAGE4::id_sum);
+    EXPECT_EQ(text(page->f_sum()), "40.00");
+    EXPECT_EQ(dialogs.messages.size(), boxes) << "a sum that adds up says nothing more";
+}
+
 // ---- protocol
 
 TEST_F(ClosingPage, WithoutASingleViewTheTryOnPageOpensAgain) {

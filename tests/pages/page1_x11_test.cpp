@@ -625,6 +625,10 @@ protected:
     }
 };
 
+// The eye distance counts as the field shows it: whole millimetres from 50
+// to 80, typed over any entry or chosen from the list; the caption or an
+// empty field means no measurement. Any other text is refused with a German
+// box saying what the field takes, and the field shows again what counts.
 TEST_F(EyeDistanceTest, TypedValues) {
     ASSERT_NE(page->eye_dist_combo(), nullptr);
     EXPECT_TRUE(page->measure_group()->shown());
@@ -633,18 +637,68 @@ TEST_F(EyeDistanceTest, TypedValues) {
         const char* typed;
         int mm;
         const char* shown;
+        bool refused;
     };
-    for (const CASE& c : {CASE{2, "63,6", 64, "63,6"}, CASE{2, "62.5", 63, "62.5"}, CASE{2, "49", 0, "0"},
-                          CASE{2, "Wort", 0, "0"}, CASE{1, "63", 0, "63"}, CASE{1, "Auge-Auge (mm)", 0, "0"},
-                          CASE{3, "67", 67, "67"}}) {
+    for (const CASE& c : {CASE{2, "63,6", 64, "64", false}, CASE{2, "62.5", 63, "63", false},
+                          CASE{2, "49", 63, "63", true}, CASE{2, "Wort", 63, "63", true},
+                          CASE{3, "400", 63, "63", true}, CASE{3, "99999", 63, "63", true}, CASE{3, "1e30", 63, "63", true},
+                          CASE{2, "80,5", 63, "63", true}, CASE{2, "80,4", 80, "80", false},
+                          CASE{1, "58", 58, "58", false}, CASE{1, "Auge-Auge (mm)", 0, "Auge-Auge (mm)", false},
+                          CASE{1, "abc", 0, "Auge-Auge (mm)", true}, CASE{3, "67", 67, "67", false},
+                          CASE{3, "", 0, "Auge-Auge (mm)", false}}) {
         SCOPED_TRACE(c.typed);
+        const std::size_t boxes = dialogs.messages.size();
         type(c.entry, c.typed);
         EXPECT_EQ(page->eye_dist_mm(), c.mm);
         EXPECT_EQ(std::string(page->eye_dist_combo()->getText().text()), c.shown);
         EXPECT_EQ(PAGE::data().customer()->pupillen_abstand_in_mm_gemessen(), c.mm);
         const double scale_mm = c.mm > 0 ? c.mm : PAGE::data().customer()->pupillen_abstand_in_mm();
         EXPECT_DOUBLE_EQ(analysis()->eye_distance_in_mm(), scale_mm);
+        if (c.refused) {
+            ASSERT_EQ(dialogs.messages.size(), boxes + 1);
+            EXPECT_EQ(dialogs.messages.back().kind, DIALOGS::KIND::error);
+            EXPECT_EQ(dialogs.messages.back().text,
+                      "Das Feld \"Auge-Auge (mm)\" nimmt den Pupillenabstand in ganzen Millimetern, von 50 bis 80.\n\"" +
+                          std::string(c.typed) + "\" wurde nicht übernommen.");
+        } else {
+            EXPECT_EQ(dialogs.messages.size(), boxes);
+        }
     }
+    PAGE::data().wait_for_customer();
+}
+
+// Typed into the field and ended with the Enter key, as the toolkit sends
+// it: a value counts whichever entry was current, a refused one leaves the
+// field as it counts, the list keeps offering its three entries, and the
+// next customer starts without a measurement.
+TEST_F(EyeDistanceTest, TypedWithTheEnterKeyOverTheCaption) {
+    FX::FXComboBox& combo = *page->eye_dist_combo();
+    const auto enter = [&combo](std::string text) {
+        combo.setText(text.c_str());
+        combo.handle(&combo, FXSEL(FX::SEL_COMMAND, FX::FXComboBox::ID_TEXT), text.data());
+    };
+    const auto items = [&combo] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < combo.getNumItems(); ++i) texts.emplace_back(combo.getItemText(i).text());
+        return texts;
+    };
+    const std::vector<std::string> offered{"Auge-Auge (mm)", "63", "67"};
+    ASSERT_EQ(combo.getCurrentItem(), 0);
+    enter("400");
+    EXPECT_EQ(page->eye_dist_mm(), 0);
+    EXPECT_EQ(std::string(combo.getText().text()), "Auge-Auge (mm)") << "a value that does not count is not shown";
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(items(), offered);
+    enter("64");
+    EXPECT_EQ(page->eye_dist_mm(), 64);
+    EXPECT_EQ(PAGE::data().customer()->pupillen_abstand_in_mm_gemessen(), 64);
+    EXPECT_DOUBLE_EQ(analysis()->eye_distance_in_mm(), 64.0);
+    EXPECT_EQ(std::string(combo.getText().text()), "64");
+    EXPECT_EQ(items(), offered);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    page->remake();
+    EXPECT_EQ(page->eye_dist_mm(), 0);
+    EXPECT_EQ(std::string(combo.getText().text()), "Auge-Auge (mm)");
     PAGE::data().wait_for_customer();
 }
 

@@ -652,3 +652,40 @@ TEST_F(TryOnPage, OnDemandOnlyTheShiftHintSpeaksAndANewCustomerHearsItAgain) {
     EXPECT_EQ(started_after([&] { click_icon(3); }), std::vector<std::string>{"03_howto_shift_glasses.wav"});
     EXPECT_EQ(slot_ids(), (Ids{3, 0, 0, 0, 0}));
 }
+
+// The server stops while the try-on page is left. Entering it again reads
+// the frame's pictures in vain (after the retries the connection makes, as
+// before): the German box the other pages show says so, once, and the
+// frame stays on the face. A frame whose photograph could not be read is
+// not laid on, and the box says why, not that its photograph shows no frame.
+TEST_F(TryOnPage, WithTheServerDownEnteringSaysWhatHappened) {
+    open(true, linked_server());
+    choose(2);
+    enter();
+    click_icon(1);
+    leave();
+    stop_linked_server(*window->db());
+    int waits = 0;
+    window->db()->set_waiter([&waits](int) { ++waits; });
+    enter();
+    EXPECT_GT(waits, 0) << "the connection tries again as before";
+    const std::string lead = "Die Bilder der Fassung konnten nicht gelesen werden: ";
+    const auto expect_told = [&](const RECORDED_DIALOGS::MESSAGE& box) {
+        EXPECT_EQ(box.kind, DIALOGS::KIND::error);
+        EXPECT_EQ(box.caption, "Fehler");
+        EXPECT_EQ(box.text.substr(0, lead.size()), lead) << box.text;
+        const std::string why = box.text.substr(std::min(box.text.size(), lead.size()));
+        EXPECT_TRUE(why.rfind("Der Datenbankserver ist nicht erreichbar.\n", 0) == 0 ||
+                    why.rfind("Die Verbindung zur Datenbank ist unterbrochen.\n", 0) == 0)
+            << box.text;
+    };
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    expect_told(dialogs.messages[0]);
+    EXPECT_EQ(slot_ids()[0], 1) << "the frame stays on the face";
+
+    auto& second = dynamic_cast<EXT_GLASSES&>(*list().i_th(2)->fg_layer());
+    second.modell().set_bild_string(nullptr);
+    click_icon(2);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    expect_told(dialogs.messages[1]);
+}
