@@ -121,7 +121,8 @@ void PAGE4::on_send_audio(FX::FXObject* sender) {
     // null and is not looked at.
     require(sender != nullptr, "PAGE4.on_send_audio: not_void");
     const std::string prompt = fn_audio(wave_bye);
-    if (previous_page_ == -1 || is_audio_on_demand() || !audio().wave_exists(prompt)) return;
+    const bool waiting = waiting_prompt() == prompt;
+    if ((previous_page_ == -1 && !waiting) || is_audio_on_demand() || !audio().wave_exists(prompt)) return;
     const std::shared_ptr<AUDIO_HISTORY>& history = audio_history();
     const bool was_off = history && history->is_log_off();
     if (history) history->set_log_off(true);

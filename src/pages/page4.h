@@ -120,9 +120,10 @@ public:
     void remake() override;
     void make_audios() override;
     void on_send(FX::FXObject* sender) override { on_send_audio(sender); }
-    // The goodbye prompt after the running one (not after the audio-help
-    // tab, not on demand). Contract "not_void" (the sender; the timer's
-    // data is null).
+    // The goodbye prompt after the running one (not on demand; an entry
+    // from the audio-help tab asks for none, but a goodbye that was
+    // waiting when the user went there goes on waiting). Contract
+    // "not_void" (the sender; the timer's data is null).
     void on_send_audio(FX::FXObject* sender);
     int label_width() const override { return caption_width; }
 
