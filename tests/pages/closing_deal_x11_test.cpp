@@ -507,27 +507,38 @@ TEST_F(ClosingDeal, TheGoodbyeNeverPlaysOnAnotherPageNorForTheNextCustomer) {
 }
 
 // The audio-help tab replays a prompt and comes straight back: a goodbye
-// that was waiting goes on waiting and follows the replay (the entry from
-// the tab asks for none of its own). A wait leaves nothing behind: after
-// the page was left and entered again, the next goodbye waits for the
-// running prompt instead of cutting it off at its first try.
+// that was due, waiting or not yet tried, follows the replay (the entry
+// from the tab asks for none of its own). A wait leaves nothing behind:
+// after the page was left and entered again, the next goodbye waits for
+// the running prompt instead of cutting it off at its first try.
 TEST_F(ClosingDeal, TheGoodbyeFollowsTheAudioHelpAndAWaitLeavesNothingBehind) {
     using namespace std::chrono_literals;
     SHELL_INSTALLATION::root().write("inst/German/audios/04_test_long.wav",
                                      wave_fixture::as_string(wave_fixture::wave_of_seconds(5.0)));
-    enter_with_frame();
     const auto goodbye_timer = [&] { page->handle(page, FXSEL(FX::SEL_TIMEOUT, PAGE::id_send), nullptr); };
-    SHELL_INSTALLATION::clear_heard();
-    goodbye_timer();
-    ASSERT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 04_msg_bye.wav 0"});
-    click_tab(-1);
-    ASSERT_EQ(window->act_page(), 4);
-    ASSERT_EQ(page->previous_page(), -1);
-    ASSERT_TRUE(heard("04_do_get_assistant.wav")) << "the replay";
-    SHELL_INSTALLATION::clear_heard();
-    clock.advance(1s);  // the replay has ended
-    EXPECT_TRUE(gui_driver::run_until([] { return SHELL_INSTALLATION::was_heard("04_msg_bye.wav"); }, 5s))
-        << "that visit's goodbye";
+    for (const bool tried_before : {false, true}) {
+        SCOPED_TRACE(tried_before ? "waiting" : "not yet tried");
+        if (window) {
+            window->hide();
+            window.reset();
+        }
+        run("DELETE FROM produkt");
+        enter_with_frame();
+        if (tried_before) {
+            SHELL_INSTALLATION::clear_heard();
+            goodbye_timer();
+            ASSERT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 04_msg_bye.wav 0"});
+        }
+        click_tab(-1);
+        ASSERT_EQ(window->act_page(), 4);
+        ASSERT_EQ(page->previous_page(), -1);
+        ASSERT_TRUE(heard("04_do_get_assistant.wav")) << "the replay";
+        SHELL_INSTALLATION::clear_heard();
+        clock.advance(1s);  // the replay has ended
+        if (!tried_before) goodbye_timer();  // the timer the entry before the visit asked for
+        EXPECT_TRUE(gui_driver::run_until([] { return SHELL_INSTALLATION::was_heard("04_msg_bye.wav"); }, 5s))
+            << "that visit's goodbye";
+    }
 
     click_tab(3);
     clock.advance(20s);
