@@ -127,7 +127,9 @@ bool PAGE::play_after_running(std::string_view prompt, bool yields) {
         waiting_.reset();
         return true;
     }
-    send_in_x_msec(prompt_retry_ms);
+    // A timer still to run out brings the next try as well: one chain of
+    // tries, not one per timer.
+    if (!has_timer_pending()) send_in_x_msec(prompt_retry_ms);
     return false;
 }
 

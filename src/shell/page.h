@@ -137,7 +137,8 @@ public:
     // Plays the prompt after the one that is playing without holding up the
     // page: input is handled meanwhile. Tries now and, while the sound is
     // busy, again a second later on the page's timer (on_send, which calls
-    // this again with the waiting prompt), at most audio_wait_secs seconds
+    // this again with the waiting prompt; a timer of the page still to run
+    // out brings that try instead), at most audio_wait_secs seconds
     // from the first try; then cuts the running prompt off. One prompt waits
     // at a time; another takes its place with a wait of its own. A prompt
     // that `yields` is given up once any other prompt has started after it
