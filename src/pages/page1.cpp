@@ -129,6 +129,10 @@ void PAGE1::make_audios() {
 
 void PAGE1::on_send_audio(FX::FXObject* sender) {
     require(sender != nullptr, "PAGE1.on_send_audio: event_exists");
+    if (const std::optional<std::string> waiting = waiting_prompt()) {
+        play_after_running(*waiting);
+        return;
+    }
     const std::string prompt = fn_audio(wave_howto_photo());
     if (audio().wave_exists(prompt)) play_after_running(prompt);
 }

@@ -101,8 +101,8 @@ public:
     void remake() override;
     void make_audios() override;
     void on_send(FX::FXObject* sender) override { on_send_audio(sender); }
-    // Plays the photo how-to prompt after a running prompt (15 s at most).
-    // Contract "event_exists".
+    // Plays the photo how-to prompt after a running prompt (15 s at most),
+    // or tries again the prompt that waits. Contract "event_exists".
     void on_send_audio(FX::FXObject* sender);
 
     // ---- instruction box (page1.cpp)

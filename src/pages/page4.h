@@ -123,9 +123,10 @@ public:
     void remake() override;
     void make_audios() override;
     void on_send(FX::FXObject* sender) override { on_send_audio(sender); }
-    // The goodbye prompt after the running one (not after the audio-help
-    // tab, not on demand). Contract "not_void" (the sender; the timer's
-    // data is null).
+    // The goodbye prompt after the running one, while it is due (not on
+    // demand; an entry from the audio-help tab asks for none, but leaves
+    // one that is due). Contract "not_void" (the sender; the timer's data
+    // is null).
     void on_send_audio(FX::FXObject* sender);
     int label_width() const override { return caption_width; }
 
@@ -366,6 +367,10 @@ private:
     EYE_FIELDS right_eye_{}, left_eye_{}, optic_heads_{};
 
     int previous_page_ = 0;
+    // An entry with a frame, not from the audio-help tab, asked for the
+    // goodbye and it has not played: a visit to that tab, which replays a
+    // prompt and comes straight back, leaves it due.
+    bool goodbye_due_ = false;
     std::chrono::year_month_day today_{};
     std::shared_ptr<FITTING> ordered_glasses_;
     std::shared_ptr<IMAGE_PROCESSABLE> ordered_image_;

@@ -577,6 +577,82 @@ TEST_F(ClosingDeal, TheGoodbyeWaitsWithoutHoldingUpTheForm) {
     EXPECT_EQ(clock.sleeps().size(), sleeps) << "the page never slept";
 }
 
+// The goodbye belongs to the closing page and its customer: once the page
+// is left, or the next customer starts, it is given up, however long the
+// prompt it waited for has ended.
+TEST_F(ClosingDeal, TheGoodbyeNeverPlaysOnAnotherPageNorForTheNextCustomer) {
+    using namespace std::chrono_literals;
+    struct CASE {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const CASE cases[] = {
+        {"the try-on page", [&] { click_tab(3); }},
+        {"the next customer", [&] { window->restart(1); }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("DELETE FROM produkt");
+        enter_with_frame();
+        SHELL_INSTALLATION::clear_heard();
+        page->handle(page, FXSEL(FX::SEL_TIMEOUT, PAGE::id_send), nullptr);  // the goodbye's first try
+        ASSERT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 04_msg_bye.wav 0"});
+        c.leave();
+        ASSERT_NE(window->act_page(), 4);
+        SHELL_INSTALLATION::clear_heard();
+        clock.advance(20s);  // the prompt it waited for has ended, and the longest wait is over
+        EXPECT_FALSE(gui_driver::run_until([] { return SHELL_INSTALLATION::was_heard("04_msg_bye.wav"); }, 2500ms))
+            << testing::PrintToString(SHELL_INSTALLATION::heard());
+        EXPECT_FALSE(page->has_timer_pending());
+        window->hide();
+        window.reset();
+    }
+}
+
+// The audio-help tab replays a prompt and comes straight back: a goodbye
+// that was due, waiting or not yet tried, follows the replay (the entry
+// from the tab asks for none of its own). A wait leaves nothing behind:
+// after the page was left and entered again, the next goodbye waits for
+// the running prompt instead of cutting it off at its first try.
+TEST_F(ClosingDeal, TheGoodbyeFollowsTheAudioHelpAndAWaitLeavesNothingBehind) {
+    using namespace std::chrono_literals;
+    SHELL_INSTALLATION::root().write("inst/German/audios/04_test_long.wav",
+                                     wave_fixture::as_string(wave_fixture::wave_of_seconds(5.0)));
+    const auto goodbye_timer = [&] { page->handle(page, FXSEL(FX::SEL_TIMEOUT, PAGE::id_send), nullptr); };
+    for (const bool tried_before : {false, true}) {
+        SCOPED_TRACE(tried_before ? "waiting" : "not yet tried");
+        if (window) {
+            window->hide();
+            window.reset();
+        }
+        run("DELETE FROM produkt");
+        enter_with_frame();
+        if (tried_before) {
+            SHELL_INSTALLATION::clear_heard();
+            goodbye_timer();
+            ASSERT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 04_msg_bye.wav 0"});
+        }
+        click_tab(-1);
+        ASSERT_EQ(window->act_page(), 4);
+        ASSERT_EQ(page->previous_page(), -1);
+        ASSERT_TRUE(heard("04_do_get_assistant.wav")) << "the replay";
+        SHELL_INSTALLATION::clear_heard();
+        clock.advance(1s);  // the replay has ended
+        if (!tried_before) goodbye_timer();  // the timer the entry before the visit asked for
+        EXPECT_TRUE(gui_driver::run_until([] { return SHELL_INSTALLATION::was_heard("04_msg_bye.wav"); }, 5s))
+            << "that visit's goodbye";
+    }
+
+    click_tab(3);
+    clock.advance(20s);
+    click_tab(4);
+    page->audio().play_wave(GUI_DICTIONARY::fn_audio("04_test_long.wav"));
+    SHELL_INSTALLATION::clear_heard();
+    goodbye_timer();
+    EXPECT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 04_msg_bye.wav 0"})
+        << "it waits for the running prompt";
+}
+
 TEST_F(ClosingDeal, YesKeepsTheCustomerNoStartsTheNextOne) {
     auto frame = enter_with_frame();
     fill_order();

@@ -3,8 +3,9 @@
 // under a display. CLOSING_INSTALLATION adds the page's prompts (WAVE files
 // with text twins) to the shell's installation. CLOSING_PAGE_TEST builds the
 // window with the real try-on page's entry condition (PAGE3) on tab 3, the
-// closing page on tab 4 and stand-ins elsewhere, starts a new customer on
-// page 1 and empties the tables the page writes. It makes catalogue frames
+// closing page on tab 4, the audio-help page on its tab and stand-ins
+// elsewhere, starts a new customer on page 1 and empties the tables the
+// page writes. It makes catalogue frames
 // (a product row in the database with its record in memory), try-ons and
 // the customer's portrait, and drives the page by messages as the toolkit
 // sends them: texts typed then a key release, button commands.
@@ -23,6 +24,7 @@
 #include "pages/page4.h"
 #include "pages/stand_in_page.h"
 #include "records/kunde.h"
+#include "shell/page_h.h"
 #include "shell/page_data.h"
 #include "support/shell_installation.h"
 #include "support/try_on_stand_ins.h"
@@ -78,6 +80,7 @@ protected:
         MAIN_WINDOW::PARTS parts;
         for (int p = MAIN_WINDOW::first_page; p <= MAIN_WINDOW::last_page; ++p) {
             parts.pages[p - MAIN_WINDOW::first_page] = [this, p](FX::FXComposite* tabbook) -> PAGE* {
+                if (p == -1) return new PAGE_H(tabbook);
                 if (p == 3) return new PAGE3(tabbook);
                 if (p == 4) return page = new PAGE4(tabbook);
                 return new STAND_IN_PAGE(tabbook, p);

@@ -440,10 +440,10 @@ TEST_F(ClosingPage, GoodbyeFollowsAnEntryButNotOneFromTheAudioHelpTab) {
     choose(catalogue_frame());
     click_tab(4);
     SHELL_INSTALLATION::clear_heard();
+    clock.advance(std::chrono::seconds(1));  // the consultant prompt has ended
     page->on_send(page);
     EXPECT_TRUE(heard("04_msg_bye.wav"));
-    window->goto_page(-1);
-    click_tab(4);
+    click_tab(-1);  // replays a prompt and comes straight back
     EXPECT_EQ(page->previous_page(), -1);
     SHELL_INSTALLATION::clear_heard();
     page->on_send(page);

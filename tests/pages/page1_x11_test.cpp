@@ -24,6 +24,9 @@
 #include "tryon/camera/twain_camera.h"
 #include "../shell/camera_dialog_driver.h"
 #include "support/sound_start_watch.h"
+#include "support/prompt_timeline.h"
+#include "camera_picture.h"
+#include "end_to_end/gui_driver.h"
 #include "../shell/camera_dialog_on_screen.h"
 
 namespace {
@@ -210,6 +213,106 @@ TEST_F(PortraitPageTest, OnDemandPromptsSetNoPhotoPromptTimer) {
     EXPECT_FALSE(heard("01_howto_photo_generic.wav")) << "on demand: recorded, not played";
 }
 
+// The photo hint of the camera-folder mode waits for the prompt that plays
+// (the waiting prompt at the first visit). Once the photo is taken, or the
+// page is left, it is no longer due: it never comes after the photo nor on
+// another page, and nothing is left to try again.
+TEST_F(PortraitPageTest, ThePhotoHintNeverComesAfterThePhotoNorOnAnotherPage) {
+    using namespace std::chrono_literals;
+    const std::filesystem::path camera = folder.path() / "camera";
+    std::filesystem::create_directories(camera);
+    settings().set_photo_option("newest_file");
+    settings().set_dir_portrait(camera.string());
+    struct CASE {
+        const char* what;
+        std::function<void()> act;
+    };
+    const CASE cases[] = {
+        {"the photo taken", [&] {
+             folder.write("camera/IMG_0001.bmp", PORTRAIT_INSTALLATION::picture(300, 360));
+             snapshot();
+         }},
+        {"the page left", [&] { window->goto_page(2); }},
+        {"the next customer", [&] { window->restart(0); }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        SHELL_INSTALLATION::clear_heard();
+        page->on_send_audio(page);  // the timer's first try, while the waiting prompt plays
+        ASSERT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 01_howto_photo_generic.wav 0"});
+        c.act();
+        SHELL_INSTALLATION::clear_heard();
+        clock.advance(20s);  // whatever played has ended, and the longest wait is over
+        EXPECT_FALSE(gui_driver::run_until([] { return SHELL_INSTALLATION::was_heard("01_howto_photo_generic.wav"); },
+                                           2500ms))
+            << testing::PrintToString(SHELL_INSTALLATION::heard());
+        EXPECT_FALSE(page->waiting_prompt().has_value());
+        PAGE::data().wait_for_customer();
+        window.reset();
+    }
+}
+
+// With the camera the customer hears each instruction whole before the
+// picture is taken ("twain" as "twain_hidden": the fixture camera shows no
+// dialog and takes the picture at once), and "your new photo is there" is
+// not cut off by the marking prompt, which follows it.
+TEST_F(PortraitPageTest, WithTheCameraEveryInstructionIsHeardWholeBeforeThePicture) {
+    using namespace std::chrono_literals;
+    for (const char* option : {"twain_hidden", "twain"}) {
+        SCOPED_TRACE(option);
+        settings().set_photo_option(option);
+        PROMPT_TIMELINE timeline;
+        auto device = std::make_shared<TIMELINE_CAMERA>(timeline);
+        device->deliver(camera_picture());
+        device->deliver(camera_picture());
+        acquisition::use_device(device);
+        open();
+        clock.advance(5s);  // the user takes a while: the page's first prompt has ended
+        timeline.clear();
+        snapshot();
+        clock.advance(1s);
+        page->on_send_audio(page);  // the next try of the waiting marking prompt
+        clock.advance(5s);
+        snapshot();  // the second photo
+        EXPECT_EQ(timeline.lines(), (std::vector<std::string>{
+                                        "async 01_howto_photo_generic.wav 1",
+                                        "photo",
+                                        "async 01_howto_newphoto.wav 1",
+                                        "nostop 01_howto_mark_pupils.wav 0",
+                                        "nostop 01_howto_mark_pupils.wav 1",
+                                        "async 01_howto_photo2_generic.wav 1",
+                                        "photo",
+                                        "async 01_howto_mark_pupils.wav 1",
+                                    }));
+        EXPECT_EQ(timeline.cut_off(), std::vector<std::string>{});
+        EXPECT_TRUE(window->isEnabled());
+        PAGE::data().wait_for_customer();
+        window.reset();
+        acquisition::use_device(nullptr);
+    }
+}
+
+// A marking prompt that waits for "your new photo is there" is given up once
+// the user has made the page say something else: it never comes after it.
+TEST_F(PortraitPageTest, TheWaitingMarkingPromptGivesWayToTheUsersNextStep) {
+    using namespace std::chrono_literals;
+    settings().set_photo_option("twain_hidden");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->deliver(camera_picture());
+    acquisition::use_device(device);
+    open();
+    snapshot();
+    ASSERT_EQ(page->waiting_prompt(), std::optional<std::string>(GUI_DICTIONARY::fn_audio("01_howto_mark_pupils.wav")));
+    command(PAGE1::id_female);  // the page answers with a prompt of its own
+    SHELL_INSTALLATION::clear_heard();
+    clock.advance(1s);
+    page->on_send_audio(page);
+    EXPECT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{});
+    EXPECT_FALSE(page->waiting_prompt().has_value());
+    PAGE::data().wait_for_customer();
+}
+
 TEST_F(PortraitPageTest, PhotoPromptNamesFallBackToTheGenericOnes) {
     open();
     EXPECT_EQ(page->wave_howto_photo(), "01_howto_photo_generic.wav");
@@ -241,9 +344,7 @@ TEST_F(PortraitPageTest, CameraDeliveringNothing) {
 TEST_F(PortraitPageTest, CameraDeliversAPicture) {
     settings().set_photo_option("twain_hidden");
     auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
-    const std::string rgb = image_test::rgb_of(320, 360, image_test::pattern);
-    device->deliver(acquisition::pack_rgb_as_dib(
-        std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 320, 360));
+    device->deliver(camera_picture());
     acquisition::use_device(device);
     open();
     SHELL_INSTALLATION::clear_heard();

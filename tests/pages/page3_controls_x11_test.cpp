@@ -15,6 +15,8 @@
 #include "database/rdb_result.h"
 #include "pages/tryon_control_rules.h"
 #include "support/prompt_sentences.h"
+#include "support/prompt_timeline.h"
+#include "camera_picture.h"
 #include "support/sane_test_device.h"
 #include "support/test_db.h"
 #include "tryon/fittings/fitting_real.h"
@@ -538,9 +540,7 @@ protected:
     // A camera that delivers one picture.
     std::shared_ptr<FIXTURE_ACQUISITION_DEVICE> camera_with_a_picture() {
         auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
-        const std::string rgb = image_test::rgb_of(320, 360, image_test::pattern);
-        device->deliver(acquisition::pack_rgb_as_dib(
-            std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 320, 360));
+        device->deliver(camera_picture());
         acquisition::use_device(device);
         return device;
     }
@@ -651,6 +651,47 @@ TEST_F(ComparisonPhoto, TheCameraDeliversThePhotoWithItsDialogHidden) {
     EXPECT_EQ(list().count(), 3);
     EXPECT_TRUE(heard("03_howto_photo_with_glasses.wav"));
     EXPECT_TRUE(heard("03_howto_use_photo_with_glasses.wav"));
+    EXPECT_TRUE(window->isEnabled());
+}
+
+// With the camera the customer hears the whole instruction to put on their
+// own glasses before the picture is taken ("twain" as "twain_hidden": the
+// fixture camera shows no dialog and takes the picture at once); the hint
+// how to use the photo follows it.
+TEST_F(ComparisonPhoto, WithTheCameraTheInstructionIsHeardWholeBeforeThePicture) {
+    using namespace std::chrono_literals;
+    for (const char* option : {"twain_hidden", "twain"}) {
+        SCOPED_TRACE(option);
+        settings().set_photo_option(option);
+        PROMPT_TIMELINE timeline;
+        auto device = std::make_shared<TIMELINE_CAMERA>(timeline);
+        device->deliver(camera_picture());
+        acquisition::use_device(device);
+        open();
+        clock.advance(5s);  // the user takes a while: the page's first prompts have ended
+        timeline.clear();
+        press();
+        EXPECT_EQ(timeline.lines(), (std::vector<std::string>{"async 03_howto_photo_with_glasses.wav 1", "photo",
+                                                              "async 03_howto_use_photo_with_glasses.wav 1"}));
+        EXPECT_EQ(timeline.cut_off(), std::vector<std::string>{});
+        EXPECT_EQ(list().count(), 3);
+        EXPECT_TRUE(window->isEnabled());
+        window.reset();
+        acquisition::use_device(nullptr);
+    }
+}
+
+TEST_F(ComparisonPhoto, TheUsersOwnAbbrechenInTheCameraDialogIsNoMissingPhoto) {
+    settings().set_photo_option("twain");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->user_cancels();
+    acquisition::use_device(device);
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(device->acquisitions(), 1);
+    EXPECT_EQ(SHELL_INSTALLATION::prompts_heard(), std::vector<std::string>{"03_howto_photo_with_glasses.wav"});
+    EXPECT_EQ(list().count(), 2);
     EXPECT_TRUE(window->isEnabled());
 }
 
