@@ -165,6 +165,9 @@ void PAGE3::on_slide(FX::FXObject* sender) {
         return;
     }
     const int value = glass_absorption_sl_->getValue();
+    // On lenses that show the frame's own tint the slider changes how much
+    // of that tint shows, not its colour.
+    if (!f->chosen_lens_pix() && f->was_original_lens_visible()) f->set_new_lens_color(f->original_lens_pix());
     f->set_lens_alpha(TRYON_CONTROL_RULES::lens_alpha(value));
     const int threshold = f->ext_glasses().proc_glasses()->background_lower_threshold();
     if (TRYON_CONTROL_RULES::is_quick_slide(f->was_original_lens_visible(), f->original_lens_grey_as_analysed(), threshold,

@@ -239,3 +239,31 @@ TEST_F(LensesAndTheirControls, AColourChosenByNameKeepsItsNameWhileTheLensesShow
         expect_lenses_show(brown, "Brown");
     });
 }
+
+// A frame photographed with tinted lenses shows its own tint; the slider
+// then shows more or less of that tint and never turns it into another
+// colour, and the controls show the tint the lenses show.
+TEST_F(LensesAndTheirControls, TheSliderShowsMoreOrLessOfAFramesOwnTint) {
+    open(frames);
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        new_customer();
+        const PIXEL own(60, 90, 120);
+        const frame_test::FRAME_PICTURE picture;
+        auto& tinted = dynamic_cast<EXT_GLASSES&>(*list().i_th(2)->fg_layer());
+        tinted.modell().set_bild_string(std::make_shared<const std::string>(portrait_test::bmp_of(
+            frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height, [&](int r, int c) {
+                return picture.is_left_opening(r, c) || picture.is_right_opening(r, c) ? own : picture(r, c);
+            })));
+        tinted.zusatzinfo().set_lens_rgb(own.red(), own.green(), own.blue());
+        click_icon(1);
+        expect_on_the_face({"the tinted frame", [] {}, 2});
+        for (const int by : {-40, 25}) {
+            SCOPED_TRACE(by);
+            PIXEL shown = own;
+            shown.put_alpha(slide_by(by));
+            expect_lenses_show(shown, "Farbname");
+        }
+    }
+}
