@@ -213,7 +213,10 @@ int PAGE::failed_statements() {
 bool PAGE::tell_if_db_failed(int failed_before, std::string_view what_failed) {
     const RDBMS* db = data().database();
     if (!db || db->failed_statements() <= std::max(failed_before, failed_statements_told_)) return false;
+    // A failure of this action told already (by a step within it) is the
+    // same story: the user is told once per action.
+    const bool told_in_this_action = failed_statements_told_ > failed_before;
     failed_statements_told_ = db->failed_statements();
-    show_error(std::string(what_failed) + " " + db_error::for_user(*db));
+    if (!told_in_this_action) show_error(std::string(what_failed) + " " + db_error::for_user(*db));
     return true;
 }

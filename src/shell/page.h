@@ -185,7 +185,9 @@ public:
     // before a piece of work that reads the database; after it,
     // tell_if_db_failed shows one error box when any of its statements
     // failed (and none yet told): what could not be done (a sentence ending
-    // in ":"), then why. True when it told.
+    // in ":"), then why. A step of the work that told already stands for
+    // the whole work: later failures of it are taken as told. True when
+    // they are told.
     static int failed_statements();
     bool tell_if_db_failed(int failed_before, std::string_view what_failed);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../imaging/image_test_support.h"
+#include "../tryon/fitting_records.h"
 #include "imaging/image_help.h"
 #include "database/rdb_result.h"
 #include "imaging/image_in_fox.h"
@@ -140,7 +141,6 @@ protected:
         int id = 11;
         int width = 52, height = 38, temple = 140;
         int stock = 2, sold = 0;
-        int picture_w = 400, picture_h = 200;
     };
     // A catalogue frame: its product row stored, its record in memory with
     // maker ACME, collection SO, model P-11 in colour 205.
@@ -166,8 +166,10 @@ protected:
         record->kollektion().kurzname = "SO";
         record->modell().produktnr_extern = "P-11";
         record->modell().farbkode = "205";
-        record->modell().set_bild_string(std::make_shared<const std::string>(
-            image_test::fox_image(rows.picture_w, rows.picture_h, image_test::pattern)->to_string(IMAGE_HELP::bmp)));
+        // A frame photograph that lays on a face, with its analysis values.
+        frame_test::put_stored_values(record->zusatzinfo());
+        record->modell().set_bild_string(std::make_shared<const std::string>(portrait_test::bmp_of(
+            frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height, frame_test::FRAME_PICTURE{})));
         return record;
     }
     std::shared_ptr<FITTING> choose(std::shared_ptr<EXT_GLASSES> frame) {

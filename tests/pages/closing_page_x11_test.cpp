@@ -319,14 +319,15 @@ TEST_F(ClosingPage, PictureIsAScaledCopy) {
     click_tab(4);
     settle();
     ASSERT_NE(page->ordered_image(), nullptr);
-    const double f = PAGE4::picture_factor(400, 200, page->right_frame()->getWidth(), page->right_frame()->getHeight());
-    EXPECT_EQ(page->ordered_image()->width(), std::lround(400 * f));
-    EXPECT_EQ(page->ordered_image()->height(), std::lround(200 * f));
+    const int w = frame_test::FRAME_PICTURE::width, h = frame_test::FRAME_PICTURE::height;
+    const double f = PAGE4::picture_factor(w, h, page->right_frame()->getWidth(), page->right_frame()->getHeight());
+    EXPECT_EQ(page->ordered_image()->width(), std::lround(w * f));
+    EXPECT_EQ(page->ordered_image()->height(), std::lround(h * f));
     EXPECT_EQ(page->canvas()->getWidth(), page->ordered_image()->width());
     EXPECT_EQ(page->canvas()->getHeight(), page->ordered_image()->height());
     // The frame record's own picture keeps its size.
-    EXPECT_EQ(frame->raw_image()->width(), 400);
-    EXPECT_EQ(frame->raw_image()->height(), 200);
+    EXPECT_EQ(frame->raw_image()->width(), w);
+    EXPECT_EQ(frame->raw_image()->height(), h);
 }
 
 TEST_F(ClosingPage, SumOfThePrices) {
