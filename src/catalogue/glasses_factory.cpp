@@ -66,9 +66,9 @@ void GLASSES_FACTORY::set_similar_to(const EXT_GLASSES* frame) {
     set_dicke_abs(std::max(0.0f, frame->zusatzinfo().thickness));
     // A frame without hue (grey, none recorded, or a stored hue off the
     // circle) looks for frames without hue: the hue term stays on with the
-    // target -1.
+    // target -1. A hue stored as 2π lies a little beyond it as a target.
     const std::optional<float> hue = frame->zusatzinfo().fg_hue;
-    set_farbe_abs(has_hue(hue) ? *hue : -1.0f);
+    set_farbe_abs(has_hue(hue) ? std::min(*hue, static_cast<float>(pi2)) : -1.0f);
 }
 
 float GLASSES_FACTORY::distance(const EXT_GLASSES* frame) const {

@@ -10,6 +10,7 @@
 #include "settings/contract.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -27,6 +28,18 @@ std::string real(float value) {
 // The full circle of the hue and its twelfth, in single precision.
 constexpr float full_circle = static_cast<float>(GLASSES_WISHES::pi2);
 constexpr float hue_cap = full_circle / 12.0f;
+
+// The end of the circle as a stored hue and as the order text reads it: 2π
+// written with six significant digits (6.28319, which lies above 2π) and
+// read back in the column's single precision. A frame whose hue was stored
+// as 2π has the hue 0, red; the order text counts every hue up to this text
+// as on the circle, and so does the distance in memory.
+float stored_circle_end() {
+    const std::string text = real(full_circle);
+    float end = full_circle;
+    std::from_chars(text.data(), text.data() + text.size(), end);
+    return end;
+}
 
 }  // namespace
 
@@ -429,7 +442,8 @@ void GLASSES_QUERY::run(int offset, int count) {
 // --------------------------------------------------------------- distance
 
 bool GLASSES_QUERY::has_hue(std::optional<float> hue) {
-    return hue && *hue >= 0.0f && *hue <= full_circle;
+    static const float circle_end = stored_circle_end();
+    return hue && *hue >= 0.0f && *hue <= circle_end;
 }
 
 float GLASSES_QUERY::distance(float scheibenbreite, std::optional<float> fg_hue, float thickness,
@@ -445,7 +459,9 @@ float GLASSES_QUERY::distance(float scheibenbreite, std::optional<float> fg_hue,
         float d = has_hue(soll_farbe()) == has_hue(hue) ? 0.0f : hue_cap;
         if (has_hue(soll_farbe()) && has_hue(hue)) {
             d = std::fabs(soll_farbe() - *hue);
-            d = std::min(d, full_circle - d);
+            // A hue stored as 2π lies a little beyond the full circle: the
+            // way round never counts below 0.
+            d = std::min(d, std::max(full_circle - d, 0.0f));
             d = std::min(d, hue_cap);
         }
         result += gewicht_farbe * d / full_circle;

@@ -91,9 +91,10 @@ public:
     bool order_is_random() const { return order_is_random_; }
     bool order_by_lager() const { return order_by_lager_; }
 
-    // Whether a hue lies on the circle (0 … pi2). Grey, black and white
-    // frames are stored with hue -1, and a frame whose hue was never
-    // recorded has none (NULL): neither has a hue.
+    // Whether a hue lies on the circle: 0 up to 2π as it is stored
+    // (6.28319, the same hue as 0). Grey, black and white frames are stored
+    // with hue -1, and a frame whose hue was never recorded has none (NULL):
+    // neither has a hue.
     static bool has_hue(std::optional<float> hue);
     // The weighted similarity of the switched-on terms (lens width, hue,
     // thickness), smaller meaning more similar; empty when no term is on.

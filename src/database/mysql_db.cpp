@@ -265,6 +265,7 @@ void MYSQL_DB::execute() {
         ping();
     }
     set_has_error_occurred(!sent);
+    if (!sent) count_failed_statement();
 }
 
 std::shared_ptr<RDB_RESULT> MYSQL_DB::get_result() {

@@ -118,6 +118,10 @@ public:
     const std::string& last_exception() const { return last_exception_; }
     void set_last_exception(std::string text) { last_exception_ = std::move(text); }
     int no_of_reconnection_attempts() const { return no_of_reconnection_attempts_; }
+    // Statements that failed (after their retries) since the connection was
+    // made: a caller that reads it before and after a piece of work learns
+    // whether any statement of that work failed.
+    int failed_statements() const { return failed_statements_; }
 
     // --- operations of the client library ---
     virtual void ping() = 0;
@@ -192,6 +196,7 @@ protected:
     RDBMS();
     void set_reply(std::shared_ptr<RDB_RESULT> reply) { reply_ = std::move(reply); }
     void count_failed_ping() { ++no_of_reconnection_attempts_; }
+    void count_failed_statement() { ++failed_statements_; }
     void set_outcome_unknown(bool unknown) { outcome_unknown_ = unknown; }
     const std::string& password() const { return password_; }
 
@@ -203,6 +208,7 @@ private:
     std::optional<std::string> server_programm_;
     std::string last_exception_;
     int no_of_reconnection_attempts_ = 0;
+    int failed_statements_ = 0;
     bool outcome_unknown_ = false;
     bool is_transaction_open_ = false;
     std::shared_ptr<RDB_RESULT> reply_;

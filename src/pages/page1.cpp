@@ -100,6 +100,7 @@ void PAGE1::remake() {
     age_combo_->setCurrentItem(0);
     diop_combo_->setCurrentItem(0);
     if (eye_dist_combo_) eye_dist_combo_->setCurrentItem(0);
+    show_eye_dist();
     set_changed(false);
     if (customer_exists()) {
         const std::shared_ptr<EXT_PORTRAIT>& portrait = data().portrait();
@@ -128,6 +129,10 @@ void PAGE1::make_audios() {
 
 void PAGE1::on_send_audio(FX::FXObject* sender) {
     require(sender != nullptr, "PAGE1.on_send_audio: event_exists");
+    if (const std::optional<std::string> waiting = waiting_prompt()) {
+        play_after_running(*waiting);
+        return;
+    }
     const std::string prompt = fn_audio(wave_howto_photo());
     if (audio().wave_exists(prompt)) play_after_running(prompt);
 }
@@ -185,17 +190,25 @@ std::vector<std::string> PAGE1::instruction_texts() const {
 // The column's width would otherwise follow what it shows: it would widen
 // and narrow with each instruction, and move the boxes below as the user
 // aims at them. It takes the widest of each of its boxes (the hidden ones
-// too) and of the instruction box with each of its texts.
+// too) and of the instruction box with each of its texts. Likewise the
+// instruction grows from two lines to five and back after the user's clicks:
+// its label keeps the height of the tallest, its text at the top.
 void PAGE1::keep_left_column_steady() {
     LEFT_COLUMN* left = left_frame();
     int widest = left->width_for_every_child();
+    int tallest = 0;
     const FX::FXString shown = help_label_->getText();
     for (const std::string& text : instruction_texts()) {
         help_label_->setText(text.c_str());
         widest = std::max(widest, left->width_for(help_label_->getParent()));
+        tallest = std::max(tallest, help_label_->getDefaultHeight());
     }
     help_label_->setText(shown);
+    tallest = std::max(tallest, help_label_->getDefaultHeight());
     left->set_least_width(std::max(left_frame_width, widest));
+    help_label_->setJustify(FX::JUSTIFY_TOP);
+    help_label_->setLayoutHints(help_label_->getLayoutHints() | FX::LAYOUT_FIX_HEIGHT);
+    help_label_->setHeight(tallest);
 }
 
 void PAGE1::play_forced(std::string_view file, bool sync) {

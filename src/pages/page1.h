@@ -60,8 +60,11 @@ public:
     // A second press farther than this (|Δcolumn| + |Δrow|) from the first
     // mark places the second mark.
     static constexpr int second_eye_distance = 50;
-    // Measured eye distances below this many millimetres are not accepted.
+    // Measured eye distances are whole millimetres within these bounds: the
+    // pupil distances of people from children of school age to the widest
+    // faces of adults.
     static constexpr int min_eye_dist_mm = 50;
+    static constexpr int max_eye_dist_mm = 80;
     // Crosshair: arm length from the centre and line width.
     static constexpr int haircross_arm = 35;
     static constexpr int haircross_width = 3;
@@ -98,8 +101,8 @@ public:
     void remake() override;
     void make_audios() override;
     void on_send(FX::FXObject* sender) override { on_send_audio(sender); }
-    // Plays the photo how-to prompt after a running prompt (15 s at most).
-    // Contract "event_exists".
+    // Plays the photo how-to prompt after a running prompt (15 s at most),
+    // or tries again the prompt that waits. Contract "event_exists".
     void on_send_audio(FX::FXObject* sender);
 
     // ---- instruction box (page1.cpp)
@@ -205,6 +208,9 @@ private:
     void on_age_select();
     void on_diop_select();
     void on_eye_dist();
+    // The eye-distance field shows what counts: the whole millimetres, or
+    // its caption while no distance is measured.
+    void show_eye_dist();
 
     // The acquisition routes; each answers the new portrait or none.
     std::shared_ptr<EXT_PORTRAIT> take_with_camera(PHOTOGRAPHER& photographer);
@@ -221,7 +227,8 @@ private:
     // Every text the instruction box shows for a customer, wrapped.
     std::vector<std::string> instruction_texts() const;
     // The left column takes the width of the widest of what it shows for a
-    // customer, so that it keeps its width as the instruction changes.
+    // customer, and the instruction box the height of its tallest text, so
+    // that nothing beside or below the box moves as the instruction changes.
     void keep_left_column_steady();
     bool is_newest_file_mode() const;
     bool is_sex_chosen() const;

@@ -61,8 +61,10 @@ void PAGE1::make_scaling_data_box() {
     measure_group_ = new FX::FXGroupBox(left_frame(), "", box_options);
     measure_group_->setBackColor(look.bg_color());
     measure_group_->setFont(&look.text_font());
+    // A typed value does not replace an entry: the list always offers its
+    // caption (no measurement), 63 and 67.
     eye_dist_combo_ = new FX::FXComboBox(measure_group_, combo_columns, this, id_eye_dist,
-                                         FX::FXuint{FX::COMBOBOX_REPLACE} | FX::FRAME_SUNKEN | FX::FRAME_THICK |
+                                         FX::FXuint{FX::COMBOBOX_NO_REPLACE} | FX::FRAME_SUNKEN | FX::FRAME_THICK |
                                              FX::LAYOUT_FILL_X | FX::PACK_UNIFORM_WIDTH);
     eye_dist_combo_->setNumVisible(combo_visible);
     eye_dist_combo_->setTipText(tip_eye_distance().c_str());

@@ -2,6 +2,7 @@
 // measured eye distance go at once into the portrait's customer, the frame
 // wishes of the frame search and the portrait's millimetre scale.
 #include <cmath>
+#include <limits>
 
 #include "catalogue/glasses_factory.h"
 #include "pages/page1.h"
@@ -68,21 +69,38 @@ std::optional<int> PAGE1::eye_dist_of_text(std::string_view text) {
     for (char& c : value)
         if (c == ',') c = '.';
     if (!is_real_text(value)) return std::nullopt;
-    // std::round takes halves away from zero, whatever the locale.
-    return static_cast<int>(std::round(static_cast<double>(conv_to_real(value))));
+    // std::round takes halves away from zero, whatever the locale. A number
+    // beyond the integers is no distance either.
+    const double rounded = std::round(static_cast<double>(conv_to_real(value)));
+    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(rounded);
 }
 
 void PAGE1::on_eye_dist() {
-    eye_dist_mm_ = 0;
-    const std::optional<int> typed = eye_dist_of_text(eye_dist_combo_->getText().text());
-    // A value typed over the first entry (the caption) counts as none.
-    if (eye_dist_combo_->getCurrentItem() >= 1 && typed) eye_dist_mm_ = *typed;
-    if ((eye_dist_mm_ != 0 && eye_dist_mm_ < min_eye_dist_mm) || !typed) {
+    const std::string text = eye_dist_combo_->getText().text();
+    // The caption chosen, or the text cleared: no measurement.
+    if (text.empty() || text == tip_eye_distance()) {
         eye_dist_mm_ = 0;
-        eye_dist_combo_->setText("0");
+    } else if (const std::optional<int> typed = eye_dist_of_text(text);
+               typed && *typed >= min_eye_dist_mm && *typed <= max_eye_dist_mm) {
+        // Typed or chosen, over any entry: the value shown is the value used.
+        eye_dist_mm_ = *typed;
+    } else {
+        // Nothing changes; the user is told what the field takes.
+        show_eye_dist();
+        show_error(msg_the_field() + " \"" + tip_eye_distance() + "\" " + msg_takes_eye_dist_from() + " " +
+                   std::to_string(min_eye_dist_mm) + " " + word_up_to() + " " + std::to_string(max_eye_dist_mm) +
+                   ".\n\"" + text + "\" " + msg_not_taken());
+        return;
     }
+    show_eye_dist();
     audio_help_programm();
     reset_customer();
+}
+
+void PAGE1::show_eye_dist() {
+    if (!eye_dist_combo_) return;
+    eye_dist_combo_->setText(eye_dist_mm_ > 0 ? std::to_string(eye_dist_mm_).c_str() : tip_eye_distance().c_str());
 }
 
 void PAGE1::reset_customer() {

@@ -25,11 +25,21 @@ void PAGE1::on_snapshot() {
     take_snapshot();
 }
 
+// A photo hint still waiting comes too late once the photo is being taken.
+// After "your new photo is there" the marking prompt follows it whole; it
+// is given up when the user has made the page say something else first.
 void PAGE1::take_snapshot() {
+    stop_waiting_prompts();
+    const int new_photo_prompts = audio_howto_newphoto_->playback_count();
     take_photo_without_glasses();
     show_after_snapshot();
-    if (!is_twain_window_open_ && (!is_newest_file_mode() || !data().is_test_portrait()))
-        audio().play_wave(fn_audio(wave_mark_pupils));
+    if (!is_twain_window_open_ && (!is_newest_file_mode() || !data().is_test_portrait())) {
+        const std::string marking = fn_audio(wave_mark_pupils);
+        if (audio_howto_newphoto_->playback_count() != new_photo_prompts)
+            play_after_running(marking, true);
+        else
+            audio().play_wave(marking);
+    }
 }
 
 PHOTOGRAPHER PAGE1::new_photographer() const {
@@ -76,6 +86,7 @@ void PAGE1::take_photo_without_glasses() {
 }
 
 std::shared_ptr<EXT_PORTRAIT> PAGE1::take_with_camera(PHOTOGRAPHER& photographer) {
+    const std::uint64_t sounds_before = AUDIO_HELPER::sounds_started();
     if (audio_howto_photo_->playback_count() > 0)
         audio().play_wave(fn_audio(wave_howto_photo2()));
     else
@@ -85,9 +96,13 @@ std::shared_ptr<EXT_PORTRAIT> PAGE1::take_with_camera(PHOTOGRAPHER& photographer
     std::shared_ptr<EXT_PORTRAIT> fresh;
     // A session of the camera is already open (its own window is up): no
     // second acquisition; the main window is not disabled, so the user can
-    // go on once the camera's window is closed.
+    // go on once the camera's window is closed. Otherwise the customer hears
+    // the whole instruction (glasses off, look into the camera) before the
+    // camera's dialog comes up or, with the dialog hidden, the picture is
+    // taken.
     if (!is_twain_window_open_) {
         if (window) window->disable();
+        let_instruction_end(sounds_before);
         photographer.set_hide_ui(const_().photo_option() == GUI_INI::photo_option_twain_hidden);
         photographer.take();
         if (window) {

@@ -152,9 +152,12 @@ void PAGE2::make_turn_over() {
 }
 
 void PAGE2::make_list() {
+    // Not sized to its widest item: the columns share the list's width
+    // (spread_columns), so that no empty band is left on its right.
     icon_list_ = new FX::FXIconList(this, this, id_list,
                                     FX::FXuint{FX::LAYOUT_FILL_X} | FX::LAYOUT_FILL_Y | FX::ICONLIST_MULTIPLESELECT |
-                                        FX::ICONLIST_AUTOSIZE | FX::ICONLIST_COLUMNS | FX::ICONLIST_BIG_ICONS);
+                                        FX::ICONLIST_COLUMNS | FX::ICONLIST_BIG_ICONS);
+    icon_list_->setItemSpace(icon_width);
     icon_list_->setSelBackColor(FXRGB(200, 200, 200));
     icon_list_->setSelTextColor(FXRGB(0, 0, 0));
     icon_list_->setTextColor(FXRGB(0, 0, 0));
@@ -263,6 +266,20 @@ int PAGE2::icon_slots_for(int width, int height) {
 }
 
 int PAGE2::count_icon_slots() const { return icon_slots_for(icon_list_->getWidth(), icon_list_->getHeight()); }
+
+int PAGE2::column_width(int usable, int columns, int widest_item) {
+    int n = std::max(columns, 1);
+    if (widest_item > 0) n = std::max(std::min(n, usable / widest_item), 1);
+    return std::max(usable / n, widest_item);
+}
+
+void PAGE2::spread_columns() {
+    const int usable = icon_list_->getWidth() - icon_list_->verticalScrollBar()->getDefaultWidth();
+    // The widest item as the list measures it with the spacing it has.
+    icon_list_->getContentWidth();
+    const int columns = std::max(icon_list_->getWidth() / icon_width, 1);
+    icon_list_->setItemSpace(column_width(std::max(usable, 1), columns, icon_list_->getItemWidth()));
+}
 
 int PAGE2::left_frame_growth(int page_width, int pad_left, int pad_right, int left_width) {
     const int free_width = page_width - icon_margin - pad_left - pad_right - left_width;

@@ -159,6 +159,13 @@ public:
     int count_icon_slots() const;
     // (width div icon_width) × (height div icon_height), at least 1.
     static int icon_slots_for(int width, int height);
+    // The list's columns share its width: as many as count_icon_slots
+    // counts (fewer when the widest item needs more), each as wide as the
+    // width over them, room for the scroll bar left.
+    void spread_columns();
+    // The width of each of a list's columns that share `usable` pixels:
+    // `columns` of them, but none narrower than the widest item.
+    static int column_width(int usable, int columns, int widest_item);
     // " *" after the caption of item `index` (from 1) when the frame has been
     // looked at and the caption does not end in "*". Contracts
     // "fitting_exists" (by reference) and "valid_index".

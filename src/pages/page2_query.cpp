@@ -179,11 +179,15 @@ void PAGE2::highlight_list() {
 
 void PAGE2::fill_list(const FRAMES* frames) {
     if (frames) {
+        // A new list shows from its top: the list would keep the place the
+        // user scrolled the last one to.
+        icon_list_->setPosition(0, 0);
         was_filled_stepwise_ = is_slow_connection_ && static_cast<int>(frames->size()) >= stepwise_frames;
         if (was_filled_stepwise_)
             models_fill_list_stepwise(*frames);
         else
             models_.fill_list(*frames);
+        spread_columns();
     }
     highlight_list();
 }

@@ -132,6 +132,8 @@ bool PAGE3::start_condition() const {
 void PAGE3::start(int previous) {
     PAGE::start(previous);
     begin_on();
+    // The frame on the face and its picture may be read from the database.
+    const int failed_before = failed_statements();
     play_entry_prompt();
     drop_unlisted_slots();
     // Canvas 0 is measured with the frame panel at its height.
@@ -164,6 +166,7 @@ void PAGE3::start(int previous) {
         glass_color_combo_->setNumColumns(narrow_combo_columns);
     set_changed(true);
     end_on();
+    tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
 }
 
 void PAGE3::drop_unlisted_slots() {
@@ -197,7 +200,8 @@ void PAGE3::lay_out_portraits(const std::shared_ptr<EXT_PORTRAIT>& customer_port
 }
 
 void PAGE3::size_frame_panel() {
-    canvas_w_ = (2 * left_frame()->getWidth() / 4) * 4;
+    const int full_w = (2 * left_frame()->getWidth() / 4) * 4;
+    canvas_w_ = full_w;
     int beside_h = 0;
     if (large_frame_ && is_laid_out(large_frame_)) {
         // The frame data and the lens controls beside the picture keep the
@@ -209,7 +213,10 @@ void PAGE3::size_frame_panel() {
         beside_h = beside.h + large_frame_->getPadTop() + large_frame_->getPadBottom();
     }
     canvas_h_ = canvas_w_ * 75 / 200;
-    if (large_frame_) large_frame_->setHeight(std::max(canvas_h_, beside_h));
+    // The panel's height follows neither the width the frame data takes
+    // from the box nor the hint or frame shown: the portrait above it keeps
+    // its place as frames go on and off.
+    if (large_frame_) large_frame_->setHeight(std::max(full_w * 75 / 200, beside_h));
     if (canvas_of_large_) {
         canvas_of_large_->setWidth(canvas_w_);
         canvas_of_large_->setHeight(canvas_h_);
@@ -234,11 +241,8 @@ void PAGE3::remake() {
     covering_portrait_ = nullptr;
     matrix_->hide();
     if (glass_absorption_sl_) glass_absorption_sl_->setValue(GUI_CONST_REPOS::glass_pixels_alpha_default);
-    if (glass_color_combo_) {
-        // No colour is current: the combo reads "Farbname".
-        glass_color_combo_->setCurrentItem(-1);
-        glass_color_combo_->setText(lbl_colour_name().c_str());
-    }
+    // No frame on: white buttons, and the combo reads "Farbname".
+    show_lens_look();
     show_glass_controls(false);
     corr_x_.fill(0);
     corr_y_.fill(0);
@@ -300,6 +304,7 @@ void PAGE3::prune_marked() {
 void PAGE3::on_toggle_1_4(FX::FXuint id, const FX::FXEvent* event) {
     require(event != nullptr, "PAGE3.on_toggle_1_4: event_exists");
     begin_on();
+    const int failed_before = failed_statements();
     prune_marked();
     if (!is_single_view()) {
         show_single_view();
@@ -320,4 +325,5 @@ void PAGE3::on_toggle_1_4(FX::FXuint id, const FX::FXEvent* event) {
     getApp()->forceRefresh();
     highlight_selection();
     end_on();
+    tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
 }

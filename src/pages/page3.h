@@ -21,6 +21,13 @@
 // entry with the same portrait and unchanged eyes only repaints slot 0's
 // frame; otherwise the copies are made anew and every slot merged again.
 //
+// Lens controls. They always show what the lenses of slot 0 show: a frame
+// put on with its own lenses (a new frame, the threshold and store keys, a
+// new portrait) leaves them neutral; showing the frame again (the 2x2 view
+// and back, leaving the page and coming back, a drag, a frame refused in
+// its place) shows the lenses as the user last saw them, tint and
+// reflection included, and the controls with them.
+//
 // Layout guard: before the window has been laid out, canvas 0 and the page
 // have no size (the toolkit gives them 1 × 1 pixel); such a size crops and
 // scales nothing, and the largest canvas size seen is not raised by it (the
@@ -120,7 +127,8 @@ public:
     // Puts f into slot k and merges it at the corrected eye position.
     // Contracts "fitting_not_void", "valid_index", "sel4_exists".
     // False when the frame's photograph cannot be laid on a face: the page
-    // said so, and the slot is empty.
+    // said so, and the slot shows the frame it showed before (an empty slot
+    // stays empty).
     bool put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_original_lens, bool with_optics);
     // Takes f out of the first 2x2 place holding it and out of slot 0.
     // Contract "not_void"; ensures "deselected_selection_is_void".
@@ -194,6 +202,10 @@ public:
     void on_change_to_glass_with_reflections(FX::FXObject* sender);
     void on_slide(FX::FXObject* sender);
     void show_selection_glass_pixels();
+    // The tint buttons and the colour names show what the lenses of slot 0
+    // show: the colour chosen on the page, named when it was chosen by its
+    // name; white and "Farbname" while the lenses are the frame's own.
+    void show_lens_look();
     void color_buttons(const PIXEL& colour);
     void show_glass_controls(bool shown);
     void enable_primary_glass_controls(bool enabled);
@@ -262,9 +274,10 @@ private:
     void play_entry_prompt();
     // The frame panel's box from the left column's width, narrowed to leave
     // the frame data and the lens controls beside it their room; the panel
-    // as high as the box, or as they need.
+    // as high as the box before it is narrowed, or as they need.
     void size_frame_panel();
-    // The room the frame data text and the lens controls beside the picture need.
+    // The room the frame data text and the lens controls beside the picture
+    // need; as high as a frame's data whatever the text shows.
     FX::FXSize frame_data_size() const;
 
     // ---- slots
@@ -277,6 +290,8 @@ private:
     // Releases f's decoded pictures when the list is over the limit and f
     // is single.
     void release_if_over_limit(const FITTING& f);
+    // The pre-selection holds more try-ons than the release limit.
+    bool is_over_release_limit() const;
     void repaint(FX::FXWindow* window);
     // The prompt plays even when prompts are played only on demand; with
     // `sync` the call returns when it has ended, so that a warning followed
@@ -284,6 +299,10 @@ private:
     void play_forced(std::string_view file, bool sync = false);
     // All four places are taken.
     void play_too_many_marked();
+
+    // ---- lens controls
+    // Both tint buttons in the colour, with black or white text to read on it.
+    void paint_glass_buttons(const PIXEL& colour);
 
     // ---- views
     void show_single_view();
@@ -309,6 +328,9 @@ private:
     // next tint.
     std::vector<PIXEL> glass_pixels_;
     std::size_t glass_pixels_cursor_ = 0;
+    // The combo item (from 1) whose colour the lenses of slot 0 show; 0
+    // when their colour was not chosen by name.
+    int lens_colour_name_ = 0;
     // The page's keys; the page deletes the table.
     std::unique_ptr<FX::FXAccelTable> accelerators_;
 

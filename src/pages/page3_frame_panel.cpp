@@ -26,6 +26,13 @@ EXT_GLASSES* catalogue_frame(const std::shared_ptr<FITTING>& f) {
     return f ? dynamic_cast<EXT_GLASSES*>(f->fg_layer().get()) : nullptr;
 }
 
+// The lines of every frame's data text: collection, a blank line, number,
+// lens size, bridge, temples, a blank line, price and stock.
+int frame_info_lines() {
+    const std::string sample = TRYON_CONTROL_RULES::frame_info_text({});
+    return static_cast<int>(std::count(sample.begin(), sample.end(), '\n')) + 1;
+}
+
 // Only toolkit-backed pictures can be drawn.
 std::shared_ptr<IMAGE_PROCESSABLE> drawable(std::shared_ptr<IMAGE_PROCESSABLE> picture) {
     if (!dynamic_cast<IMAGE_IN_FOX*>(picture.get())) return nullptr;
@@ -131,6 +138,7 @@ void PAGE3::show_color_variants() {
 void PAGE3::on_toggle_large(const FX::FXEvent* event) {
     require(event != nullptr, "PAGE3.on_toggle_large: event_exists");
     begin_on();
+    const int failed_before = failed_statements();
     set_transmission_time(-1);
     if (is_zoom_shown_ && !const_().is_stockonly())
         show_color_variants();
@@ -138,6 +146,7 @@ void PAGE3::on_toggle_large(const FX::FXEvent* event) {
         show_large();
     getApp()->forceRefresh();
     end_on();
+    tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
 }
 
 void PAGE3::on_paint_large_glasses(const FX::FXEvent* event) {
@@ -199,7 +208,11 @@ FX::FXSize PAGE3::frame_data_size() const {
     column_h += column->getPadTop() + column->getPadBottom() + std::max(controls - 1, 0) * column->getVSpacing();
     const int w = row->getPadLeft() + row->getPadRight() + row->getHSpacing() +
                   infotext_->getContentWidth() + column_w;
-    const int h = row->getPadTop() + row->getPadBottom() +
-                  std::max(infotext_->getContentHeight(), column_h);
+    // The hint shown without a frame is shorter than a frame's data: the
+    // room stays the same whether a frame is on or not.
+    const int text_h = std::max(infotext_->getContentHeight(),
+                                frame_info_lines() * infotext_->getFont()->getFontHeight() +
+                                    infotext_->getMarginTop() + infotext_->getMarginBottom());
+    const int h = row->getPadTop() + row->getPadBottom() + std::max(text_h, column_h);
     return FX::FXSize(w, h);
 }

@@ -7,9 +7,15 @@
 //
 // The tint button and the combo box send under the same id: the handler
 // tells them apart by the sender.
+//
+// The buttons and the combo show what the lenses show, read from the try-on
+// of slot 0 (show_lens_look): the colour chosen on the page while the lenses
+// show it, named in the combo when it was chosen by its name; white buttons
+// and "Farbname" while the lenses are the frame's own.
 #include <fx.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "colour/histogram_named_colors.h"
 #include "imaging/image_in_fox.h"
@@ -105,6 +111,8 @@ void PAGE3::on_change_glass_color(FX::FXObject* sender) {
             }
             if (!glass_pixels_.empty()) c = glass_pixels_[glass_pixels_cursor_ % glass_pixels_.size()];
         }
+        // The colour keeps its name while the lenses show it.
+        lens_colour_name_ = from_combo && named ? k : 0;
         const int alpha = TRYON_CONTROL_RULES::lens_alpha(glass_absorption_sl_->getValue());
         c.put_rgba(c.red(), c.green(), c.blue(), alpha);
         EXT_GLASSES& frame = f->ext_glasses();
@@ -130,6 +138,7 @@ void PAGE3::on_change_glass_color(FX::FXObject* sender) {
             f->exchange_lens_color();
             repaint(canvas(0));
             color_buttons(c);
+            show_lens_look();
             if (!glass_pixels_.empty()) glass_pixels_cursor_ = (glass_pixels_cursor_ + 1) % glass_pixels_.size();
         }
     }
@@ -156,6 +165,9 @@ void PAGE3::on_slide(FX::FXObject* sender) {
         return;
     }
     const int value = glass_absorption_sl_->getValue();
+    // On lenses that show the frame's own tint the slider changes how much
+    // of that tint shows, not its colour.
+    if (!f->chosen_lens_pix() && f->was_original_lens_visible()) f->set_new_lens_color(f->original_lens_pix());
     f->set_lens_alpha(TRYON_CONTROL_RULES::lens_alpha(value));
     const int threshold = f->ext_glasses().proc_glasses()->background_lower_threshold();
     if (TRYON_CONTROL_RULES::is_quick_slide(f->was_original_lens_visible(), f->original_lens_grey_as_analysed(), threshold,
@@ -167,15 +179,35 @@ void PAGE3::on_slide(FX::FXObject* sender) {
         end_on();
     }
     repaint(canvas(0));
+    show_lens_look();
 }
 
 void PAGE3::color_buttons(const PIXEL& colour) {
+    paint_glass_buttons(colour);
+    enable_secondary_glass_controls(true);
+}
+
+void PAGE3::paint_glass_buttons(const PIXEL& colour) {
     const FX::FXColor text = fx_colour(TRYON_CONTROL_RULES::button_text_pixel(colour.gray()));
     for (FX::FXButton* button : {glass_color_btn_, reflecting_glass_btn_}) {
         button->setBackColor(fx_colour(colour));
         button->setTextColor(text);
     }
-    enable_secondary_glass_controls(true);
+}
+
+void PAGE3::show_lens_look() {
+    if (!glass_color_combo_) return;
+    const std::shared_ptr<FITTING_VIRTUAL> f = virtual_fitting(slot(0));
+    const std::optional<PIXEL> chosen = f ? f->chosen_lens_pix() : std::nullopt;
+    if (!chosen) lens_colour_name_ = 0;
+    paint_glass_buttons(chosen.value_or(PIXEL(255, 255, 255)));
+    if (lens_colour_name_ >= 1) {
+        glass_color_combo_->setCurrentItem(lens_colour_name_ - 1);
+    } else {
+        // No colour is current: the combo reads "Farbname".
+        glass_color_combo_->setCurrentItem(-1);
+        glass_color_combo_->setText(lbl_colour_name().c_str());
+    }
 }
 
 void PAGE3::show_selection_glass_pixels() {
@@ -186,10 +218,7 @@ void PAGE3::show_selection_glass_pixels() {
     }
     show_glass_controls(true);
     enable_primary_glass_controls(true);
-    for (FX::FXButton* button : {glass_color_btn_, reflecting_glass_btn_}) {
-        button->setBackColor(FXRGB(255, 255, 255));
-        button->setTextColor(FXRGB(0, 0, 0));
-    }
+    show_lens_look();
     enable_secondary_glass_controls(f->is_active_lens_visible());
     GUI_CONST_REPOS& settings = const_();
     glass_pixels_ = TRYON_CONTROL_RULES::is_bright_lens(f->active_lens_pix().pixel().gray())

@@ -8,7 +8,11 @@
 //   behind the others but is enabled again, so the page stays usable once
 //   the camera's own window is closed.
 // - A photo that came (from a file or the camera folder) plays the how-to
-//   hint; "no new photo" answers only a missing photo, not a missing camera.
+//   hint; "no new photo" answers only a missing photo, not a missing camera
+//   nor the user's own "Abbrechen" in the camera's dialog.
+// - The instruction to put on one's own glasses plays to its end before the
+//   camera's dialog comes up or, with the dialog hidden, the picture is
+//   taken.
 // - When no new picture has arrived in the camera folder, its newest file
 //   is the customer's own portrait (without glasses): it is recognised as
 //   the portrait page does, is not taken as the photo with glasses and
@@ -79,6 +83,7 @@ void PAGE3::on_photo(FX::FXObject* sender) {
     std::shared_ptr<EXT_PORTRAIT> photo;
     bool answered = false;
     if (twain && camera->is_connected()) {
+        const std::uint64_t sounds_before = AUDIO_HELPER::sounds_started();
         audio().play_wave(fn_audio(wave_howto_photo_with_glasses));
         if (window) window->disable();
         if (camera->is_activated()) {
@@ -88,11 +93,14 @@ void PAGE3::on_photo(FX::FXObject* sender) {
             }
             answered = true;
         } else {
+            let_instruction_end(sounds_before);
             photographer.set_hide_ui(option == GUI_INI::photo_option_twain_hidden);
             photographer.take();
             enable_and_raise(window);
             photo = photographer.photo();
             if (photo) photo->set_portrait_string(camera->image_str());
+            // The user's own "Abbrechen" is no missing photo.
+            answered = !photo && photographer.was_cancelled_by_user();
         }
     } else if (option == GUI_INI::photo_option_newest_file) {
         if (window) window->disable();

@@ -42,8 +42,10 @@ void PAGE3::empty_slot(int k) {
 }
 
 void PAGE3::release_if_over_limit(const FITTING& f) {
-    if (data().pre_selection().count() > release_limit && is_single(f)) f.fg_layer()->reset_bild();
+    if (is_over_release_limit() && is_single(f)) f.fg_layer()->reset_bild();
 }
+
+bool PAGE3::is_over_release_limit() const { return data().pre_selection().count() > release_limit; }
 
 // ---- putting on and off
 
@@ -53,23 +55,34 @@ bool PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_o
     // Held here: the slot's entry is replaced below.
     const std::shared_ptr<FITTING> fitting = f;
     const std::shared_ptr<FITTING> old = slot(k);
+    // Asked while the old try-on still stands in its slot; its pictures go
+    // only once the new frame is on.
+    const bool release_old = old && !old->is_equal(*fitting) && is_over_release_limit() && is_single(*old);
     take_off(old.get());
-    // Asked while the old try-on still stands in its slot.
-    if (old && !old->is_equal(*fitting)) release_if_over_limit(*old);
     data().sel4()[static_cast<std::size_t>(k)] = fitting;
     fitting->set_background(portrait(k));
     // A comparison photo is shown small in the 2x2 view and large in the single view.
     fitting->switch_to_small_background(k > 0);
     fitting->set_is_with_optics(with_optics);
+    const int failed_before = failed_statements();
     fitting->analyse_and_merge(keep_original_lens);
     if (fitting->is_photo_unusable()) {
-        // Nothing was painted: the slot stays empty and the page says why.
-        empty_slot(k);
+        // Nothing was painted: the frame shown before stays on the face as it
+        // was (an empty slot stays empty), and the page says why. A
+        // photograph that could not be read is not one that shows no frame.
+        if (old && old != fitting) {
+            data().sel4()[static_cast<std::size_t>(k)] = old;
+            old->paint_composite();
+        } else {
+            empty_slot(k);
+        }
         repaint(canvas(k));
-        show_error(msg_frame_not_laid_on() + "\n" +
-                   PAGE_DATA::prod_id(dynamic_cast<const EXT_GLASSES*>(fitting->fg_layer().get())));
+        if (!tell_if_db_failed(failed_before, msg_frame_pictures_not_read()))
+            show_error(msg_frame_not_laid_on() + "\n" +
+                       PAGE_DATA::prod_id(dynamic_cast<const EXT_GLASSES*>(fitting->fg_layer().get())));
         return false;
     }
+    if (release_old) old->fg_layer()->reset_bild();
     const std::shared_ptr<PROC_IMAGE> image = fitting->bg_layer()->proc_image();
     const std::size_t s = static_cast<std::size_t>(sign(k));
     const int x = fitting->ref_point_x() + x_offset(canvas(k), image.get()) + corr_x_[s];
@@ -77,6 +90,9 @@ bool PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_o
     move_fitting(x, y, k);
     set_changed(true);
     last_quality_alpha_ = glass_absorption_sl_ ? glass_absorption_sl_->getValue() : 0;
+    // The lens controls follow the lenses: a frame put on with its own
+    // lenses shows no tint (after a threshold key too, in either view).
+    if (k == 0) show_lens_look();
     return true;
 }
 
@@ -178,6 +194,7 @@ void PAGE3::mark_icon_subtitle(FITTING* f, FX::FXIconItem* icon, std::string_vie
 
 void PAGE3::on_select(int index) {
     begin_on();
+    const int failed_before = failed_statements();
     FITTINGS_LIST* list = try_on_list();
     const int cur = index + 1;
     if (list && icon_list_ && list->valid_index(cur) && index < icon_list_->getNumItems()) {
@@ -219,6 +236,7 @@ void PAGE3::on_select(int index) {
     highlight_selection();
     update_locks();
     end_on();
+    tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
     audio_help_programm();
 }
 

@@ -74,6 +74,7 @@ void PAGE4::start(int previous) {
     // A single view whose frame has left the pre-selection is empty.
     data().update();
     if (data().selection()) {
+        if (previous != MAIN_WINDOW::first_page) goodbye_due_ = true;
         data().make_stammdaten();
         PAGE::start(previous);
         order_selection();
@@ -89,10 +90,14 @@ void PAGE4::start(int previous) {
     window->goto_page(window->page(try_on_page).start_condition() ? try_on_page : portrait_page);
 }
 
-void PAGE4::finish(int next) { PAGE::finish(next); }
+void PAGE4::finish(int next) {
+    PAGE::finish(next);
+    if (next != MAIN_WINDOW::first_page) goodbye_due_ = false;
+}
 
 void PAGE4::remake() {
     PAGE::remake();
+    goodbye_due_ = false;
     today_ = current_date();
     if (ordered_glasses_) {
         ordered_glasses_->delete_images();
@@ -121,12 +126,13 @@ void PAGE4::on_send_audio(FX::FXObject* sender) {
     // null and is not looked at.
     require(sender != nullptr, "PAGE4.on_send_audio: not_void");
     const std::string prompt = fn_audio(wave_bye);
-    if (previous_page_ == -1 || is_audio_on_demand() || !audio().wave_exists(prompt)) return;
+    if (!goodbye_due_ || is_audio_on_demand() || !audio().wave_exists(prompt)) return;
     const std::shared_ptr<AUDIO_HISTORY>& history = audio_history();
     const bool was_off = history && history->is_log_off();
     if (history) history->set_log_off(true);
     // The goodbye follows the running prompt; the form takes input meanwhile.
     const bool done = play_after_running(prompt);
+    if (done) goodbye_due_ = false;
     if (history) {
         history->set_log_off(was_off);
         if (done) history->start();

@@ -24,7 +24,10 @@
 //
 // Numbers typed into the forms (lens powers, prices) are read by
 // STRING_HELPER::is_real_text, a decimal comma counting as a point. An
-// empty power field leaves the value of a stored customer row as it is.
+// empty power field leaves the value of a stored customer row as it is. A
+// field that is not empty is booked as typed or not at all: a text that is
+// no number, or a price below 0, stops the booking and the sum with an
+// error box that names the field by its captions on the screen.
 //
 // The code is split by concern: page4.cpp (protocol, bindings, prompts),
 // page4_layout.cpp (widgets), page4_order.cpp (order data and sum),
@@ -120,9 +123,10 @@ public:
     void remake() override;
     void make_audios() override;
     void on_send(FX::FXObject* sender) override { on_send_audio(sender); }
-    // The goodbye prompt after the running one (not after the audio-help
-    // tab, not on demand). Contract "not_void" (the sender; the timer's
-    // data is null).
+    // The goodbye prompt after the running one, while it is due (not on
+    // demand; an entry from the audio-help tab asks for none, but leaves
+    // one that is due). Contract "not_void" (the sender; the timer's data
+    // is null).
     void on_send_audio(FX::FXObject* sender);
     int label_width() const override { return caption_width; }
 
@@ -290,11 +294,28 @@ private:
 
     // ---- customer (page4_customer.cpp)
     // Runs the customer search with the customer's row object as search
-    // values; none when the query failed (told in an error box).
-    std::optional<RECHERCHE> recherche_for_customer();
+    // values; none when the query failed, told in an error box after `lead`
+    // (what did not happen because of it, with its line break).
+    std::optional<RECHERCHE> recherche_for_customer(const std::string& lead = {});
     // The hits with the typed row object appended; the first hit shown.
     void show_hits(RECHERCHE hits);
     void show_recherche_element(std::size_t position);
+
+    // ---- typed numbers (page4_order.cpp)
+    // A number field of the order form whose text cannot be taken as typed,
+    // and the German sentence that names it by the captions on the screen
+    // and says why.
+    struct REFUSED_NUMBER {
+        FX::FXTextField* field = nullptr;
+        std::string reason;
+    };
+    // The first number field, in the order of the screen, that is not empty
+    // and holds no number, or holds a price below 0; with `prices_only` the
+    // four price fields alone.
+    std::optional<REFUSED_NUMBER> refused_number(bool prices_only) const;
+    // An error box: what did not happen, a line break, why; the field to
+    // mend gets the focus.
+    void refuse(const std::string& what_failed, FX::FXTextField* field, const std::string& why);
 
     // ---- the deal (page4_deal.cpp)
     // Whether every text of the forms fits its column; the first that does
@@ -346,6 +367,10 @@ private:
     EYE_FIELDS right_eye_{}, left_eye_{}, optic_heads_{};
 
     int previous_page_ = 0;
+    // An entry with a frame, not from the audio-help tab, asked for the
+    // goodbye and it has not played: a visit to that tab, which replays a
+    // prompt and comes straight back, leaves it due.
+    bool goodbye_due_ = false;
     std::chrono::year_month_day today_{};
     std::shared_ptr<FITTING> ordered_glasses_;
     std::shared_ptr<IMAGE_PROCESSABLE> ordered_image_;

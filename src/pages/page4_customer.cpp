@@ -72,7 +72,7 @@ void PAGE4::search_customer() {
     setDefaultCursor(saved);
 }
 
-std::optional<PAGE4::RECHERCHE> PAGE4::recherche_for_customer() {
+std::optional<PAGE4::RECHERCHE> PAGE4::recherche_for_customer(const std::string& lead) {
     CUSTOMER_FACTORY* factory = data().cust_fac();
     require(factory != nullptr, "PAGE4.search_customer: factory_exists");
     const std::shared_ptr<KUNDE> customer = data().customer();
@@ -83,7 +83,7 @@ std::optional<PAGE4::RECHERCHE> PAGE4::recherche_for_customer() {
     // A query that failed found nothing either: that must not read as "no
     // such customer", which would store a namesake twice.
     if (db.has_error_occurred()) {
-        show_error(msg_search_failed() + " " + db_error::for_user(db));
+        show_error(lead + msg_search_failed() + " " + db_error::for_user(db));
         return std::nullopt;
     }
     return hits;

@@ -89,10 +89,16 @@ void PAGE4::on_close_deal() {
         }
     }
     if (!do_form_texts_fit()) return;
+    // Every number is booked as typed, or the order is not booked.
+    if (const std::optional<REFUSED_NUMBER> refused = refused_number(false)) {
+        refuse(msg_order_not_saved(), refused->field, refused->reason);
+        return;
+    }
     const std::shared_ptr<KUNDE> customer = data().customer();
     if (!recherche_ && search_btn_->isEnabled() && customer) {
         set_customerdata_to_customerform();
-        std::optional<RECHERCHE> hits = recherche_for_customer();
+        // A search that fails stops the booking: the box says so first.
+        std::optional<RECHERCHE> hits = recherche_for_customer(msg_order_not_saved() + "\n");
         if (!hits) return;
         if (!hits->empty()) {
             // A stored namesake: the user pages to the right entry (the
@@ -144,10 +150,10 @@ bool PAGE4::do_form_texts_fit() {
         const int limit = in_characters ? width.chars : width.bytes;
         if (!width.is_known() || length <= static_cast<std::size_t>(limit)) continue;
         const std::string& unit = in_characters ? word_characters() : word_bytes();
-        show_error(msg_order_not_saved() + "\n" + msg_the_field() + " \"" + form_text.caption() + "\" " +
-                   msg_is_too_long() + " " + std::to_string(length) + " " + unit + ", " + msg_allowed_at_most() + " " +
-                   std::to_string(limit) + " " + unit + ".");
-        field->setFocus();
+        refuse(msg_order_not_saved(), field,
+               msg_the_field() + " \"" + form_text.caption() + "\" " + msg_is_too_long() + " " +
+                   std::to_string(length) + " " + unit + ", " + msg_allowed_at_most() + " " + std::to_string(limit) +
+                   " " + unit + ".");
         return false;
     }
     return true;

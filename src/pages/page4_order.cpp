@@ -176,7 +176,57 @@ void PAGE4::on_sum() {
         set_text(field, number_text(field));
         texts.push_back(text_of(field));
     }
+    // A price the sum cannot take is named, as the booking names it.
+    if (const std::optional<REFUSED_NUMBER> refused = refused_number(true)) {
+        set_text(f_sum_, word_error());
+        refuse(msg_sum_not_made(), refused->field, refused->reason);
+        return;
+    }
     set_text(f_sum_, sum_of_prices(texts).value_or(word_error()));
+}
+
+std::optional<PAGE4::REFUSED_NUMBER> PAGE4::refused_number(bool prices_only) const {
+    // The rows of the order form that hold numbers, top to bottom: the
+    // frame's price, the lens values and price of each eye, the price of
+    // the other items. Each is named by its caption, a lens value also by
+    // its column head.
+    struct NUMBER_ROW {
+        const std::string& caption;
+        const EYE_FIELDS* values;
+        FX::FXTextField* price;
+    };
+    const NUMBER_ROW rows[] = {{lbl_model(), nullptr, eg_price_},
+                               {lbl_right(), &right_eye_, glassr_price_},
+                               {lbl_left(), &left_eye_, glassl_price_},
+                               {lbl_other(), nullptr, misc_price_}};
+    const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+    for (const NUMBER_ROW& row : rows) {
+        const std::string where = word_in_row() + " " + quoted(row.caption) + " ";
+        if (row.values && !prices_only) {
+            for (std::size_t i = 0; i < row.values->size(); ++i) {
+                FX::FXTextField* field = (*row.values)[i];
+                const std::string text = text_of(field);
+                if (!text.empty() && !is_real_text(number_text(field)))
+                    return REFUSED_NUMBER{field, msg_the_field() + " " + quoted(text_of(optic_heads_[i])) + " " + where +
+                                                     msg_holds_no_number() + " " + quoted(text) + "."};
+            }
+        }
+        const std::string text = text_of(row.price);
+        if (text.empty()) continue;
+        const std::string field = msg_the_price_field() + " " + where;
+        const std::string number = number_text(row.price);
+        if (!is_real_text(number))
+            return REFUSED_NUMBER{row.price, field + msg_holds_no_number() + " " + quoted(text) + "."};
+        if (conv_to_real(number) < 0)
+            return REFUSED_NUMBER{row.price, field + msg_holds_negative_price() + " " + quoted(text) + ". " +
+                                                 msg_prices_not_negative()};
+    }
+    return std::nullopt;
+}
+
+void PAGE4::refuse(const std::string& what_failed, FX::FXTextField* field, const std::string& why) {
+    show_error(what_failed + "\n" + why);
+    field->setFocus();
 }
 
 std::optional<std::string> PAGE4::sum_of_prices(const std::vector<std::string>& prices) {

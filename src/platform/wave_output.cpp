@@ -43,6 +43,7 @@ bool WAVE_OUTPUT::play(WAVE_MODE mode, std::vector<std::uint8_t> image, std::str
             device_->cut_off();
             device_->wait_until_ended();
             started = device_->start(std::move(*sound), mode == WAVE_MODE::async_nowait);
+            if (started) ++sounds_started_;
             if (started && mode == WAVE_MODE::sync) device_->wait_until_ended();
         }
     }

@@ -27,6 +27,7 @@
 // file name, a tab and the result (1 or 0); or the word "stop".
 //
 // All calls come from one thread (the GUI thread).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +91,9 @@ public:
     // Ends the sound that plays, if any.
     void stop();
     bool is_playing();
+    // How many sounds have started since the output was made: a prompt that
+    // waits for the one playing can tell that another has started meanwhile.
+    std::uint64_t sounds_started() const { return sounds_started_; }
 
     SOUND_DEVICE& device() { return *device_; }
 
@@ -98,6 +102,7 @@ private:
 
     std::shared_ptr<SOUND_DEVICE> device_;
     REQUEST_LOG log_;
+    std::uint64_t sounds_started_ = 0;
 };
 
 namespace wave_output {

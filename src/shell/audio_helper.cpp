@@ -91,6 +91,10 @@ void AUDIO_HELPER::play_if_interval_has_passed(std::string_view prompt, CLOCK_RE
 
 void AUDIO_HELPER::stop() { wave_players::stop_wave(); }
 
+bool AUDIO_HELPER::is_sound_playing() { return wave_players::is_playing(); }
+
+std::uint64_t AUDIO_HELPER::sounds_started() { return wave_players::sounds_started(); }
+
 void AUDIO_HELPER::wait(double seconds) {
     CLOCK& clock = CLOCK::current();
     const CLOCK_READING start = clock.now();

@@ -13,6 +13,7 @@
 // The main window, every page and every prompt object own a player; the
 // players share the process's one sound output and one text routine.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +61,11 @@ public:
     void play_if_interval_has_passed(std::string_view prompt, CLOCK_READING& reference, int interval_seconds);
     // Stops the sound that the process plays.
     void stop();
+    // Whether a sound of the process plays now, whoever started it.
+    static bool is_sound_playing();
+    // How many sounds the process has started so far; a count that moved
+    // means that another prompt has started meanwhile.
+    static std::uint64_t sounds_started();
 
     // ---- time ----
     // Returns when that many seconds have passed (at once for 0 or less).

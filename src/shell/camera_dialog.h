@@ -3,7 +3,8 @@
 // device's (SANE devices have none): before the camera takes a picture it
 // shows what the camera sees, where the camera gives a preview, and waits
 // until "Foto aufnehmen" is clicked, so that the customer gets ready first
-// (glasses off or on, head still) while the spoken instruction plays.
+// (glasses off or on, head still) as the spoken instruction, heard whole
+// before the dialog comes up, asked.
 // "Vorschau" shows a new preview; "Abbrechen", Esc or closing the window
 // takes no picture. The photo option that hides the device's dialog skips
 // it, and the picture is taken at once.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "database/db_error_text.h"
+#include "database/rdbms.h"
 #include "settings/contract.h"
 #include "shell/audio_history.h"
 #include "shell/dialogs.h"
@@ -78,6 +80,7 @@ PAGE::~PAGE() {
 // ---- the protocol
 
 void PAGE::remake() {
+    stop_waiting_prompts();
     visit_count_ = 0;
     changed_ = false;
     make_audios();
@@ -98,6 +101,7 @@ void PAGE::start(int previous) {
 void PAGE::finish(int next) {
     require(data().valid_page(next), "PAGE.finish: valid_next");
     changed_ = false;
+    if (next != MAIN_WINDOW::first_page) stop_waiting_prompts();
 }
 
 void PAGE::make_audios() {
@@ -116,14 +120,47 @@ void PAGE::send_in_x_msec(int milliseconds) {
     getApp()->addTimeout(timers_.back().get(), FXSEL(FX::SEL_TIMEOUT, id_send), static_cast<FX::FXuint>(milliseconds));
 }
 
-bool PAGE::play_after_running(std::string_view prompt) {
-    if (!prompt_waiting_since_) prompt_waiting_since_ = CLOCK::start_of_second(CLOCK::current().now());
-    if (audio_.try_play_after_running(prompt, *prompt_waiting_since_, audio_wait_secs)) {
-        prompt_waiting_since_.reset();
+bool PAGE::play_after_running(std::string_view prompt, bool yields) {
+    if (!waiting_ || waiting_->prompt != prompt)
+        waiting_ = WAITING_PROMPT{std::string(prompt), CLOCK::start_of_second(CLOCK::current().now()), yields,
+                                  AUDIO_HELPER::sounds_started()};
+    const bool given_up = waiting_->yields && AUDIO_HELPER::sounds_started() != waiting_->sounds_before;
+    if (given_up || audio_.try_play_after_running(prompt, waiting_->since, audio_wait_secs)) {
+        waiting_.reset();
         return true;
     }
-    send_in_x_msec(prompt_retry_ms);
+    // A timer still to run out brings the next try as well: one chain of
+    // tries, not one per timer.
+    if (!has_timer_pending()) send_in_x_msec(prompt_retry_ms);
     return false;
+}
+
+std::optional<std::string> PAGE::waiting_prompt() const {
+    if (!waiting_) return std::nullopt;
+    return waiting_->prompt;
+}
+
+void PAGE::stop_waiting_prompts() {
+    for (const auto& timer : timers_) getApp()->removeTimeout(timer.get(), FXSEL(FX::SEL_TIMEOUT, id_send));
+    // A timer may be running its message now: it touches nothing of itself
+    // once the page has its message.
+    timers_.clear();
+    waiting_.reset();
+}
+
+bool PAGE::has_timer_pending() const {
+    return std::any_of(timers_.begin(), timers_.end(), [](const auto& timer) { return !timer->ran_out(); });
+}
+
+void PAGE::let_instruction_end(std::uint64_t sounds_before) {
+    if (AUDIO_HELPER::sounds_started() == sounds_before) return;
+    CLOCK& clock = CLOCK::current();
+    const CLOCK_READING start = clock.now();
+    while (AUDIO_HELPER::is_sound_playing() && CLOCK::seconds_between(start, clock.now()) < audio_wait_secs) {
+        // No window is the modal one: all input is refused.
+        getApp()->runModalWhileEvents(nullptr);
+        clock.sleep_for(CLOCK::slice);
+    }
 }
 
 void PAGE::timer_ran_out(TIMER* timer) { handle(timer, FXSEL(FX::SEL_TIMEOUT, id_send), nullptr); }
@@ -166,4 +203,20 @@ void PAGE::on_help(FX::FXObject* sender) { require(sender != nullptr, "PAGE.on_h
 
 void PAGE::show_error(std::string_view text) {
     DIALOGS::current().message(main_window(), DIALOGS::KIND::error, FX::MBOX_OK, word_error(), std::string(text));
+}
+
+int PAGE::failed_statements() {
+    const RDBMS* db = data().database();
+    return db ? db->failed_statements() : 0;
+}
+
+bool PAGE::tell_if_db_failed(int failed_before, std::string_view what_failed) {
+    const RDBMS* db = data().database();
+    if (!db || db->failed_statements() <= std::max(failed_before, failed_statements_told_)) return false;
+    // A failure of this action told already (by a step within it) is the
+    // same story: the user is told once per action.
+    const bool told_in_this_action = failed_statements_told_ > failed_before;
+    failed_statements_told_ = db->failed_statements();
+    if (!told_in_this_action) show_error(std::string(what_failed) + " " + db_error::for_user(*db));
+    return true;
 }

@@ -26,7 +26,10 @@
 // The toolkit reschedules a timeout of the same target and message instead
 // of adding a second one, so every `send_in_x_msec` gets a small forwarding
 // target of its own: two calls give two callbacks. Timeouts still pending
-// when the page goes are removed with it.
+// when the page is left (other than for the audio-help tab), made anew for
+// the next customer, or goes, are removed: what the page has still to say
+// is said on the page, for its customer.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,10 +137,31 @@ public:
     // Plays the prompt after the one that is playing without holding up the
     // page: input is handled meanwhile. Tries now and, while the sound is
     // busy, again a second later on the page's timer (on_send, which calls
-    // this again), at most audio_wait_secs seconds from the first try; then
-    // cuts the running prompt off. True when the prompt is done, false
-    // while a try is due.
-    bool play_after_running(std::string_view prompt);
+    // this again with the waiting prompt; a timer of the page still to run
+    // out brings that try instead), at most audio_wait_secs seconds
+    // from the first try; then cuts the running prompt off. One prompt waits
+    // at a time; another takes its place with a wait of its own. A prompt
+    // that `yields` is given up once any other prompt has started after it
+    // began to wait: the page has said something newer. True when the
+    // prompt is done or given up, false while a try is due.
+    bool play_after_running(std::string_view prompt, bool yields = false);
+    // The prompt that waits for its next try; none when none waits.
+    std::optional<std::string> waiting_prompt() const;
+    // Gives up the waiting prompt and every timer the page asked for, so
+    // that nothing the page has still to say plays on another page or for
+    // the next customer, and no wait leaves its start behind. `finish` does
+    // it unless the page is left for the audio-help tab (which replays a
+    // prompt and comes back at once), `remake` always.
+    void stop_waiting_prompts();
+    // Whether a timer the page asked for is still to run out.
+    bool has_timer_pending() const;
+    // Lets an instruction the customer must follow end before the page goes
+    // on (the camera takes the picture), when it has started: when sounds
+    // have started since `sounds_before` (AUDIO_HELPER::sounds_started()
+    // before it was played; on demand, or shown as text, it started none).
+    // The screen is painted and timers run meanwhile; the user's input is
+    // refused, not kept for later. At most audio_wait_secs seconds.
+    void let_instruction_end(std::uint64_t sounds_before);
     // Brings the session data up to date and lets the main window renew its
     // tab states and the next-step colour.
     void update_locks();
@@ -157,6 +181,15 @@ public:
     // ---- failures the user must read
     // An error box titled "Fehler" over the main window with that text.
     static void show_error(std::string_view text);
+    // Statements of the session's connection that failed so far, read
+    // before a piece of work that reads the database; after it,
+    // tell_if_db_failed shows one error box when any of its statements
+    // failed (and none yet told): what could not be done (a sentence ending
+    // in ":"), then why. A step of the work that told already stands for
+    // the whole work: later failures of it are taken as told. True when
+    // they are told.
+    static int failed_statements();
+    bool tell_if_db_failed(int failed_before, std::string_view what_failed);
 
     // ---- wait cursor around slow work
     // The main window shows the wait cursor; the session data's time stamp
@@ -279,9 +312,17 @@ private:
     // A forwarding target's timeout ran out.
     void timer_ran_out(TIMER* timer);
 
+    // A prompt play_after_running waits to play: from which time the wait
+    // counts, and how many sounds had started when it began.
+    struct WAITING_PROMPT {
+        std::string prompt;
+        CLOCK_READING since;
+        bool yields = false;
+        std::uint64_t sounds_before = 0;
+    };
+
     AUDIO_HELPER audio_;
-    // The first try of the prompt play_after_running is waiting to play.
-    std::optional<CLOCK_READING> prompt_waiting_since_;
+    std::optional<WAITING_PROMPT> waiting_;
     std::shared_ptr<AUDIO_HISTORY> audio_history_;
     LEFT_COLUMN* left_frame_ = nullptr;
     FX::FXCursor* saved_cursor_ = nullptr;
@@ -289,5 +330,7 @@ private:
     bool changed_ = false;
     int visit_count_ = 0;
     int transmission_time_ = 0;
+    // The failed statements up to the last one told by tell_if_db_failed.
+    int failed_statements_told_ = 0;
     std::vector<std::unique_ptr<TIMER>> timers_;
 };

@@ -13,11 +13,20 @@ void PAGE0::start(int previous) {
     audio().stop();
     if (previous != 0) {
         previous_ = previous;
+        // While the intro is spoken nothing is handled: the screen keeps what
+        // was drawn before it. The intro page is drawn first, so that the
+        // next customer never sees the leaving customer's page, and moves on
+        // only once the prompt has ended.
+        is_intro_playing_ = true;
         main_window()->restart(0);
+        main_window()->draw_now();
+        getApp()->flush(true);
         audio().set_play_next_audio_anyway();
         audio().play_wave_sync(fn_audio(wave_intro));
-        // The picture is painted now rather than when the event loop gets
-        // round to it: the painting moves the page on.
+        is_intro_playing_ = false;
+        // The picture is painted again now rather than when the event loop
+        // gets round to it: the painting moves the page on.
+        canvas()->update();
         main_window()->draw_now();
     } else {
         PAGE::start(previous);
@@ -28,6 +37,7 @@ void PAGE0::on_paint(const FX::FXEvent* event) {
     require(event != nullptr, "PAGE0.on_paint: event_exists");
     paint_intro();
     getApp()->flush(true);
+    if (is_intro_playing_) return;
     if (previous_ == 0) {
         // A visit still open here has not been written by a restart: write
         // it now rather than lose it.

@@ -7,8 +7,10 @@
 // portrait page by itself. The page has no controls.
 //
 // Painting blocks the GUI thread: no message is handled during the two
-// seconds, so the picture stays as drawn and no click is taken. After the
-// intro prompt the picture is painted at once, and the portrait page is
+// seconds, so the picture stays as drawn and no click is taken. The page
+// with its picture is drawn before the intro prompt, which blocks as well,
+// so that the leaving customer's page is off the screen while it is spoken;
+// after the prompt the picture is painted again, and the portrait page is
 // drawn at once when the page moves on: the whole change needs no input.
 #include <memory>
 #include <string_view>
@@ -48,13 +50,17 @@ public:
     static constexpr double max_intro_scale = 2.0;
 
 protected:
-    // The picture, the display flushed, two seconds, then page 1. Before
-    // any click on the tab, a visit still open is stored and ended first.
+    // The picture, the display flushed, two seconds, then page 1; while the
+    // intro prompt is spoken only the picture. Before any click on the tab,
+    // a visit still open is stored and ended first.
     void on_paint(const FX::FXEvent* event) override;
     // The copy of make_intro_screen once made, else the shared picture.
     const std::shared_ptr<IMAGE_IN_FOX>& intro_picture() override;
 
 private:
     int previous_ = 0;
+    // The intro prompt is being spoken: the picture is painted, the page
+    // stays.
+    bool is_intro_playing_ = false;
     std::shared_ptr<IMAGE_IN_FOX> intro_screen_;
 };

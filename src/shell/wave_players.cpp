@@ -88,4 +88,8 @@ int play_wave_file_nowait(const std::string& path) { return play_file(path, WAVE
 
 void stop_wave() { wave_output::current().stop(); }
 
+bool is_playing() { return wave_output::current().is_playing(); }
+
+std::uint64_t sounds_started() { return wave_output::current().sounds_started(); }
+
 }  // namespace wave_players

@@ -30,5 +30,9 @@ int play_wave_file_sync(const std::string& path);
 int play_wave_file_nowait(const std::string& path);
 // Stops the sound that the process plays.
 void stop_wave();
+// Whether a sound of the process is playing.
+bool is_playing();
+// How many sounds the process has started so far.
+std::uint64_t sounds_started();
 
 }  // namespace wave_players

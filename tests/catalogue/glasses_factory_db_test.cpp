@@ -35,6 +35,32 @@ protected:
         ADD_FAILURE() << "no frame of model " << model;
         return nullptr;
     }
+
+    // Model 18 made like model 1 (lens width 49) but for its hue, given as
+    // the text of an SQL value.
+    void model_18_like_model_1_with_hue(const std::string& hue) {
+        run("UPDATE modell SET material='Titan', gestalt='Oval', brillengruppe='Halb' WHERE id=18");
+        run("UPDATE zusatzinfo SET fg_hue=" + hue + ", thickness=1.5 WHERE modell_id=18");
+    }
+
+    // The distance of the model's frame among the similar frames of a frame,
+    // searched over the whole catalogue; the order of the query and the
+    // distances agree.
+    static float distance_among_similar(GLASSES_FACTORY& factory, const EXT_GLASSES& frame, int model) {
+        factory.set_similar_to(&frame);
+        const GLASSES_FACTORY::OBJECTS similar = factory.new_catalogue(0, 0);
+        factory.calculate_distances(similar);
+        EXPECT_TRUE(std::is_sorted(similar.begin(), similar.end(), [](const auto& a, const auto& b) {
+            return a->sim_dist() < b->sim_dist() - 1e-6f;
+        })) << "the order and the distances agree";
+        const auto found = std::find_if(similar.begin(), similar.end(),
+                                        [&](const auto& other) { return other->modell().id() == model; });
+        if (found == similar.end()) {
+            ADD_FAILURE() << "model " << model << " not among the similar frames";
+            return NAN;
+        }
+        return (*found)->sim_dist();
+    }
 };
 
 TEST_F(GlassesFactory, PagesBecomeFilledRecordsInTheOrderOfTheStatement) {
@@ -127,9 +153,8 @@ TEST_F(GlassesFactory, FramesLikeAGreyFrameAreGreyFirst) {
 // the similar frames and in their distances alike. Read as hue 0 it would
 // be near a frame of hue 0.37 and join that frame's similar frames.
 TEST_F(GlassesFactory, AFrameWithoutRecordedHueHasNoHueInOrderAndDistance) {
-    // Model 18 made like model 1 (hue 0.37, lens width 49) but for its hue.
-    run("UPDATE modell SET material='Titan', gestalt='Oval', brillengruppe='Halb' WHERE id=18");
-    run("UPDATE zusatzinfo SET fg_hue=NULL, thickness=1.5 WHERE modell_id=18");
+    // Model 1 has the hue 0.37.
+    model_18_like_model_1_with_hue("NULL");
     const auto unrecorded = frame_of_model(18);
     const auto coloured = frame_of_model(1);
     ASSERT_NE(unrecorded, nullptr);
@@ -139,22 +164,39 @@ TEST_F(GlassesFactory, AFrameWithoutRecordedHueHasNoHueInOrderAndDistance) {
     GLASSES_FACTORY factory(db);
     factory.set_unwichtig_kgruppe();
     factory.set_wichtig_lager(false);
-    factory.set_similar_to(coloured.get());
-    const GLASSES_FACTORY::OBJECTS similar = factory.new_catalogue(0, 0);
-    factory.calculate_distances(similar);
-    EXPECT_TRUE(std::is_sorted(similar.begin(), similar.end(),
-                               [](const auto& a, const auto& b) { return a->sim_dist() < b->sim_dist() - 1e-6f; }))
-        << "the order and the distances agree";
-    const auto found = std::find_if(similar.begin(), similar.end(),
-                                    [&](const auto& frame) { return frame->modell().id() == 18; });
-    ASSERT_NE(found, similar.end());
-    EXPECT_NEAR((*found)->sim_dist(), 0.25f / 49.0f + 1.0f / 12.0f, 1e-5f) << "the hue cap, as for a grey frame";
-    EXPECT_GE((*found)->sim_dist(), 0.08f) << "not among the similar frames shown";
+    const float distance = distance_among_similar(factory, *coloured, 18);
+    EXPECT_NEAR(distance, 0.25f / 49.0f + 1.0f / 12.0f, 1e-5f) << "the hue cap, as for a grey frame";
+    EXPECT_GE(distance, 0.08f) << "not among the similar frames shown";
 
     // As the frame looked for, it looks for frames without hue.
     factory.set_similar_to(unrecorded.get());
     EXPECT_TRUE(factory.wichtig_farbe());
     EXPECT_LT(factory.soll_farbe(), 0.0f);
+}
+
+// A hue stored at the end of the circle (2π, which set_fg_hue writes as
+// 6.28319) is the hue 0, red: in the order of the similar frames and in
+// their distances alike, and as the frame looked for.
+TEST_F(GlassesFactory, AHueStoredAtTheEndOfTheCircleIsRedInOrderAndDistance) {
+    // Model 18 2π as stored, model 1 red at the start of the circle.
+    model_18_like_model_1_with_hue("6.28319");
+    run("UPDATE zusatzinfo SET fg_hue=0 WHERE modell_id=1");
+    const auto at_the_end = frame_of_model(18);
+    const auto red = frame_of_model(1);
+    ASSERT_NE(at_the_end, nullptr);
+    ASSERT_NE(red, nullptr);
+
+    GLASSES_FACTORY factory(db);
+    factory.set_unwichtig_kgruppe();
+    factory.set_wichtig_lager(false);
+    EXPECT_NEAR(distance_among_similar(factory, *red, 18), 0.25f / 49.0f, 1e-5f) << "no hue term: the same hue as 0";
+
+    // As the frame looked for, it looks for red frames.
+    const float width = static_cast<float>(at_the_end->produkt().scheibenbreite);
+    EXPECT_NEAR(distance_among_similar(factory, *at_the_end, 1), 0.25f * std::fabs(width - 49.0f) / width, 1e-5f)
+        << "no hue term";
+    EXPECT_TRUE(factory.wichtig_farbe());
+    EXPECT_TRUE(GLASSES_QUERY::has_hue(factory.soll_farbe()));
 }
 
 TEST_F(GlassesFactory, VariantsShareCollectionAndNumberAndAllGetDistanceZero) {

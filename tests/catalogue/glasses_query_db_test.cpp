@@ -261,7 +261,8 @@ TEST_F(GlassesQuery, ProductNumberWithQuoteAndBackslashMatches) {
 
 // The hue term with and without hue on either side, computed by the server
 // from the order text and in memory: the same value, never negative. A hue
-// never recorded (NULL) counts as no hue in both.
+// never recorded (NULL) counts as no hue in both; a hue stored as 2π as a
+// colour in both.
 TEST_F(GlassesQuery, HueTermsInSqlAndInMemoryAlike) {
     const float cap = 1.0f / 12.0f;
     struct HUES {
@@ -278,6 +279,11 @@ TEST_F(GlassesQuery, HueTermsInSqlAndInMemoryAlike) {
         {"target near the full circle, frame near 0: round the circle", 6.2f, 0.05f, 0.1331853f / 6.2831853f},
         {"two coloured frames a quarter circle apart: the cap", 0.0f, 1.5707964f, cap},
         {"stored hue off the circle counts as none", 1.0f, 7.0f, cap},
+        // 2π as set_fg_hue stores it, six significant digits: the hue 0.
+        {"hue at the end of the circle, target 0: alike", 0.0f, 6.28319f, 0.0f},
+        {"hue at the end of the circle, target 0.2: round the circle", 0.2f, 6.28319f, 0.2f / 6.2831853f},
+        {"hue at the end of the circle, grey target: the cap", -1.0f, 6.28319f, cap},
+        {"just beyond the stored end of the circle counts as none", 0.0f, 6.2832f, cap},
         {"coloured target, hue not recorded: the cap", 1.0f, std::nullopt, cap},
         {"target near 0, hue not recorded: the cap, not the distance to hue 0", 0.1f, std::nullopt, cap},
         {"grey target, hue not recorded: alike", -1.0f, std::nullopt, 0.0f},

@@ -35,6 +35,13 @@ TEST(SimilarityDistance, TermsOfWidthHueAndThickness) {
         {"coloured target, grey frame: the cap", [](Q& q) { q.set_farbe_abs(6.0f); }, 50, -1.0f, 2, true, twelfth},
         {"grey target, coloured frame: the cap", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, 6.0f, 2, true, twelfth},
         {"grey target, grey frame: alike", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, -1.0f, 2, true, 0.0f},
+        // 2π as set_fg_hue stores it, six significant digits: the hue 0.
+        {"hue at the end of the circle, target 0: alike", [](Q& q) { q.set_farbe_abs(0.0f); }, 50, 6.28319f, 2, true,
+         0.0f},
+        {"hue at the end of the circle, target 0.2: round the circle", [](Q& q) { q.set_farbe_abs(0.2f); }, 50,
+         6.28319f, 2, true, 0.2f / 6.2831853f},
+        {"hue at the end of the circle, grey target: the cap", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, 6.28319f,
+         2, true, twelfth},
         {"hue not recorded (NULL), coloured target: the cap, as a grey frame", [](Q& q) { q.set_farbe_abs(0.1f); },
          50, std::nullopt, 2, true, twelfth},
         {"hue not recorded (NULL), grey target: alike", [](Q& q) { q.set_farbe_abs(-1.0f); }, 50, std::nullopt, 2,

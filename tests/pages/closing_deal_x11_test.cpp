@@ -238,7 +238,7 @@ TEST_F(ClosingDeal, BookingRowColumnByColumn) {
     page->eg_price()->setText("199");
     page->glassl_price()->setText("49,5");
     page->glassr_price()->setText("50");
-    page->misc_price()->setText("x");
+    page->misc_price()->setText("");
     page->glass()->setText("Gleitsicht");
     page->surface()->setText("entspiegelt");
     page->misc()->setText("Etui");
@@ -414,6 +414,109 @@ TEST_F(ClosingDeal, AnOverLongTextIsNamedWithItsLimitAndNothingIsStored) {
     EXPECT_EQ(cell("SELECT vorname FROM kunde"), fits);
 }
 
+// Every number is booked as the assistant typed it, or the order is not
+// booked: a field that holds a text that is no number, or a price below 0,
+// is named by its captions on the screen; every entry of the forms stays,
+// the field to mend has the focus, and nothing is looked up or stored. An
+// empty field books 0, as before.
+TEST_F(ClosingDeal, NumbersAreBookedAsTypedOrRefusedNamingTheirField) {
+    enter_with_frame();
+    fill_order();
+    const PAGE4::EYE_FIELDS& r = page->right_eye();
+    const PAGE4::EYE_FIELDS& l = page->left_eye();
+    struct BOOKS {
+        FX::FXTextField* field;
+        std::string text, column, booked;
+    };
+    const std::vector<BOOKS> books{
+        {r[0], "2", "r_y", "2"},
+        {r[1], "-1,25", "r_sphere", "-1.25"},
+        {r[2], "", "r_cyl", "0"},
+        {r[3], "180", "r_a", "180"},
+        {r[4], "32,5", "r_pd", "32.5"},
+        {r[5], "+2.5", "r_add", "2.5"},
+        {l[0], " 1 ", "l_y", "1"},
+        {l[1], "-0.75", "l_sphere", "-0.75"},
+        {l[2], "-0,5", "l_cyl", "-0.5"},
+        {l[3], "5", "l_a", "5"},
+        {l[4], "31", "l_pd", "31"},
+        {l[5], "1e0", "l_add", "1"},
+        {page->eg_price(), "199,90", "preis_fassung", "199.9"},
+        {page->glassr_price(), "0", "preis_rglas", "0"},
+        {page->glassl_price(), "", "preis_lglas", "0"},
+        {page->misc_price(), "12.5", "preis_sonstiges", "12.5"},
+    };
+    for (const BOOKS& b : books) b.field->setText(b.text.c_str());
+
+    struct REFUSED {
+        FX::FXTextField* field;
+        std::string text, reason;
+    };
+    const std::string no_number = "enthält keine Zahl: ";
+    const std::string negative = "enthält einen negativen Preis: ";
+    for (const REFUSED& c : std::vector<REFUSED>{
+             {r[4], "abc", "Das Feld \"PD\" in Zeile \"R\" " + no_number + "\"abc\"."},
+             {l[3], "abc", "Das Feld \"a\" in Zeile \"L\" " + no_number + "\"abc\"."},
+             {r[0], "1,5,", "Das Feld \"Y\" in Zeile \"R\" " + no_number + "\"1,5,\"."},
+             {l[1], "-1,25 dpt", "Das Feld \"Sph\" in Zeile \"L\" " + no_number + "\"-1,25 dpt\"."},
+             {r[2], "x", "Das Feld \"Cyl\" in Zeile \"R\" " + no_number + "\"x\"."},
+             {l[5], "  ", "Das Feld \"ADD\" in Zeile \"L\" " + no_number + "\"  \"."},
+             {page->eg_price(), "abc", "Das Preisfeld in Zeile \"Modell\" " + no_number + "\"abc\"."},
+             {page->eg_price(), "-5",
+              "Das Preisfeld in Zeile \"Modell\" " + negative + "\"-5\". Ein Preis ist 0 oder mehr."},
+             {page->glassr_price(), "49,90 EUR", "Das Preisfeld in Zeile \"R\" " + no_number + "\"49,90 EUR\"."},
+             {page->glassl_price(), "-0,01",
+              "Das Preisfeld in Zeile \"L\" " + negative + "\"-0,01\". Ein Preis ist 0 oder mehr."},
+             {page->misc_price(), "zwölf", "Das Preisfeld in Zeile \"Sonstiges\" " + no_number + "\"zwölf\"."},
+         }) {
+        SCOPED_TRACE(c.reason);
+        const std::string before = text(c.field);
+        c.field->setText(c.text.c_str());
+        const std::vector<std::string> typed = form_texts();
+        const std::size_t boxes = dialogs.messages.size();
+        confirm();
+        ASSERT_EQ(dialogs.messages.size(), boxes + 1);
+        EXPECT_EQ(last_message()->kind, DIALOGS::KIND::error);
+        EXPECT_EQ(last_message()->text, "Der Auftrag wurde nicht gespeichert.\n" + c.reason);
+        EXPECT_EQ(c.field->getParent()->getFocus(), c.field) << "the field to mend has the focus";
+        EXPECT_EQ(form_texts(), typed) << "every entry stays as typed";
+        EXPECT_EQ(count("kunde"), 0);
+        EXPECT_EQ(count("buchung"), 0);
+        EXPECT_EQ(counts(), "0/2");
+        EXPECT_FALSE(page->recherche().has_value()) << "nothing is looked up either";
+        c.field->setText(before.c_str());
+    }
+    confirm();
+    ASSERT_EQ(count("buchung"), 1);
+    for (const BOOKS& b : books) EXPECT_EQ(booked(b.column), b.booked) << b.column << " typed as \"" << b.text << "\"";
+    EXPECT_EQ(cell("SELECT CONCAT(r_pd, '/', l_a) FROM kunde"), "32.5/5");
+    EXPECT_EQ(last_message()->text, "Auftrag gespeichert!\nWollen Sie den Einkauf fortsetzen?");
+}
+
+// With the server gone, "Bestätigen" says first that the order was not
+// stored, then why: the customer search it starts with failed, for the
+// server could not be reached.
+TEST_F(ClosingDeal, WithTheServerDownTheBoxSaysFirstThatTheOrderWasNotStored) {
+    open(linked_server());
+    give_portrait();
+    choose(catalogue_frame());
+    click_tab(4);
+    fill_order();
+    stop_linked_server(*window->db());
+    confirm();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(last_message()->kind, DIALOGS::KIND::error);
+    const std::string& said = last_message()->text;
+    const std::string first_lines = "Der Auftrag wurde nicht gespeichert.\nDie Kundensuche ist fehlgeschlagen: ";
+    EXPECT_EQ(said.substr(0, first_lines.size()), first_lines) << said;
+    const std::string why = said.substr(std::min(said.size(), first_lines.size()));
+    EXPECT_TRUE(why.rfind("Der Datenbankserver ist nicht erreichbar.\n", 0) == 0 ||
+                why.rfind("Die Verbindung zur Datenbank ist unterbrochen.\n", 0) == 0)
+        << said;
+    EXPECT_EQ(count("buchung"), 0);
+    EXPECT_EQ(counts(), "0/2");
+}
+
 // A text the store refuses for another reason than its length (here bytes
 // that are no UTF-8) still gets a reason: the column it did not fit.
 TEST_F(ClosingDeal, AStepRefusedWithoutTheServersWordsSaysWhy) {
@@ -472,6 +575,82 @@ TEST_F(ClosingDeal, TheGoodbyeWaitsWithoutHoldingUpTheForm) {
     goodbye_timer();
     EXPECT_EQ(SHELL_INSTALLATION::heard().back(), "nostop 04_msg_bye.wav 1");
     EXPECT_EQ(clock.sleeps().size(), sleeps) << "the page never slept";
+}
+
+// The goodbye belongs to the closing page and its customer: once the page
+// is left, or the next customer starts, it is given up, however long the
+// prompt it waited for has ended.
+TEST_F(ClosingDeal, TheGoodbyeNeverPlaysOnAnotherPageNorForTheNextCustomer) {
+    using namespace std::chrono_literals;
+    struct CASE {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const CASE cases[] = {
+        {"the try-on page", [&] { click_tab(3); }},
+        {"the next customer", [&] { window->restart(1); }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("DELETE FROM produkt");
+        enter_with_frame();
+        SHELL_INSTALLATION::clear_heard();
+        page->handle(page, FXSEL(FX::SEL_TIMEOUT, PAGE::id_send), nullptr);  // the goodbye's first try
+        ASSERT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 04_msg_bye.wav 0"});
+        c.leave();
+        ASSERT_NE(window->act_page(), 4);
+        SHELL_INSTALLATION::clear_heard();
+        clock.advance(20s);  // the prompt it waited for has ended, and the longest wait is over
+        EXPECT_FALSE(gui_driver::run_until([] { return SHELL_INSTALLATION::was_heard("04_msg_bye.wav"); }, 2500ms))
+            << testing::PrintToString(SHELL_INSTALLATION::heard());
+        EXPECT_FALSE(page->has_timer_pending());
+        window->hide();
+        window.reset();
+    }
+}
+
+// The audio-help tab replays a prompt and comes straight back: a goodbye
+// that was due, waiting or not yet tried, follows the replay (the entry
+// from the tab asks for none of its own). A wait leaves nothing behind:
+// after the page was left and entered again, the next goodbye waits for
+// the running prompt instead of cutting it off at its first try.
+TEST_F(ClosingDeal, TheGoodbyeFollowsTheAudioHelpAndAWaitLeavesNothingBehind) {
+    using namespace std::chrono_literals;
+    SHELL_INSTALLATION::root().write("inst/German/audios/04_test_long.wav",
+                                     wave_fixture::as_string(wave_fixture::wave_of_seconds(5.0)));
+    const auto goodbye_timer = [&] { page->handle(page, FXSEL(FX::SEL_TIMEOUT, PAGE::id_send), nullptr); };
+    for (const bool tried_before : {false, true}) {
+        SCOPED_TRACE(tried_before ? "waiting" : "not yet tried");
+        if (window) {
+            window->hide();
+            window.reset();
+        }
+        run("DELETE FROM produkt");
+        enter_with_frame();
+        if (tried_before) {
+            SHELL_INSTALLATION::clear_heard();
+            goodbye_timer();
+            ASSERT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 04_msg_bye.wav 0"});
+        }
+        click_tab(-1);
+        ASSERT_EQ(window->act_page(), 4);
+        ASSERT_EQ(page->previous_page(), -1);
+        ASSERT_TRUE(heard("04_do_get_assistant.wav")) << "the replay";
+        SHELL_INSTALLATION::clear_heard();
+        clock.advance(1s);  // the replay has ended
+        if (!tried_before) goodbye_timer();  // the timer the entry before the visit asked for
+        EXPECT_TRUE(gui_driver::run_until([] { return SHELL_INSTALLATION::was_heard("04_msg_bye.wav"); }, 5s))
+            << "that visit's goodbye";
+    }
+
+    click_tab(3);
+    clock.advance(20s);
+    click_tab(4);
+    page->audio().play_wave(GUI_DICTIONARY::fn_audio("04_test_long.wav"));
+    SHELL_INSTALLATION::clear_heard();
+    goodbye_timer();
+    EXPECT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 04_msg_bye.wav 0"})
+        << "it waits for the running prompt";
 }
 
 TEST_F(ClosingDeal, YesKeepsTheCustomerNoStartsTheNextOne) {

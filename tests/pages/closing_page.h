@@ -3,8 +3,9 @@
 // under a display. CLOSING_INSTALLATION adds the page's prompts (WAVE files
 // with text twins) to the shell's installation. CLOSING_PAGE_TEST builds the
 // window with the real try-on page's entry condition (PAGE3) on tab 3, the
-// closing page on tab 4 and stand-ins elsewhere, starts a new customer on
-// page 1 and empties the tables the page writes. It makes catalogue frames
+// closing page on tab 4, the audio-help page on its tab and stand-ins
+// elsewhere, starts a new customer on page 1 and empties the tables the
+// page writes. It makes catalogue frames
 // (a product row in the database with its record in memory), try-ons and
 // the customer's portrait, and drives the page by messages as the toolkit
 // sends them: texts typed then a key release, button commands.
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "../imaging/image_test_support.h"
+#include "../tryon/fitting_records.h"
 #include "imaging/image_help.h"
 #include "database/rdb_result.h"
 #include "imaging/image_in_fox.h"
@@ -23,6 +25,7 @@
 #include "pages/page4.h"
 #include "pages/stand_in_page.h"
 #include "records/kunde.h"
+#include "shell/page_h.h"
 #include "shell/page_data.h"
 #include "support/shell_installation.h"
 #include "support/try_on_stand_ins.h"
@@ -72,11 +75,13 @@ protected:
     static GUI_CONST_REPOS& look() { return GUI_CONST::const_(); }
 
     // The window, shown, a new customer started on page 1. Its
-    // pre-selection holds what the test puts into `listed`.
-    void open() {
+    // pre-selection holds what the test puts into `listed`; its connection
+    // is the one given, or one to the throwaway server.
+    void open(MAIN_WINDOW::CONNECTION_MAKER connection = {}) {
         MAIN_WINDOW::PARTS parts;
         for (int p = MAIN_WINDOW::first_page; p <= MAIN_WINDOW::last_page; ++p) {
             parts.pages[p - MAIN_WINDOW::first_page] = [this, p](FX::FXComposite* tabbook) -> PAGE* {
+                if (p == -1) return new PAGE_H(tabbook);
                 if (p == 3) return new PAGE3(tabbook);
                 if (p == 4) return page = new PAGE4(tabbook);
                 return new STAND_IN_PAGE(tabbook, p);
@@ -87,6 +92,7 @@ protected:
             listed = list.get();
             return list;
         };
+        parts.connection = std::move(connection);
         window = built_window(std::move(parts));
         window->create();
         window->resize(1200, 1000);
@@ -135,7 +141,6 @@ protected:
         int id = 11;
         int width = 52, height = 38, temple = 140;
         int stock = 2, sold = 0;
-        int picture_w = 400, picture_h = 200;
     };
     // A catalogue frame: its product row stored, its record in memory with
     // maker ACME, collection SO, model P-11 in colour 205.
@@ -161,8 +166,10 @@ protected:
         record->kollektion().kurzname = "SO";
         record->modell().produktnr_extern = "P-11";
         record->modell().farbkode = "205";
-        record->modell().set_bild_string(std::make_shared<const std::string>(
-            image_test::fox_image(rows.picture_w, rows.picture_h, image_test::pattern)->to_string(IMAGE_HELP::bmp)));
+        // A frame photograph that lays on a face, with its analysis values.
+        frame_test::put_stored_values(record->zusatzinfo());
+        record->modell().set_bild_string(std::make_shared<const std::string>(portrait_test::bmp_of(
+            frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height, frame_test::FRAME_PICTURE{})));
         return record;
     }
     std::shared_ptr<FITTING> choose(std::shared_ptr<EXT_GLASSES> frame) {
@@ -205,6 +212,21 @@ protected:
     }
     long command(FX::FXuint id) { return page->handle(nullptr, FXSEL(FX::SEL_COMMAND, id), nullptr); }
     static std::string text(const FX::FXTextField* field) { return field->getText().text(); }
+    // Every text of the customer form and the order form.
+    std::vector<std::string> form_texts() const {
+        std::vector<FX::FXTextField*> fields{
+            page->last_name(),     page->first_name(), page->knr(),         page->street(),
+            page->street_number(), page->zip(),        page->town(),        page->tel(),
+            page->eg_hersteller(), page->eg_produktnr(), page->eg_farbkode(), page->eg_measures(),
+            page->eg_price(),      page->glass(),      page->surface(),     page->misc(),
+            page->misc_price(),    page->assistant(),  page->glassl_price(), page->glassr_price(),
+            page->f_sum()};
+        for (const PAGE4::EYE_FIELDS* eye : {&page->right_eye(), &page->left_eye()})
+            fields.insert(fields.end(), eye->begin(), eye->end());
+        std::vector<std::string> texts;
+        for (const FX::FXTextField* field : fields) texts.push_back(text(field));
+        return texts;
+    }
 
     // Consultant, surname and the frame's product number: the order is ready.
     void fill_order(const std::string& surname = "Muster") {

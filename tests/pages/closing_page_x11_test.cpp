@@ -319,14 +319,15 @@ TEST_F(ClosingPage, PictureIsAScaledCopy) {
     click_tab(4);
     settle();
     ASSERT_NE(page->ordered_image(), nullptr);
-    const double f = PAGE4::picture_factor(400, 200, page->right_frame()->getWidth(), page->right_frame()->getHeight());
-    EXPECT_EQ(page->ordered_image()->width(), std::lround(400 * f));
-    EXPECT_EQ(page->ordered_image()->height(), std::lround(200 * f));
+    const int w = frame_test::FRAME_PICTURE::width, h = frame_test::FRAME_PICTURE::height;
+    const double f = PAGE4::picture_factor(w, h, page->right_frame()->getWidth(), page->right_frame()->getHeight());
+    EXPECT_EQ(page->ordered_image()->width(), std::lround(w * f));
+    EXPECT_EQ(page->ordered_image()->height(), std::lround(h * f));
     EXPECT_EQ(page->canvas()->getWidth(), page->ordered_image()->width());
     EXPECT_EQ(page->canvas()->getHeight(), page->ordered_image()->height());
     // The frame record's own picture keeps its size.
-    EXPECT_EQ(frame->raw_image()->width(), 400);
-    EXPECT_EQ(frame->raw_image()->height(), 200);
+    EXPECT_EQ(frame->raw_image()->width(), w);
+    EXPECT_EQ(frame->raw_image()->height(), h);
 }
 
 TEST_F(ClosingPage, SumOfThePrices) {
@@ -371,6 +372,44 @@ TEST_F(ClosingPage, CalcTidiesThePriceFields) {
     EXPECT_EQ(text(page->glassr_price()), "zwölf");
 }
 
+// "Calc" names the price it cannot add up, as the booking would: the sum
+// reads "Fehler", an error box says which field and why, and that field
+// has the focus. A price below 0 is no price either. The lens values are
+// no prices: "Calc" leaves them to the booking.
+TEST_F(ClosingPage, CalcNamesThePriceItCannotRead) {
+    open();
+    struct CASE {
+        FX::FXTextField* field;
+        std::string text, reason;
+    };
+    page->right_eye()[4]->setText("abc");
+    for (const CASE& c : std::vector<CASE>{
+             {page->eg_price(), "abc", "Das Preisfeld in Zeile \"Modell\" enthält keine Zahl: \"abc\"."},
+             {page->glassr_price(), "zwölf", "Das Preisfeld in Zeile \"R\" enthält keine Zahl: \"zwölf\"."},
+             {page->glassl_price(), "-5",
+              "Das Preisfeld in Zeile \"L\" enthält einen negativen Preis: \"-5\". Ein Preis ist 0 oder mehr."},
+             {page->misc_price(), "  ", "Das Preisfeld in Zeile \"Sonstiges\" enthält keine Zahl: \"  \"."},
+             {page->misc_price(), "1,5,0", "Das Preisfeld in Zeile \"Sonstiges\" enthält keine Zahl: \"1.5.0\"."},
+         }) {
+        SCOPED_TRACE(c.reason);
+        for (FX::FXTextField* price : {page->eg_price(), page->glassl_price(), page->glassr_price(), page->misc_price()})
+            price->setText("10");
+        c.field->setText(c.text.c_str());
+        const std::size_t boxes = dialogs.messages.size();
+        command(PAGE4::id_sum);
+        EXPECT_EQ(text(page->f_sum()), "Fehler");
+        ASSERT_EQ(dialogs.messages.size(), boxes + 1);
+        EXPECT_EQ(dialogs.messages.back().kind, DIALOGS::KIND::error);
+        EXPECT_EQ(dialogs.messages.back().text, "Die Summe kann nicht gebildet werden.\n" + c.reason);
+        EXPECT_EQ(c.field->getParent()->getFocus(), c.field);
+    }
+    page->misc_price()->setText("10");
+    const std::size_t boxes = dialogs.messages.size();
+    command(PAGE4::id_sum);
+    EXPECT_EQ(text(page->f_sum()), "40.00");
+    EXPECT_EQ(dialogs.messages.size(), boxes) << "a sum that adds up says nothing more";
+}
+
 // ---- protocol
 
 TEST_F(ClosingPage, WithoutASingleViewTheTryOnPageOpensAgain) {
@@ -402,10 +441,10 @@ TEST_F(ClosingPage, GoodbyeFollowsAnEntryButNotOneFromTheAudioHelpTab) {
     choose(catalogue_frame());
     click_tab(4);
     SHELL_INSTALLATION::clear_heard();
+    clock.advance(std::chrono::seconds(1));  // the consultant prompt has ended
     page->on_send(page);
     EXPECT_TRUE(heard("04_msg_bye.wav"));
-    window->goto_page(-1);
-    click_tab(4);
+    click_tab(-1);  // replays a prompt and comes straight back
     EXPECT_EQ(page->previous_page(), -1);
     SHELL_INSTALLATION::clear_heard();
     page->on_send(page);

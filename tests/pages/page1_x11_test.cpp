@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+#include <vector>
 
 #include "catalogue/glasses_factory.h"
 #include "imaging/dist_sensor.h"
@@ -22,6 +24,9 @@
 #include "tryon/camera/twain_camera.h"
 #include "../shell/camera_dialog_driver.h"
 #include "support/sound_start_watch.h"
+#include "support/prompt_timeline.h"
+#include "camera_picture.h"
+#include "end_to_end/gui_driver.h"
 #include "../shell/camera_dialog_on_screen.h"
 
 namespace {
@@ -208,6 +213,106 @@ TEST_F(PortraitPageTest, OnDemandPromptsSetNoPhotoPromptTimer) {
     EXPECT_FALSE(heard("01_howto_photo_generic.wav")) << "on demand: recorded, not played";
 }
 
+// The photo hint of the camera-folder mode waits for the prompt that plays
+// (the waiting prompt at the first visit). Once the photo is taken, or the
+// page is left, it is no longer due: it never comes after the photo nor on
+// another page, and nothing is left to try again.
+TEST_F(PortraitPageTest, ThePhotoHintNeverComesAfterThePhotoNorOnAnotherPage) {
+    using namespace std::chrono_literals;
+    const std::filesystem::path camera = folder.path() / "camera";
+    std::filesystem::create_directories(camera);
+    settings().set_photo_option("newest_file");
+    settings().set_dir_portrait(camera.string());
+    struct CASE {
+        const char* what;
+        std::function<void()> act;
+    };
+    const CASE cases[] = {
+        {"the photo taken", [&] {
+             folder.write("camera/IMG_0001.bmp", PORTRAIT_INSTALLATION::picture(300, 360));
+             snapshot();
+         }},
+        {"the page left", [&] { window->goto_page(2); }},
+        {"the next customer", [&] { window->restart(0); }},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        SHELL_INSTALLATION::clear_heard();
+        page->on_send_audio(page);  // the timer's first try, while the waiting prompt plays
+        ASSERT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 01_howto_photo_generic.wav 0"});
+        c.act();
+        SHELL_INSTALLATION::clear_heard();
+        clock.advance(20s);  // whatever played has ended, and the longest wait is over
+        EXPECT_FALSE(gui_driver::run_until([] { return SHELL_INSTALLATION::was_heard("01_howto_photo_generic.wav"); },
+                                           2500ms))
+            << testing::PrintToString(SHELL_INSTALLATION::heard());
+        EXPECT_FALSE(page->waiting_prompt().has_value());
+        PAGE::data().wait_for_customer();
+        window.reset();
+    }
+}
+
+// With the camera the customer hears each instruction whole before the
+// picture is taken ("twain" as "twain_hidden": the fixture camera shows no
+// dialog and takes the picture at once), and "your new photo is there" is
+// not cut off by the marking prompt, which follows it.
+TEST_F(PortraitPageTest, WithTheCameraEveryInstructionIsHeardWholeBeforeThePicture) {
+    using namespace std::chrono_literals;
+    for (const char* option : {"twain_hidden", "twain"}) {
+        SCOPED_TRACE(option);
+        settings().set_photo_option(option);
+        PROMPT_TIMELINE timeline;
+        auto device = std::make_shared<TIMELINE_CAMERA>(timeline);
+        device->deliver(camera_picture());
+        device->deliver(camera_picture());
+        acquisition::use_device(device);
+        open();
+        clock.advance(5s);  // the user takes a while: the page's first prompt has ended
+        timeline.clear();
+        snapshot();
+        clock.advance(1s);
+        page->on_send_audio(page);  // the next try of the waiting marking prompt
+        clock.advance(5s);
+        snapshot();  // the second photo
+        EXPECT_EQ(timeline.lines(), (std::vector<std::string>{
+                                        "async 01_howto_photo_generic.wav 1",
+                                        "photo",
+                                        "async 01_howto_newphoto.wav 1",
+                                        "nostop 01_howto_mark_pupils.wav 0",
+                                        "nostop 01_howto_mark_pupils.wav 1",
+                                        "async 01_howto_photo2_generic.wav 1",
+                                        "photo",
+                                        "async 01_howto_mark_pupils.wav 1",
+                                    }));
+        EXPECT_EQ(timeline.cut_off(), std::vector<std::string>{});
+        EXPECT_TRUE(window->isEnabled());
+        PAGE::data().wait_for_customer();
+        window.reset();
+        acquisition::use_device(nullptr);
+    }
+}
+
+// A marking prompt that waits for "your new photo is there" is given up once
+// the user has made the page say something else: it never comes after it.
+TEST_F(PortraitPageTest, TheWaitingMarkingPromptGivesWayToTheUsersNextStep) {
+    using namespace std::chrono_literals;
+    settings().set_photo_option("twain_hidden");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->deliver(camera_picture());
+    acquisition::use_device(device);
+    open();
+    snapshot();
+    ASSERT_EQ(page->waiting_prompt(), std::optional<std::string>(GUI_DICTIONARY::fn_audio("01_howto_mark_pupils.wav")));
+    command(PAGE1::id_female);  // the page answers with a prompt of its own
+    SHELL_INSTALLATION::clear_heard();
+    clock.advance(1s);
+    page->on_send_audio(page);
+    EXPECT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{});
+    EXPECT_FALSE(page->waiting_prompt().has_value());
+    PAGE::data().wait_for_customer();
+}
+
 TEST_F(PortraitPageTest, PhotoPromptNamesFallBackToTheGenericOnes) {
     open();
     EXPECT_EQ(page->wave_howto_photo(), "01_howto_photo_generic.wav");
@@ -239,9 +344,7 @@ TEST_F(PortraitPageTest, CameraDeliveringNothing) {
 TEST_F(PortraitPageTest, CameraDeliversAPicture) {
     settings().set_photo_option("twain_hidden");
     auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
-    const std::string rgb = image_test::rgb_of(320, 360, image_test::pattern);
-    device->deliver(acquisition::pack_rgb_as_dib(
-        std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 320, 360));
+    device->deliver(camera_picture());
     acquisition::use_device(device);
     open();
     SHELL_INSTALLATION::clear_heard();
@@ -623,6 +726,10 @@ protected:
     }
 };
 
+// The eye distance counts as the field shows it: whole millimetres from 50
+// to 80, typed over any entry or chosen from the list; the caption or an
+// empty field means no measurement. Any other text is refused with a German
+// box saying what the field takes, and the field shows again what counts.
 TEST_F(EyeDistanceTest, TypedValues) {
     ASSERT_NE(page->eye_dist_combo(), nullptr);
     EXPECT_TRUE(page->measure_group()->shown());
@@ -631,18 +738,68 @@ TEST_F(EyeDistanceTest, TypedValues) {
         const char* typed;
         int mm;
         const char* shown;
+        bool refused;
     };
-    for (const CASE& c : {CASE{2, "63,6", 64, "63,6"}, CASE{2, "62.5", 63, "62.5"}, CASE{2, "49", 0, "0"},
-                          CASE{2, "Wort", 0, "0"}, CASE{1, "63", 0, "63"}, CASE{1, "Auge-Auge (mm)", 0, "0"},
-                          CASE{3, "67", 67, "67"}}) {
+    for (const CASE& c : {CASE{2, "63,6", 64, "64", false}, CASE{2, "62.5", 63, "63", false},
+                          CASE{2, "49", 63, "63", true}, CASE{2, "Wort", 63, "63", true},
+                          CASE{3, "400", 63, "63", true}, CASE{3, "99999", 63, "63", true}, CASE{3, "1e30", 63, "63", true},
+                          CASE{2, "80,5", 63, "63", true}, CASE{2, "80,4", 80, "80", false},
+                          CASE{1, "58", 58, "58", false}, CASE{1, "Auge-Auge (mm)", 0, "Auge-Auge (mm)", false},
+                          CASE{1, "abc", 0, "Auge-Auge (mm)", true}, CASE{3, "67", 67, "67", false},
+                          CASE{3, "", 0, "Auge-Auge (mm)", false}}) {
         SCOPED_TRACE(c.typed);
+        const std::size_t boxes = dialogs.messages.size();
         type(c.entry, c.typed);
         EXPECT_EQ(page->eye_dist_mm(), c.mm);
         EXPECT_EQ(std::string(page->eye_dist_combo()->getText().text()), c.shown);
         EXPECT_EQ(PAGE::data().customer()->pupillen_abstand_in_mm_gemessen(), c.mm);
         const double scale_mm = c.mm > 0 ? c.mm : PAGE::data().customer()->pupillen_abstand_in_mm();
         EXPECT_DOUBLE_EQ(analysis()->eye_distance_in_mm(), scale_mm);
+        if (c.refused) {
+            ASSERT_EQ(dialogs.messages.size(), boxes + 1);
+            EXPECT_EQ(dialogs.messages.back().kind, DIALOGS::KIND::error);
+            EXPECT_EQ(dialogs.messages.back().text,
+                      "Das Feld \"Auge-Auge (mm)\" nimmt den Pupillenabstand in ganzen Millimetern, von 50 bis 80.\n\"" +
+                          std::string(c.typed) + "\" wurde nicht übernommen.");
+        } else {
+            EXPECT_EQ(dialogs.messages.size(), boxes);
+        }
     }
+    PAGE::data().wait_for_customer();
+}
+
+// Typed into the field and ended with the Enter key, as the toolkit sends
+// it: a value counts whichever entry was current, a refused one leaves the
+// field as it counts, the list keeps offering its three entries, and the
+// next customer starts without a measurement.
+TEST_F(EyeDistanceTest, TypedWithTheEnterKeyOverTheCaption) {
+    FX::FXComboBox& combo = *page->eye_dist_combo();
+    const auto enter = [&combo](std::string text) {
+        combo.setText(text.c_str());
+        combo.handle(&combo, FXSEL(FX::SEL_COMMAND, FX::FXComboBox::ID_TEXT), text.data());
+    };
+    const auto items = [&combo] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < combo.getNumItems(); ++i) texts.emplace_back(combo.getItemText(i).text());
+        return texts;
+    };
+    const std::vector<std::string> offered{"Auge-Auge (mm)", "63", "67"};
+    ASSERT_EQ(combo.getCurrentItem(), 0);
+    enter("400");
+    EXPECT_EQ(page->eye_dist_mm(), 0);
+    EXPECT_EQ(std::string(combo.getText().text()), "Auge-Auge (mm)") << "a value that does not count is not shown";
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(items(), offered);
+    enter("64");
+    EXPECT_EQ(page->eye_dist_mm(), 64);
+    EXPECT_EQ(PAGE::data().customer()->pupillen_abstand_in_mm_gemessen(), 64);
+    EXPECT_DOUBLE_EQ(analysis()->eye_distance_in_mm(), 64.0);
+    EXPECT_EQ(std::string(combo.getText().text()), "64");
+    EXPECT_EQ(items(), offered);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    page->remake();
+    EXPECT_EQ(page->eye_dist_mm(), 0);
+    EXPECT_EQ(std::string(combo.getText().text()), "Auge-Auge (mm)");
     PAGE::data().wait_for_customer();
 }
 
@@ -780,6 +937,57 @@ TEST_F(PortraitPageTest, TheLeftColumnKeepsItsWidthWhileACustomerIsServed) {
     EXPECT_EQ(steady, widest) << "as wide as the widest of them";
     hint->setFont(usual);
     PAGE::data().wait_for_customer();
+}
+
+// The instruction grows from two lines to five and back after the user's
+// clicks. On either screen, from the first entry on, the instruction box
+// keeps its place and height with its text whole, and once the portrait is
+// there every control below it stays where the user aims at it.
+TEST_F(PortraitPageTest, TheControlsStayInPlaceWhileACustomerIsServed) {
+    settings().set_enter_eye_dist("true");
+    open();
+    FX::FXWindow* help_box = page->help_label()->getParent();
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        window->restart(1);  // the next customer
+        std::map<FX::FXWindow*, FX::FXRectangle> places;
+        const auto place_of = [&](FX::FXWindow* w) {
+            FX::FXint x = 0, y = 0;
+            w->translateCoordinatesTo(x, y, window.get(), 0, 0);
+            return FX::FXRectangle(static_cast<FX::FXshort>(x), static_cast<FX::FXshort>(y),
+                                   static_cast<FX::FXshort>(w->getWidth()), static_cast<FX::FXshort>(w->getHeight()));
+        };
+        const auto expect_steady = [&](const char* state, std::vector<FX::FXWindow*> controls) {
+            SCOPED_TRACE(state);
+            settle();
+            window->layout();
+            EXPECT_TRUE(whole_texts::all_whole(window.get()));
+            for (FX::FXWindow* control : controls) {
+                ASSERT_TRUE(control->shown()) << control->getClassName();
+                const FX::FXRectangle now = place_of(control);
+                const auto [first, fresh] = places.emplace(control, now);
+                const FX::FXRectangle was = first->second;
+                EXPECT_TRUE(now.x == was.x && now.y == was.y && now.w == was.w && now.h == was.h)
+                    << control->getClassName() << " at " << now.x << "," << now.y << " " << now.w << "x" << now.h
+                    << ", before at " << was.x << "," << was.y << " " << was.w << "x" << was.h;
+            }
+        };
+        const std::vector<FX::FXWindow*> working = {help_box,           page->part1_group(),   page->age_combo(),
+                                                    page->part2_group(), page->diop_combo(),   page->measure_group(),
+                                                    page->snapshot()};
+        expect_steady("first entry", {help_box});
+        take_picture();
+        expect_steady("portrait taken", working);
+        click(150, 200);
+        expect_steady("first pupil", working);
+        click(250, 200);
+        expect_steady("second pupil", working);
+        command(PAGE1::id_female);
+        expect_steady("sex chosen", working);
+        EXPECT_EQ(help_text(), wrapped(GUI_DICTIONARY::hint_next_step_red()));
+        PAGE::data().wait_for_customer();
+    }
 }
 
 // ---- leaving the page

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "search_page.h"
+#include "shop_screens.h"
 
 namespace {
 
@@ -255,3 +256,80 @@ TEST_F(SearchPageResults, ARightClickBesideTheFramesDoesNothing) {
     EXPECT_TRUE(prompts_heard().empty());
 }
 
+// Thumbnails as large as a slot of the list: its items take more room than
+// the slots counted, and the user scrolls to see the last ones.
+class SearchPageLargeThumbnails : public SEARCH_PAGE_TEST {
+protected:
+    void SetUp() override {
+        SEARCH_PAGE_TEST::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        seed_catalogue(PAGE::icon_width - 10, PAGE::icon_height);
+        open_search();
+        settings().set_stock_first("true");
+        customer(false, 40, 0);
+        enter_search();
+    }
+    FX::FXIconList* list() const { return search->icon_list(); }
+    // The list scrolled to its bottom, as far as it goes.
+    void scroll_to_the_bottom() {
+        list()->setPosition(0, -(list()->getContentHeight() - list()->getViewportHeight()));
+        settle();
+        ASSERT_LT(list()->getYPosition(), 0) << "the list scrolls";
+    }
+};
+
+TEST_F(SearchPageLargeThumbnails, ANewListShowsFromItsTop) {
+    ASSERT_EQ(shown_ids().size(), 12u);
+    scroll_to_the_bottom();
+    turn(PAGE2::id_turn_forward);
+    settle();
+    EXPECT_EQ(search->shown_models_start(), 12);
+    EXPECT_EQ(list()->getYPosition(), 0) << "the next page of results";
+
+    scroll_to_the_bottom();
+    combo_pick(search->material_combo(), 2);
+    enter_list();
+    settle();
+    EXPECT_EQ(search->shown_models_start(), 0);
+    EXPECT_EQ(list()->getYPosition(), 0) << "a new search";
+
+    scroll_to_the_bottom();
+    leave_search();
+    window->restart(1);
+    customer(true, 30, 0);
+    enter_search();
+    EXPECT_EQ(list()->getYPosition(), 0) << "the next customer";
+    PAGE::data().wait_for_customer();
+}
+
+// On either screen, the list's columns share its width: the band left empty
+// on its right is no wider than the gap between two frames beside each
+// other and the scroll bar's room; a list sized to its widest item left a
+// band almost as wide as a frame there.
+TEST_F(SearchPageLargeThumbnails, TheColumnsFillTheListsWidth) {
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        leave_search();
+        window->resize(shop.width, shop.height);
+        window->restart(1);
+        customer(false, 40, 0);
+        enter_search();
+        ASSERT_GE(shown_ids().size(), 2u);
+        // The items across the first row, each from its left to its right edge.
+        const int y = list()->getItemHeight() / 3;
+        std::vector<std::pair<int, int>> across;
+        int previous = -1;
+        for (int x = 0; x < list()->getWidth(); ++x) {
+            const int item = list()->getItemAt(x, y);
+            if (item >= 0 && item != previous) across.emplace_back(x, x);
+            if (item >= 0) across.back().second = x;
+            previous = item;
+        }
+        ASSERT_GE(across.size(), 2u) << "two frames beside each other";
+        const int gap = across[1].first - across[0].second - 1;
+        const int band = list()->getWidth() - 1 - across.back().second;
+        EXPECT_LE(band, gap + list()->verticalScrollBar()->getDefaultWidth())
+            << across.size() << " columns, a gap of " << gap << " between them";
+    }
+    PAGE::data().wait_for_customer();
+}

@@ -15,6 +15,8 @@
 #include "database/rdb_result.h"
 #include "pages/tryon_control_rules.h"
 #include "support/prompt_sentences.h"
+#include "support/prompt_timeline.h"
+#include "camera_picture.h"
 #include "support/sane_test_device.h"
 #include "support/test_db.h"
 #include "tryon/fittings/fitting_real.h"
@@ -171,12 +173,6 @@ TEST_F(FramePanel, EveryTextWholeOnTheShopsScreens) {
         settle();
         EXPECT_TRUE(whole_texts::all_whole(window.get())) << view;
     };
-    // A right click on canvas k switches the views.
-    const auto toggle_views = [&](int k) {
-        FX::FXEvent event{};
-        event.type = FX::SEL_RIGHTBUTTONPRESS;
-        page->handle(page->canvas(k), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas + k), &event);
-    };
     for (const SHOP_WINDOW& shop : shop_windows) {
         SCOPED_TRACE(shop.screen);
         window->resize(shop.width, shop.height);
@@ -192,11 +188,11 @@ TEST_F(FramePanel, EveryTextWholeOnTheShopsScreens) {
         right_click_on_picture();
         ASSERT_TRUE(page->is_color_variant_shown());
         expect_whole("the frame's colour variants");
-        toggle_views(0);
+        toggle(0);
         ASSERT_FALSE(page->is_single_view());
         click_icon(1);
         expect_whole("the 2x2 view");
-        toggle_views(1);
+        toggle(1);
         ASSERT_TRUE(page->is_single_view());
         // Both frames off again for the next screen.
         click_icon(0);
@@ -400,8 +396,7 @@ TEST_F(Keys, TheQuadrupleViewLeavesTheThresholdUntouched) {
     open();
     click_icon(0);
     slot0_frame()->proc_glasses()->set_background_lower_threshold(100);
-    FX::FXEvent event{};
-    page->handle(page->canvas(0), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas), &event);
+    toggle(0);
     ASSERT_FALSE(page->is_single_view());
     page->icon_list()->setFocus();
     key(key_f1);
@@ -545,9 +540,7 @@ protected:
     // A camera that delivers one picture.
     std::shared_ptr<FIXTURE_ACQUISITION_DEVICE> camera_with_a_picture() {
         auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
-        const std::string rgb = image_test::rgb_of(320, 360, image_test::pattern);
-        device->deliver(acquisition::pack_rgb_as_dib(
-            std::span(reinterpret_cast<const std::uint8_t*>(rgb.data()), rgb.size()), 320, 360));
+        device->deliver(camera_picture());
         acquisition::use_device(device);
         return device;
     }
@@ -658,6 +651,47 @@ TEST_F(ComparisonPhoto, TheCameraDeliversThePhotoWithItsDialogHidden) {
     EXPECT_EQ(list().count(), 3);
     EXPECT_TRUE(heard("03_howto_photo_with_glasses.wav"));
     EXPECT_TRUE(heard("03_howto_use_photo_with_glasses.wav"));
+    EXPECT_TRUE(window->isEnabled());
+}
+
+// With the camera the customer hears the whole instruction to put on their
+// own glasses before the picture is taken ("twain" as "twain_hidden": the
+// fixture camera shows no dialog and takes the picture at once); the hint
+// how to use the photo follows it.
+TEST_F(ComparisonPhoto, WithTheCameraTheInstructionIsHeardWholeBeforeThePicture) {
+    using namespace std::chrono_literals;
+    for (const char* option : {"twain_hidden", "twain"}) {
+        SCOPED_TRACE(option);
+        settings().set_photo_option(option);
+        PROMPT_TIMELINE timeline;
+        auto device = std::make_shared<TIMELINE_CAMERA>(timeline);
+        device->deliver(camera_picture());
+        acquisition::use_device(device);
+        open();
+        clock.advance(5s);  // the user takes a while: the page's first prompts have ended
+        timeline.clear();
+        press();
+        EXPECT_EQ(timeline.lines(), (std::vector<std::string>{"async 03_howto_photo_with_glasses.wav 1", "photo",
+                                                              "async 03_howto_use_photo_with_glasses.wav 1"}));
+        EXPECT_EQ(timeline.cut_off(), std::vector<std::string>{});
+        EXPECT_EQ(list().count(), 3);
+        EXPECT_TRUE(window->isEnabled());
+        window.reset();
+        acquisition::use_device(nullptr);
+    }
+}
+
+TEST_F(ComparisonPhoto, TheUsersOwnAbbrechenInTheCameraDialogIsNoMissingPhoto) {
+    settings().set_photo_option("twain");
+    auto device = std::make_shared<FIXTURE_ACQUISITION_DEVICE>();
+    device->user_cancels();
+    acquisition::use_device(device);
+    open();
+    SHELL_INSTALLATION::clear_heard();
+    press();
+    EXPECT_EQ(device->acquisitions(), 1);
+    EXPECT_EQ(SHELL_INSTALLATION::prompts_heard(), std::vector<std::string>{"03_howto_photo_with_glasses.wav"});
+    EXPECT_EQ(list().count(), 2);
     EXPECT_TRUE(window->isEnabled());
 }
 

@@ -3,6 +3,9 @@
 // dragging, the view switch and the spoken hints.
 #include "try_on_page.h"
 
+#include <optional>
+
+#include "shop_screens.h"
 #include "tryon/analysis/proc_portrait.h"
 
 // Last: the X headers define words that the test library uses.
@@ -186,15 +189,55 @@ TEST_F(TryOnPage, WhatTheUserSeesInTheSingleView) {
     EXPECT_FALSE(list().i_th(2)->is_marked_for_removal());
 }
 
+// On either screen the portrait keeps its place and size as the first
+// frame goes on, another replaces it and the last comes off: the frame
+// panel below it keeps its height whether it shows the hint or a frame's
+// data, and whatever width the data takes from the picture beside it.
+TEST_F(TryOnPage, ThePortraitStaysInPlaceAsFramesGoOnAndOff) {
+    open();
+    choose(2);
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        leave();
+        enter();
+        FX::FXCanvas* portrait = page->canvas(0);
+        std::optional<FX::FXRectangle> steady;
+        const auto expect_steady = [&](const char* state) {
+            SCOPED_TRACE(state);
+            settle();
+            window->layout();
+            FX::FXint x = 0, y = 0;
+            portrait->translateCoordinatesTo(x, y, window.get(), 0, 0);
+            const FX::FXRectangle now(static_cast<FX::FXshort>(x), static_cast<FX::FXshort>(y),
+                                      static_cast<FX::FXshort>(portrait->getWidth()),
+                                      static_cast<FX::FXshort>(portrait->getHeight()));
+            const FX::FXRectangle was = steady.value_or(now);
+            EXPECT_TRUE(now.x == was.x && now.y == was.y && now.w == was.w && now.h == was.h)
+                << "the portrait at " << now.x << "," << now.y << " " << now.w << "x" << now.h << ", before at "
+                << was.x << "," << was.y << " " << was.w << "x" << was.h;
+            steady = now;
+        };
+        expect_steady("no frame on");
+        click_icon(1);
+        ASSERT_EQ(slot_ids()[0], 1);
+        expect_steady("the first frame on");
+        click_icon(2);
+        ASSERT_EQ(slot_ids()[0], 2);
+        expect_steady("another frame on");
+        click_icon(2);
+        ASSERT_EQ(slot_ids()[0], 0);
+        expect_steady("the frame off");
+    }
+}
+
 // Gives the list's frame i a blank catalogue photograph (product "LQ-<i>",
 // colour 7), keeping its stored analysis values or dropping them.
 static void blank_photograph(int i, bool keep_values) {
     auto& blank = dynamic_cast<EXT_GLASSES&>(*PAGE3::try_on_list()->i_th(i)->fg_layer());
-    if (!keep_values) blank.zusatzinfo() = B_ZUSATZINFO();
+    fitting_test::show_no_frame(blank, keep_values);
     blank.modell().produktnr_extern = "LQ-" + std::to_string(i);
     blank.modell().farbkode = "7";
-    blank.modell().set_bild_string(std::make_shared<const std::string>(
-        portrait_test::bmp_of(200, 120, [](int, int) { return PIXEL(250, 250, 250); })));
 }
 
 // A frame whose catalogue photograph shows no frame, without analysis
@@ -226,6 +269,34 @@ TEST_F(TryOnPage, AFrameWhosePhotographShowsNoFrameIsNotLaidOn) {
     click_icon(2);
     EXPECT_EQ(slot_ids()[2], 0) << "nor into a place of the 2x2 view";
     EXPECT_EQ(recorded.dialogs().messages.size(), 3u);
+}
+
+// In the single view, a frame that cannot be laid on leaves the frame shown
+// before on the face: the same picture, the same highlight, its frame data
+// and lens controls; it comes off as usual afterwards.
+TEST_F(TryOnPage, ARefusedFrameLeavesTheShownFrameOnTheFace) {
+    RECORDED_DIALOGS_SCOPE recorded;
+    enter_with(2);
+    fitting_test::show_no_frame(dynamic_cast<EXT_GLASSES&>(*list().i_th(2)->fg_layer()));
+    const std::string bare = pixels(customer_portrait());
+    click_icon(1);
+    const std::string shown = pixels(customer_portrait());
+    ASSERT_TRUE(shown != bare);
+    const std::string frame_data = page->infotext()->getText().text();
+    click_icon(2);
+    ASSERT_EQ(recorded.dialogs().messages.size(), 1u) << "the box says why";
+    EXPECT_EQ(slot_ids(), (Ids{1, 0, 0, 0, 0}));
+    EXPECT_EQ(highlighted(), Ids{1});
+    EXPECT_TRUE(pixels(customer_portrait()) == shown);
+    EXPECT_EQ(page->infotext()->getText().text(), frame_data);
+    EXPECT_TRUE(page->glass_color_btn()->shown());
+    leave();
+    EXPECT_TRUE(pixels(customer_portrait()) == bare);
+    enter();
+    EXPECT_TRUE(pixels(customer_portrait()) == shown) << "painted back on entry";
+    click_icon(1);
+    EXPECT_EQ(slot_ids(), (Ids{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(pixels(customer_portrait()) == bare);
 }
 
 TEST_F(TryOnPage, TheToolkitsOwnClickOnTheFirstIconTogglesItsFrame) {
@@ -580,4 +651,41 @@ TEST_F(TryOnPage, OnDemandOnlyTheShiftHintSpeaksAndANewCustomerHearsItAgain) {
     EXPECT_EQ(page->audio_msg_do_quadruple().playback_count(), 0) << "made anew for the new customer";
     EXPECT_EQ(started_after([&] { click_icon(3); }), std::vector<std::string>{"03_howto_shift_glasses.wav"});
     EXPECT_EQ(slot_ids(), (Ids{3, 0, 0, 0, 0}));
+}
+
+// The server stops while the try-on page is left. Entering it again reads
+// the frame's pictures in vain (after the retries the connection makes, as
+// before): the German box the other pages show says so, once, and the
+// frame stays on the face. A frame whose photograph could not be read is
+// not laid on, and the box says why, not that its photograph shows no frame.
+TEST_F(TryOnPage, WithTheServerDownEnteringSaysWhatHappened) {
+    open(true, linked_server());
+    choose(2);
+    enter();
+    click_icon(1);
+    leave();
+    stop_linked_server(*window->db());
+    int waits = 0;
+    window->db()->set_waiter([&waits](int) { ++waits; });
+    enter();
+    EXPECT_GT(waits, 0) << "the connection tries again as before";
+    const std::string lead = "Die Bilder der Fassung konnten nicht gelesen werden: ";
+    const auto expect_told = [&](const RECORDED_DIALOGS::MESSAGE& box) {
+        EXPECT_EQ(box.kind, DIALOGS::KIND::error);
+        EXPECT_EQ(box.caption, "Fehler");
+        EXPECT_EQ(box.text.substr(0, lead.size()), lead) << box.text;
+        const std::string why = box.text.substr(std::min(box.text.size(), lead.size()));
+        EXPECT_TRUE(why.rfind("Der Datenbankserver ist nicht erreichbar.\n", 0) == 0 ||
+                    why.rfind("Die Verbindung zur Datenbank ist unterbrochen.\n", 0) == 0)
+            << box.text;
+    };
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    expect_told(dialogs.messages[0]);
+    EXPECT_EQ(slot_ids()[0], 1) << "the frame stays on the face";
+
+    auto& second = dynamic_cast<EXT_GLASSES&>(*list().i_th(2)->fg_layer());
+    second.modell().set_bild_string(nullptr);
+    click_icon(2);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    expect_told(dialogs.messages[1]);
 }

@@ -186,13 +186,15 @@ protected:
     void empty_catalogue() {
         test_db::create_tables({"hersteller", "kollektion", "modell", "produkt", "zusatzinfo", "bildarchiv", "produkt_suche"});
     }
-    void seed_catalogue() {
+    // The catalogue above, its thumbnails of the given size.
+    void seed_catalogue(int thumbnail_width = 80, int thumbnail_height = 40) {
         MYSQL_DB db;
         db.login(test_db::socket_settings());
         ASSERT_TRUE(db.is_connected()) << db.error_msg();
         const std::string photo =
             image_test::fox_image(photo_width, photo_height, image_test::pattern)->to_string(IMAGE_HELP::bmp);
-        const std::string thumbnail = image_test::fox_image(80, 40, image_test::pattern)->to_string(IMAGE_HELP::bmp);
+        const std::string thumbnail =
+            image_test::fox_image(thumbnail_width, thumbnail_height, image_test::pattern)->to_string(IMAGE_HELP::bmp);
         for (const std::string& statement : search_catalogue::statements(photo, thumbnail)) {
             db.set_query(statement);
             db.execute();

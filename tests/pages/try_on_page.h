@@ -64,8 +64,9 @@ protected:
     }
 
     // The window with the try-on page; shown and laid out unless `shown` is
-    // false; a new customer started on page 1.
-    void open(bool shown = true) {
+    // false; a new customer started on page 1. Its connection is the one
+    // given, or one to the throwaway server.
+    void open(bool shown = true, MAIN_WINDOW::CONNECTION_MAKER connection = {}) {
         MAIN_WINDOW::PARTS parts;
         for (int p = MAIN_WINDOW::first_page; p <= MAIN_WINDOW::last_page; ++p) {
             parts.pages[p - MAIN_WINDOW::first_page] = [this, p](FX::FXComposite* tabbook) -> PAGE* {
@@ -74,6 +75,7 @@ protected:
             };
         }
         parts.pre_selection = [] { return std::make_unique<FITTINGS_PRE_SELECTION>(); };
+        parts.connection = std::move(connection);
         window = built_window(std::move(parts));
         if (shown) {
             window->create();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../imaging/image_test_support.h"
+#include "../tryon/fitting_records.h"
 #include "../tryon/frame_test_support.h"
 #include "imaging/image_help.h"
 #include "pages/page3.h"
@@ -95,8 +96,13 @@ protected:
         parts.pre_selection = [] { return std::make_unique<FITTINGS_PRE_SELECTION>(); };
         open_window(3, [this](FX::FXComposite* tabbook) -> PAGE* { return page = new PAGE3(tabbook); },
                     std::move(parts));
+        customer(frames, variants, lens_runs_out);
+    }
+    // The customer's portrait and `frames` catalogue frames chosen on the
+    // pages before; the try-on page entered.
+    void customer(int frames = 2, bool variants = true, bool lens_runs_out = false) {
         auto portrait = EXT_PORTRAIT::make_from_string(
-            image_test::fox_image(portrait_size, portrait_size, [](int, int) { return PIXEL(205, 170, 150); })
+            image_test::fox_image(portrait_size, portrait_size, [](int, int) { return fitting_test::skin; })
                 ->to_string(IMAGE_HELP::bmp),
             nullptr, std::make_shared<IMAGE_IN_FOX>());
         PROC_PORTRAIT& pp = *portrait->proc_portrait();
@@ -123,6 +129,13 @@ protected:
     }
     long command(FX::FXObject* sender, FX::FXuint id) {
         return page->handle(sender, FXSEL(FX::SEL_COMMAND, id), nullptr);
+    }
+    // A right click on canvas k switches the views.
+    void toggle(int k) {
+        FX::FXEvent event{};
+        event.type = FX::SEL_RIGHTBUTTONPRESS;
+        page->handle(page->canvas(k), FXSEL(FX::SEL_RIGHTBUTTONPRESS, PAGE3::id_canvas + k), &event);
+        settle();
     }
     long right_click_on_picture() {
         FX::FXEvent event{};

@@ -91,6 +91,18 @@ TEST_F(NullOutput, UnplayableDataFailsAndLeavesThePlayingSoundAlone) {
     EXPECT_EQ(log.back(), "nowait\tbad.wav\t0");
 }
 
+TEST_F(NullOutput, CountsTheSoundsThatStartedOnly) {
+    EXPECT_EQ(output.sounds_started(), 0u);
+    ASSERT_TRUE(output.play(WAVE_MODE::async_stop, wave_of_seconds(5), "a.wav"));
+    EXPECT_FALSE(output.play(WAVE_MODE::async_nostop, wave_of_seconds(1), "refused.wav"));
+    EXPECT_FALSE(output.play(WAVE_MODE::async_stop, wave_fixture::damaged_waves().front().bytes, "bad.wav"));
+    output.stop();
+    EXPECT_EQ(output.sounds_started(), 1u);
+    ASSERT_TRUE(output.play(WAVE_MODE::sync, wave_of_seconds(1), "b.wav"));
+    ASSERT_TRUE(output.play(WAVE_MODE::async_nostop, wave_of_seconds(1), "c.wav"));
+    EXPECT_EQ(output.sounds_started(), 3u);
+}
+
 TEST(WaveOutput, NowaitFailsOnADeviceHeldElsewhereWhereAsyncWaitsForIt) {
     std::vector<std::string> log;
     WAVE_OUTPUT output(std::make_shared<HELD_ELSEWHERE_DEVICE>(), [&log](const std::string& line) { log.push_back(line); });

@@ -175,6 +175,27 @@ protected:
         };
     }
 
+    // A connection to the throwaway server through a link of the test's own
+    // to the server's socket, retrying without waiting. stop_linked_server
+    // takes the link away and ends the connection's session: every later
+    // try finds no server there, as when the server was stopped, while the
+    // server runs on for the test's own connections.
+    static MAIN_WINDOW::CONNECTION_MAKER linked_server() {
+        return [] {
+            std::filesystem::remove(linked_socket());
+            std::filesystem::create_symlink(test_db::socket_settings().socket, linked_socket());
+            auto db = std::make_unique<MYSQL_DB>();
+            db->set_socket(linked_socket().string());
+            db->set_waiter([](int) {});
+            return db;
+        };
+    }
+    static void stop_linked_server(const MYSQL_DB& db) {
+        std::filesystem::remove(linked_socket());
+        test_db::admin_execute("KILL CONNECTION " + std::to_string(db.thread_id()));
+    }
+    static std::filesystem::path linked_socket() { return SHELL_INSTALLATION::root().path() / "linked-server.sock"; }
+
     // A main window built as `main` builds it, up to its components.
     static std::unique_ptr<MAIN_WINDOW> built_window(MAIN_WINDOW::PARTS parts) {
         if (!parts.connection) parts.connection = test_server();

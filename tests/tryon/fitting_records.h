@@ -33,6 +33,16 @@ inline std::shared_ptr<EXT_GLASSES> frame_record(MYSQL_DB& db, int id = 7) {
     return record;
 }
 
+// The frame's catalogue photograph shows no frame (plain light paper) and
+// its catalogue row holds no analysis values, or keeps the ones it has: no
+// try-on lays it on a face.
+inline void show_no_frame(EXT_GLASSES& frame, bool keep_values = false) {
+    static const B_ZUSATZINFO no_values;
+    if (!keep_values) frame.zusatzinfo() = no_values;
+    frame.modell().set_bild_string(std::make_shared<const std::string>(
+        portrait_test::bmp_of(200, 120, [](int, int) { return PIXEL(250, 250, 250); })));
+}
+
 // A w x h portrait of plain skin with the eyes at e and the pupil distance
 // in millimetres.
 inline std::shared_ptr<EXT_PORTRAIT> portrait_record(int w, int h, portrait_test::EYES e, double pd = 65.0) {

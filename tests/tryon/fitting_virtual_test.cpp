@@ -217,6 +217,50 @@ TEST_F(VirtualTryOn, LensAbsorptionAndTintRules) {
     EXPECT_THROW(fitting->replace_lens_color_by(*image_test::fox_image(4, 4, image_test::pattern)), CONTRACT_VIOLATION);
 }
 
+// The tint laid in place and the reflection stay with the painted frame: a
+// move away and back and a repaint after restore_bg show the lenses as they
+// were; a new merge shows them as merged. What the lenses show is told.
+TEST_F(VirtualTryOn, TintAndReflectionComeBackAfterAMoveAndARepaint) {
+    const auto portrait = portrait_record(400, 300, {135, 150, 265, 150});
+    const auto pixels = [&] { return portrait->proc_portrait()->pix_string(); };
+    fitting->set_new_lens_color(rgba(80, 120, 160, 150));
+    merge_onto(portrait, false);
+    ASSERT_EQ(fitting->chosen_lens_pix(), rgba(80, 120, 160, 150)) << "filled in by the merge";
+    const std::string merged = pixels();
+    fitting->set_new_lens_color(rgba(200, 40, 40, 90));
+    fitting->exchange_lens_color();
+    EXPECT_EQ(fitting->chosen_lens_pix(), rgba(200, 40, 40, 90));
+    EXPECT_FALSE(fitting->is_reflection_shown());
+    fitting->replace_lens_color_by(*image_test::fox_image(12, 8, image_test::pattern));
+    EXPECT_TRUE(fitting->is_reflection_shown());
+    const std::string seen = pixels();
+    ASSERT_NE(seen, merged);
+    const int x = fitting->ref_point_x();
+    const int y = fitting->ref_point_y();
+    fitting->move_to(x + 9, y - 4);
+    fitting->move_to(x, y);
+    EXPECT_TRUE(pixels() == seen) << "moved away and back";
+    fitting->restore_bg();
+    fitting->paint_composite();
+    EXPECT_TRUE(pixels() == seen) << "taken off and painted again";
+    // A tint in place replaces the reflection, for good.
+    fitting->exchange_lens_color();
+    EXPECT_FALSE(fitting->is_reflection_shown());
+    const std::string tinted = pixels();
+    fitting->move_to(x + 9, y - 4);
+    fitting->move_to(x, y);
+    EXPECT_TRUE(pixels() == tinted);
+    // A merge keeping the frame's own lens shows none of it.
+    merge_onto(portrait, true);
+    EXPECT_EQ(fitting->chosen_lens_pix(), std::nullopt);
+    EXPECT_FALSE(fitting->is_reflection_shown());
+    // A slot's copy starts as merged.
+    fitting->set_new_lens_color(rgba(200, 40, 40, 90));
+    fitting->exchange_lens_color();
+    const auto slot = std::dynamic_pointer_cast<FITTING_VIRTUAL>(fitting->clone_nocover());
+    EXPECT_EQ(slot->chosen_lens_pix(), std::nullopt);
+}
+
 TEST_F(VirtualTryOn, IdentityCopiesAndSubtitle) {
     EXPECT_THROW(FITTING_VIRTUAL::make(frame_record(db, 0)), CONTRACT_VIOLATION);
     EXPECT_THROW(FITTING_VIRTUAL::make(nullptr), CONTRACT_VIOLATION);

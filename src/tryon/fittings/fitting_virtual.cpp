@@ -52,6 +52,8 @@ double FITTING_VIRTUAL::frame_to_portrait_factor(double frame_scale, double port
 
 void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     require(is_analyze_condition_satisfied(), "FITTING_VIRTUAL.analyse_and_merge: analyse_condition");
+    // A merge paints the frame afresh: earlier tints and reflections go.
+    forget_lens_look();
     if (!has_usable_photo()) return refuse_photo();
     // Everything below changes the working copy's analysis image only.
     const std::shared_ptr<EXT_GLASSES> work = frame_->copy();
@@ -124,6 +126,7 @@ void FITTING_VIRTUAL::fill_lenses_with_new_colour(PROC_GLASSES& glasses) {
     glasses.locate_and_color_lens(painted);
     set_error(glasses.has_error_occurred());
     active_lens_pix_ = COLOR(new_lens_pix_);
+    if (!has_error_occurred_) merged_lens_pix_ = new_lens_pix_;
     // The lens pixels must lie below the threshold to be kept as lens by
     // the reduction: a lens lighter than the threshold raises it.
     const int a = lens_background_grey(painted);
@@ -172,6 +175,18 @@ void FITTING_VIRTUAL::refuse_photo() {
     cover_ = nullptr;
 }
 
+void FITTING_VIRTUAL::forget_lens_look() {
+    merged_lens_pix_.reset();
+    tint_in_place_.reset();
+    reflection_ = nullptr;
+}
+
+void FITTING_VIRTUAL::lay_in_lens_look() {
+    if (is_original() || !cover_->is_foreground_source_set()) return;
+    if (tint_in_place_) cover_->paint_replace_color(*tint_in_place_);
+    if (reflection_) cover_->paint_inserted_image_at(*reflection_, reflection_shift_);
+}
+
 // ---------------------------------------------------------------- painting in place
 
 FITTING::IMAGE FITTING_VIRTUAL::merged_image() {
@@ -183,6 +198,7 @@ void FITTING_VIRTUAL::set_background(std::shared_ptr<EXT_PORTRAIT> portrait) {
     if (ext_portrait() && ext_portrait() != portrait) {
         restore_bg();
         set_cover(nullptr);
+        forget_lens_look();
     }
     const EXT_PORTRAIT* given = portrait.get();
     FITTING::set_background(std::move(portrait));
@@ -193,7 +209,9 @@ bool FITTING_VIRTUAL::is_original() const { return !cover_ || cover_->is_origina
 
 void FITTING_VIRTUAL::paint_composite() {
     require(is_original(), "FITTING_VIRTUAL.paint_composite: is_original");
-    if (cover_) cover_->paint();
+    if (!cover_) return;
+    cover_->paint();
+    lay_in_lens_look();
 }
 
 void FITTING_VIRTUAL::restore_bg() {
@@ -202,7 +220,10 @@ void FITTING_VIRTUAL::restore_bg() {
 }
 
 void FITTING_VIRTUAL::move_to(int x, int y) {
-    if (cover_) cover_->move_to(x, y);
+    if (!cover_) return;
+    cover_->move_to(x, y);
+    // A move paints the frame as merged.
+    lay_in_lens_look();
 }
 
 int FITTING_VIRTUAL::ref_point_x() const {
@@ -235,6 +256,7 @@ std::shared_ptr<FITTING> FITTING_VIRTUAL::copy() const {
 std::shared_ptr<FITTING> FITTING_VIRTUAL::clone_nocover() {
     std::shared_ptr<FITTING_VIRTUAL> twin(new FITTING_VIRTUAL(*this));
     twin->set_cover(nullptr);
+    twin->forget_lens_look();
     return twin;
 }
 
@@ -263,7 +285,11 @@ void FITTING_VIRTUAL::set_lens_alpha(int a) {
 
 void FITTING_VIRTUAL::exchange_lens_color() {
     require(!is_original(), "FITTING_VIRTUAL.exchange_lens_color: is_not_original");
-    if (cover_->is_foreground_source_set()) cover_->paint_replace_color(new_lens_pix_);
+    if (!cover_->is_foreground_source_set()) return;
+    cover_->paint_replace_color(new_lens_pix_);
+    // The tint is composited over the portrait: a reflection does not stay.
+    tint_in_place_ = new_lens_pix_;
+    reflection_ = nullptr;
 }
 
 std::optional<double> FITTING_VIRTUAL::texture_enlargement(int fg_width, double scale, int texture_width) {
@@ -276,12 +302,17 @@ void FITTING_VIRTUAL::replace_lens_color_by(const IMAGE_PROCESSABLE& texture) {
     require(!is_original(), "FITTING_VIRTUAL.replace_lens_color_by: is_not_original");
     require(is_active_lens_visible(), "FITTING_VIRTUAL.replace_lens_color_by: lens_is_visible");
     if (!cover_->is_foreground_source_set()) return;
-    if (const std::optional<double> factor = texture_enlargement(cover_->fg_width(), scale_, texture.width())) {
-        // The texture is shared by every try-on: the enlargement is a copy's.
-        const std::shared_ptr<IMAGE_PROCESSABLE> enlarged = texture.clone_image();
-        enlarged->scale(*factor);
-        cover_->paint_inserted_image(*enlarged);
-    } else {
-        cover_->paint_inserted_image(texture);
-    }
+    // The texture is shared by every try-on: the try-on keeps a copy of its
+    // own, enlarged where needed, to paint the reflection again.
+    std::shared_ptr<IMAGE_PROCESSABLE> painted = texture.clone_image();
+    if (const std::optional<double> factor = texture_enlargement(cover_->fg_width(), scale_, texture.width()))
+        painted->scale(*factor);
+    reflection_shift_ = cover_->reflection_offset();
+    cover_->paint_inserted_image(*painted);
+    reflection_ = std::move(painted);
+}
+
+std::optional<PIXEL> FITTING_VIRTUAL::chosen_lens_pix() const {
+    if (tint_in_place_) return tint_in_place_;
+    return merged_lens_pix_;
 }

@@ -17,8 +17,12 @@
 // for byte, whatever was merged, moved, re-tinted or reflected before.
 //
 // The lens operations re-tint, change the absorption of and reflect into
-// the painted lenses in place; a new merge paints everything afresh.
+// the painted lenses in place; a new merge paints everything afresh. The
+// tint laid in place and the reflection are remembered with the painted
+// frame: painting it again without a merge (a move, paint_composite after
+// restore_bg) lays both in again, so the lenses show what was last chosen.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,6 +138,12 @@ public:
     // half the painted frame is enlarged as a copy, the texture given is
     // never changed. Contracts "is_not_original", "lens_is_visible".
     void replace_lens_color_by(const IMAGE_PROCESSABLE& texture);
+    // The colour chosen on the page that the painted lenses show (its alpha
+    // the absorption): laid in place, or filled in by the last merge; none
+    // while they show the frame's own lens.
+    std::optional<PIXEL> chosen_lens_pix() const;
+    // A reflection lies in the painted lenses.
+    bool is_reflection_shown() const { return reflection_ != nullptr; }
 
 protected:
     FITTING_VIRTUAL(const FITTING_VIRTUAL&) = default;
@@ -166,6 +176,10 @@ private:
     bool paint_onto(const std::shared_ptr<PROC_PORTRAIT>& portrait, const std::shared_ptr<PROC_GLASSES>& glasses);
     // The photograph shows no frame: nothing is painted, now or later.
     void refuse_photo();
+    // The lenses show the frame as merged: no tint in place, no reflection.
+    void forget_lens_look();
+    // Lays the tint and the reflection in again after the frame was painted afresh.
+    void lay_in_lens_look();
 
     // Whether the frame's photograph was checked for the values the merge
     // needs (and measured where they were missing).
@@ -179,4 +193,11 @@ private:
     // All zero, alpha included.
     PIXEL new_lens_pix_;
     std::shared_ptr<PARTIAL_COVER> cover_;
+    // What the painted lenses show beyond the merge: the colour the last
+    // merge filled them with, the tint laid in place since, and the
+    // reflection (the texture as painted and its sideways shift).
+    std::optional<PIXEL> merged_lens_pix_;
+    std::optional<PIXEL> tint_in_place_;
+    std::shared_ptr<IMAGE_PROCESSABLE> reflection_;
+    std::int64_t reflection_shift_ = 0;
 };

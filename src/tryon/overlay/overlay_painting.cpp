@@ -77,12 +77,16 @@ void PARTIAL_COVER::paint_replace_color(const PIXEL& p) {
 }
 
 void PARTIAL_COVER::paint_inserted_image(const IMAGE_PROCESSABLE& texture) {
+    paint_inserted_image_at(texture, reflection_sequence_.item());
+    reflection_sequence_.forth();
+}
+
+void PARTIAL_COVER::paint_inserted_image_at(const IMAGE_PROCESSABLE& texture, std::int64_t shift) {
     require(!is_original(), "PARTIAL_COVER.paint_inserted_image: is_not_original");
     require(texture.width() > 0 && texture.height() > 0, "PARTIAL_COVER.paint_inserted_image: inserted_image_exists");
     require(is_foreground_source_set(), "PARTIAL_COVER.paint_inserted_image: foreground_source_exists");
     require(is_scale_set(), "PARTIAL_COVER.paint_inserted_image: scale_set");
     const PIXEL lens = source_lens();
-    const std::int64_t shift = reflection_sequence_.item();
     const auto half = static_cast<std::int64_t>(std::floor(foreground_source_->width() * scale_ / 2.0));
     const PIXEL white = IMAGE_PROCESSABLE::white();
     IMAGE_PROCESSABLE& merged = *merged_image();
@@ -101,7 +105,6 @@ void PARTIAL_COVER::paint_inserted_image(const IMAGE_PROCESSABLE& texture) {
         const PIXEL shine = texel.alpha_composite(saved_[i]);
         merged.put(last_replacement_pixel_.alpha_composite(shine), r, c);
     }
-    reflection_sequence_.forth();
 }
 
 int PARTIAL_COVER::count_fgpixels_like(const PIXEL& p) const {

@@ -83,6 +83,9 @@ public:
     // "inserted_image_exists" (a texture with pixels), "foreground_source_exists",
     // "scale_set".
     void paint_inserted_image(const IMAGE_PROCESSABLE& texture);
+    // The same, shifted by `shift` and without moving the sequence on: a
+    // reflection painted before is painted again exactly as it was.
+    void paint_inserted_image_at(const IMAGE_PROCESSABLE& texture, std::int64_t shift);
     // How many foreground pixels equal p in all four channels.
     int count_fgpixels_like(const PIXEL& p) const;
 
