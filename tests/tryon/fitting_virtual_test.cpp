@@ -262,6 +262,58 @@ TEST_F(VirtualTryOn, TintAndReflectionComeBackAfterAMoveAndARepaint) {
     EXPECT_EQ(slot->chosen_lens_pix(), std::nullopt);
 }
 
+// The threshold keys move the frame's lower threshold in its record (in
+// memory): below the rim's grey the frame paints nothing, and the page puts
+// it on again after every key. That is a cut that leaves nothing, not a
+// photograph that shows no frame: neither the try-on on the face nor a new
+// one from the list is refused, and the frame comes back whole when the
+// threshold is raised again. A blank photograph with stored values is still
+// refused.
+TEST_F(VirtualTryOn, AThresholdThatCutsNothingRefusesNoPhotograph) {
+    const auto portrait = portrait_record(400, 300, {135, 150, 265, 150});
+    const std::string bare = portrait->proc_portrait()->pix_string();
+    const auto listed = FITTING_VIRTUAL::make(frame);
+    fitting = std::dynamic_pointer_cast<FITTING_VIRTUAL>(listed->clone_nocover());
+    merge_onto(portrait);
+    const std::string on_the_face = portrait->proc_portrait()->pix_string();
+    ASSERT_NE(on_the_face, bare);
+    // As the keys do it: through the record's analysis, overwriting.
+    const auto move_threshold = [&](int delta) {
+        frame->set_overwrite(true);
+        frame->proc_glasses()->change_background_lower_threshold(delta);
+        frame->set_overwrite(false);
+    };
+    // 128 down to 28, below the rim's grey of 30.
+    for (int press = 1; press <= 4; ++press) {
+        move_threshold(-25);
+        fitting->restore_bg();
+        merge_onto(portrait);
+    }
+    ASSERT_EQ(frame->zusatzinfo().bg_mingray, 28);
+    EXPECT_FALSE(fitting->is_photo_unusable());
+    EXPECT_EQ(fitting->cover(), nullptr);
+    EXPECT_TRUE(portrait->proc_portrait()->pix_string() == bare) << "nothing left of the frame to paint";
+    const auto again = std::dynamic_pointer_cast<FITTING_VIRTUAL>(listed->clone_nocover());
+    again->set_background(portrait);
+    again->analyse_and_merge(true);
+    EXPECT_FALSE(again->is_photo_unusable()) << "a new try-on from the list";
+    for (int press = 1; press <= 4; ++press) {
+        move_threshold(25);
+        fitting->restore_bg();
+        merge_onto(portrait);
+    }
+    EXPECT_FALSE(fitting->is_photo_unusable());
+    EXPECT_TRUE(portrait->proc_portrait()->pix_string() == on_the_face) << "back as it was";
+
+    fitting->restore_bg();
+    fitting_test::show_no_frame(*frame, true);
+    const auto blank = FITTING_VIRTUAL::make(frame);
+    blank->set_background(portrait);
+    blank->analyse_and_merge(true);
+    EXPECT_TRUE(blank->is_photo_unusable());
+    EXPECT_TRUE(portrait->proc_portrait()->pix_string() == bare);
+}
+
 TEST_F(VirtualTryOn, IdentityCopiesAndSubtitle) {
     EXPECT_THROW(FITTING_VIRTUAL::make(frame_record(db, 0)), CONTRACT_VIOLATION);
     EXPECT_THROW(FITTING_VIRTUAL::make(nullptr), CONTRACT_VIOLATION);
