@@ -53,12 +53,20 @@ constexpr int threshold_tenths = 7;
 // below its darkest part.
 constexpr int tint_share_percent = 3;
 constexpr int tint_margin = 8;
+// The smallest side of a picture the measuring works on: a border of two
+// pixels all round, and between the frame's outer edge and its axis a
+// column inside the picture on which the rim is measured.
+constexpr int smallest_side = 8;
+
+bool is_too_small(const IMAGE_PROCESSABLE& photo) {
+    return photo.width() < smallest_side || photo.height() < smallest_side;
+}
 
 }  // namespace
 
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo) {
+    if (is_too_small(photo)) return std::nullopt;
     const int w = photo.width(), h = photo.height();
-    if (w < 8 || h < 8) return std::nullopt;
     const int border_width = std::max(2, std::min(w, h) / 50);
     HISTOGRAM border{}, all{};
     std::int64_t border_total = 0;
@@ -278,6 +286,8 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
 // is measured again with thresholds nearer the background, where a thin
 // rim lost in a small picture shows again.
 std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys) {
+    // Also with a stored threshold, which spares the reading of the border.
+    if (is_too_small(glasses)) return std::nullopt;
     EXT_IMAGE* record = glasses.ext_image();
     glasses.set_ext_image(nullptr);
     glasses.set_bg_darker_than_fg(greys.dark_background);

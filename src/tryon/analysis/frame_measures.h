@@ -50,7 +50,8 @@ struct BACKGROUND_GREYS {
 // picture, between the two levels) and below the background by its spread
 // and a margin, so that a soft shadow, a gradient and the clear lenses stay
 // on the background's side. Nothing when nothing stands out (fewer than one
-// in a thousand pixels) or the picture is too small to have a border.
+// in a thousand pixels) or the picture is too small to have a border
+// (under 8 pixels a side).
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo);
 
 // The highest lower threshold for these greys: below the background's
@@ -128,7 +129,9 @@ enum class COMPLETION {
     // The missing values were measured and handed to the record.
     measured,
     // The photograph shows no frame that can be laid on a face: it cannot
-    // be decoded, or no threshold, symmetry axis or upper edge was found.
+    // be decoded, it is too small to measure (under 8 pixels a side, also
+    // with a stored threshold), or no threshold, symmetry axis or upper
+    // edge was found.
     unusable,
 };
 

@@ -28,10 +28,22 @@ namespace {
 // A prepared frame picture shows a frame when at least one in a thousand of
 // its pixels is painted (the share the frame analysis asks of a photograph
 // before it measures one): a blank photograph with stored values shows
-// nothing, or a few grains, and is refused like one without values.
+// nothing, or a few grains.
 bool shows_a_frame(const PARTIAL_COVER& cover) {
     const auto picture = static_cast<std::int64_t>(cover.fg_width()) * cover.fg_height();
     return static_cast<std::int64_t>(cover.foreground().size()) * 1000 >= picture && !cover.foreground().empty();
+}
+
+// Whether the frame's photograph itself shows a frame, whatever threshold
+// it is cut at: something in it stands out from its background, as the
+// frame analysis asks before it measures a photograph. Read afresh by a
+// working copy, since the merge's copy was cut and reduced.
+bool photo_shows_a_frame(EXT_GLASSES& frame) {
+    const std::shared_ptr<EXT_GLASSES> work = frame.copy();
+    const FITTING::IMAGE photo = work->server_image();
+    const bool shown = work->is_image_ok() && photo && frame_analysis::background_greys(*photo).has_value();
+    work->delete_images();
+    return shown;
 }
 
 }  // namespace
@@ -72,8 +84,15 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     }
     // The cover keeps what it paints; the working copy's pictures go.
     work->delete_images();
-    if (!painted) return refuse_photo();
-    require(merged_image() != nullptr, "FITTING_VIRTUAL.analyse_and_merge: merged_image_exists");
+    if (painted) {
+        require(merged_image() != nullptr, "FITTING_VIRTUAL.analyse_and_merge: merged_image_exists");
+        return;
+    }
+    // Nothing painted. A photograph that cannot be read or shows no frame
+    // is refused; a frame cut at a threshold that leaves nothing of it (the
+    // threshold keys move it) paints nothing until it is merged again.
+    cover_ = nullptr;
+    if (!glasses || !photo_shows_a_frame(*frame_)) refuse_photo();
 }
 
 bool FITTING_VIRTUAL::has_usable_photo() {

@@ -58,7 +58,10 @@ public:
                                            int frame_width);
     // A frame whose stored values lack what the merge needs has them
     // measured on its photograph first, once per try-on object; when that
-    // finds no frame the merge paints nothing (is_photo_unusable).
+    // finds no frame the merge paints nothing (is_photo_unusable). A merge
+    // that paints nothing of a photograph that shows a frame (cut at a
+    // threshold the threshold keys moved past its rim) leaves no cover and
+    // refuses nothing: the next merge may paint it again.
     void analyse_and_merge(bool keep_original_lens) override;
     bool is_photo_unusable() const override { return photo_ == PHOTO::unusable; }
     double scale() const { return scale_; }
@@ -174,7 +177,8 @@ private:
     // A new cover paints the frame, as a positive, into the portrait; false
     // (no cover, nothing painted) when the prepared picture shows no frame.
     bool paint_onto(const std::shared_ptr<PROC_PORTRAIT>& portrait, const std::shared_ptr<PROC_GLASSES>& glasses);
-    // The photograph shows no frame: nothing is painted, now or later.
+    // The photograph cannot be read or shows no frame: nothing is painted,
+    // now or later.
     void refuse_photo();
     // The lenses show the frame as merged: no tint in place, no reflection.
     void forget_lens_look();
