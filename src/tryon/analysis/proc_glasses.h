@@ -235,7 +235,8 @@ public:
     // of blue off it, which no eye sees.
     void clear_for_new_lens(const PIXEL& new_lens);
     void put_new_lens_all_sectors_method2(const PIXEL& new_lens);
-    // One lens from the seed point (row, column).
+    // One lens from the seed point (row, column); the seed row's bound
+    // towards the bridge is the inner rim as seen from the symmetry axis.
     void put_new_lens_method2(const PIXEL& new_lens, int row, int column);
     // The first column from (row, column) in direction step that is frame
     // with at least deepness frame neighbours; contracts "unit_step",
