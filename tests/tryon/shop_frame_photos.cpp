@@ -450,7 +450,8 @@ std::vector<std::pair<const char*, SHOP_FRAME>> metal_frames_with_pads() {
         {"round gunmetal, 3 px, on mid-grey, light green tint",
          tinted(on(thin_metal(SHAPE::round, gunmetal), mid_grey), PIXEL(60, 110, 70), 0.3)},
         {"round silver, 4 px, on mid-grey, temples cut", cut(on(thin_metal(SHAPE::round, silver, 4.0), mid_grey), 20)},
-        {"oval gunmetal, 2 px, on white, light grey tint", tinted(thin_metal(SHAPE::oval, gunmetal, 2.0), PIXEL(60, 60, 60), 0.3)},
+        {"oval gunmetal, 2 px, on white, light grey tint",
+         tinted(thin_metal(SHAPE::oval, gunmetal, 2.0), PIXEL(60, 60, 60), 0.3)},
         {"cat-eye gold, 3 px, on a gradient", on(thin_metal(SHAPE::cat_eye, gold), gradient_start, gradient_end)},
         {"teardrop silver, 3 px, on black, opaque light pads", opaque_pads},
     };
@@ -478,8 +479,9 @@ std::optional<std::string> why_it_may_be_refused(const SHOP_PHOTO& photo) {
         next.pop_back();
         if (r <= 0 || c <= 0 || r >= h - 1 || c >= d.symmetry_axis)
             return "its rim leaves the lens open to the backdrop even at the threshold " + std::to_string(highest);
-        for (const auto& [nr, nc] : {std::pair{r - 1, c}, std::pair{r + 1, c}, std::pair{r, c - 1}, std::pair{r, c + 1}}) {
-            char& seen = reached[static_cast<std::size_t>(nr) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nc)];
+        for (const auto& [nr, nc] :
+             {std::pair{r - 1, c}, std::pair{r + 1, c}, std::pair{r, c - 1}, std::pair{r, c + 1}}) {
+            char& seen = reached[static_cast<std::size_t>(nr * w + nc)];
             if (seen || !lens(nr, nc)) continue;
             seen = 1;
             next.push_back({nr, nc});
