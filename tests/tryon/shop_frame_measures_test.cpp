@@ -1,15 +1,19 @@
 // A shop's own frame photographs without analysis values, measured by the
 // program: on white, mid-grey (both sides of 128), black and gradient
 // backdrops, with clear, light, dark and fading tints, small and large,
-// touching the picture's top or cut at its sides. Each is measured as it
-// was drawn (polarity, symmetry axis, upper edge, lens box, a tinted lens's
-// colour, rim thickness and frame colour) or, when too small to measure,
-// refused; the product's sizes are never changed by the measuring.
+// touching the picture's top or cut at its sides, and thin metal frames
+// with nose pads on pad arms seen through the lenses. Each is measured as
+// it was drawn (polarity, symmetry axis, upper edge, lens box, a tinted
+// lens's colour, rim thickness and frame colour); a small one is refused
+// only for a reason the test names; the product's sizes are never changed
+// by the measuring.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +27,8 @@ using namespace shop_frame_photos;
 namespace {
 
 struct CASE {
-    const char* what;
+    std::string what;
     SHOP_FRAME frame;
-    // A picture this small may be refused instead of measured.
-    bool may_be_refused = false;
 };
 
 SHOP_FRAME on(PIXEL backdrop, PIXEL rim) {
@@ -69,18 +71,18 @@ std::vector<CASE> shop_photos() {
         {"85 % sunglasses", tinted(PIXEL(0, 0, 0), 0.85)},
         {"80 % brown sunglasses", tinted(PIXEL(40, 25, 10), 0.80)},
         {"fading tint", tinted(PIXEL(10, 10, 10), 0.85, true)},
-        {"small 240 px", sized(240, 112), true},
-        {"small 240 px, black backdrop", sized(240, 112, PIXEL(12, 12, 12), white_rim), true},
-        {"small 320 px", sized(320, 150), true},
-        {"small 400 px on grey 110", sized(400, 186, PIXEL(110, 110, 110), black_rim), true},
+        {"small 240 px", sized(240, 112)},
+        {"small 240 px, black backdrop", sized(240, 112, PIXEL(12, 12, 12), white_rim)},
+        {"small 320 px", sized(320, 150)},
+        {"small 400 px on grey 110", sized(400, 186, PIXEL(110, 110, 110), black_rim)},
     };
     for (const int width : {240, 320}) {
         SHOP_FRAME thin = sized(width, width * 46 / 100);
         thin.rim_thickness = 1.5;
-        cases.push_back({"small, thin metal rim", thin, true});
+        cases.push_back({"small, thin metal rim", thin});
         thin.background = PIXEL(16, 16, 16);
         thin.rim_colour = silver_rim;
-        cases.push_back({"small, thin silver rim on black", thin, true});
+        cases.push_back({"small, thin silver rim on black", thin});
     }
     SHOP_FRAME gradient;
     gradient.background = PIXEL(196, 196, 196);
@@ -98,6 +100,24 @@ std::vector<CASE> shop_photos() {
     cut.background = PIXEL(90, 90, 90);
     cut.rim_colour = black_rim;
     cases.push_back({"temples cut at both sides on grey 90, frame left of the middle", cut});
+    for (const auto& [what, metal] : metal_frames_with_pads()) cases.push_back({what, metal});
+    // Thin metal frames with nose pads in small photographs, rims of a
+    // pixel or two.
+    using SHAPE = SHOP_FRAME::SHAPE;
+    const auto small_metal = [](SHAPE shape, const PIXEL& metal, double rim, int width, PIXEL backdrop) {
+        SHOP_FRAME f = thin_metal(shape, metal, rim);
+        f.width = width;
+        f.height = width * 46 / 100;
+        f.background = backdrop;
+        return f;
+    };
+    const PIXEL white(244, 244, 242), mid_grey(128, 128, 128), black(12, 12, 12);
+    cases.push_back({"small 240 px, cat-eye gunmetal, 1.2 px", small_metal(SHAPE::cat_eye, gunmetal, 1.2, 240, white)});
+    cases.push_back(
+        {"small 280 px, oval gunmetal, 1.5 px, on mid-grey", small_metal(SHAPE::oval, gunmetal, 1.5, 280, mid_grey)});
+    cases.push_back({"small 320 px, round gold, 1.5 px", small_metal(SHAPE::round, gold, 1.5, 320, white)});
+    cases.push_back(
+        {"small 400 px, teardrop silver, 2 px, on black", small_metal(SHAPE::teardrop, silver, 2.0, 400, black)});
     return cases;
 }
 
@@ -131,11 +151,38 @@ TEST(ShopFramePhotos, TheDrawingSaysWhatItDrew) {
     top.touches_top = true;
     top.height = 300;
     EXPECT_EQ(draw(top).drawn.upper_edge, 0);
+    EXPECT_FALSE(why_it_may_be_refused(photo)) << "a rim that closes the lens gives a measure";
+
+    // A thin metal frame: its pad arm crosses the lens's middle row about
+    // 20 pixels inside the inner rim, in the rim's metal, with the pad
+    // below; the opening on that row runs from rim to rim.
+    const SHOP_PHOTO metal = draw(thin_metal(SHOP_FRAME::SHAPE::round, gunmetal, 3.0));
+    const DRAWN& m = metal.drawn;
+    const auto metal_at = [&](int r, int c) {
+        const std::size_t i = (static_cast<std::size_t>(r) * metal.width + c) * 3;
+        return PIXEL(static_cast<unsigned char>(metal.rgb[i]), static_cast<unsigned char>(metal.rgb[i + 1]),
+                     static_cast<unsigned char>(metal.rgb[i + 2]));
+    };
+    ASSERT_GE(m.pad_arm_left, 0);
+    EXPECT_NEAR(m.row_opening_right - m.pad_arm_right, 20, 3);
+    EXPECT_LT(metal_at(m.lens_row, (m.pad_arm_left + m.pad_arm_right) / 2).gray(), 140);
+    EXPECT_GT(metal_at(m.lens_row, m.pad_arm_right + 4).gray(), 230) << "clear lens beyond the arm";
+    EXPECT_GT(m.pad_top, m.lens_row);
+    EXPECT_GT(m.pad_left, m.pad_arm_left - 20);
+    EXPECT_LT(m.pad_right, m.row_opening_right);
+    EXPECT_EQ(m.lens_box_width(), m.row_opening_right - m.row_opening_left + 4) << "widest on its middle row";
+
+    // A rim a fraction of a pixel thin leaves the lens open.
+    SHOP_FRAME faint = sized(240, 110, PIXEL(244, 244, 242), silver_rim);
+    faint.rim_thickness = 0.3;
+    EXPECT_TRUE(why_it_may_be_refused(draw(faint)));
 }
 
 // Every photograph through the program's own measuring, as the try-on runs
-// it before the first merge of a frame without values.
-TEST(ShopFramePhotos, AreMeasuredAsDrawnOrRefused) {
+// it before the first merge of a frame without values. Only a photograph
+// whose rim the JPEG leaves open (a thin rim lost in a small picture) may
+// be refused; every other one, of whatever size, is measured.
+TEST(ShopFramePhotos, AreMeasuredAsDrawn) {
     MYSQL_DB db;
     for (const CASE& c : shop_photos()) {
         SCOPED_TRACE(c.what);
@@ -146,7 +193,12 @@ TEST(ShopFramePhotos, AreMeasuredAsDrawnOrRefused) {
         // The product's sizes are what the customer buys: never measured.
         EXPECT_EQ(record->produkt().scheibenbreite, 50);
         EXPECT_EQ(record->produkt().scheibenhoehe, 0);
-        if (c.may_be_refused && completion == frame_analysis::COMPLETION::unusable) continue;
+        if (completion == frame_analysis::COMPLETION::unusable) {
+            const std::optional<std::string> reason = why_it_may_be_refused(photo);
+            EXPECT_TRUE(reason) << "refused, although its rim closes the lens";
+            if (reason) std::cout << c.what << ": refused, as " << *reason << '\n';
+            continue;
+        }
         EXPECT_EQ(completion, frame_analysis::COMPLETION::measured);
         if (completion != frame_analysis::COMPLETION::measured) continue;
         const B_ZUSATZINFO& stored = record->zusatzinfo();

@@ -10,12 +10,19 @@
 // thickness and the exact colour of a tinted lens, so that a test can tell
 // what the program should measure on it.
 //
+// Besides the plain frame with rounded-rectangle lenses, thin metal frames
+// as opticians sell them most: round, oval, teardrop (aviator) and cat-eye
+// lenses in rims of two to four pixels, gold, silver or gunmetal with a
+// polished shine, and nose pads on pad arms that show through the lenses.
+//
 // The drawing is deliberately not the demo catalogue's: its own shapes,
 // proportions and placement, so that the program is not fitted to one hand.
 // The frame scales with the picture: every length is a share of its width.
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "imaging/pixel.h"
 
@@ -50,7 +57,39 @@ struct SHOP_FRAME {
     int frame_shift = 0;
     // The lens width the catalogue states for this frame, in millimetres.
     int stated_lens_width_mm = 50;
+
+    // The lens outline: a rounded rectangle, or one of the shapes of metal
+    // frames, each with its own proportions: round, oval, teardrop (an
+    // aviator: the lens drops and widens towards its lower outer side) and
+    // cat-eye (the outer upper corner swept up).
+    enum class SHAPE { rounded_rectangle, round, oval, teardrop, cat_eye };
+    SHAPE shape = SHAPE::rounded_rectangle;
+    // Polished metal: the rim lighter where it faces up, darker where it
+    // faces down.
+    bool shiny = false;
+    // Nose pads on pad arms, seen through the lenses: a thin arm of the
+    // rim's metal from the inner rim above the lens's middle down behind the
+    // lens, crossing its middle row a fiftieth of the picture's width (20
+    // pixels at catalogue size) inside the inner rim, and ending in a small
+    // pad of pad_colour that covers pad_cover of what lies behind it (a
+    // translucent pad; 1 for an opaque light one), its edge a little more.
+    bool nose_pads = false;
+    PIXEL pad_colour{214, 218, 212};
+    double pad_cover = 0.45;
 };
+
+// The metals of thin frames, as a photograph shows them.
+inline const PIXEL gold(196, 160, 84), silver(186, 188, 194), gunmetal(70, 72, 78);
+
+// A thin metal frame with nose pads: the shape in the metal, a rim of the
+// given thickness in pixels, polished; the rest as a plain SHOP_FRAME.
+SHOP_FRAME thin_metal(SHOP_FRAME::SHAPE shape, const PIXEL& metal, double rim_thickness = 3.0);
+
+// Thin metal frames with nose pads at catalogue size, by name, as a shop
+// photographs them: every shape, each metal, on white, black, mid-grey and
+// a gradient, clear and lightly tinted lenses, a translucent and an opaque
+// light pad, rims of 2 to 4 pixels, temples whole and cut at the sides.
+std::vector<std::pair<const char*, SHOP_FRAME>> metal_frames_with_pads();
 
 // What the drawing put into the picture (rows from the top, columns from
 // the left), classified at the pixel centres.
@@ -72,6 +111,15 @@ struct DRAWN {
     // The exact colour of an evenly tinted lens (at the lens centre for a
     // fading tint); none for a clear lens.
     std::optional<PIXEL> lens_colour;
+    // The left lens's middle row (through its centre) with the first and
+    // last column of the opening on it: the opening a walk along the row
+    // from rim to rim finds, whatever lies in the lens.
+    int lens_row = 0, row_opening_left = 0, row_opening_right = 0;
+    // With nose pads: the columns of the left pad arm on the lens's middle
+    // row and the box of the left pad (the pixels whose centres it covers);
+    // -1 without.
+    int pad_arm_left = -1, pad_arm_right = -1;
+    int pad_left = -1, pad_right = -1, pad_top = -1, pad_bottom = -1;
 
     // The lens box as the catalogue counts it (as the lens-box measure
     // does): from one pixel beyond the first rim pixel on either side of
@@ -91,6 +139,19 @@ struct SHOP_PHOTO {
 };
 
 SHOP_PHOTO draw(const SHOP_FRAME& frame);
+
+// The backdrop's colour at the column (grain aside): on a gradient, as far
+// from its start colour as the column lies across the picture.
+PIXEL backdrop_at(const SHOP_FRAME& frame, double column);
+
+// Why the program may refuse to measure the photograph of a frame with
+// clear lenses, in words; none when it must measure it. It may when nothing
+// in the picture stands out from the backdrop, and when the left lens's rim,
+// as the JPEG shows it, leaves a gap even at the highest threshold the
+// measuring may take: there no walk along the lens is sure to stop at the
+// rim. A rim that closes the lens at that threshold, however thin, gives a
+// measure.
+std::optional<std::string> why_it_may_be_refused(const SHOP_PHOTO& photo);
 
 // A frame record of the photograph as a shop's catalogue holds it: product
 // `id`, the JPEG bytes, the stated lens width (a lens height of

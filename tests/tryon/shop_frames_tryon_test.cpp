@@ -1,17 +1,22 @@
 // A shop's own frame photographs put on a face, with the analysis values
 // stored in the catalogue and with values the program measures itself: on
 // mid-grey backdrops both sides of 128, with light to sunglass-dark tinted
-// lenses, small, touching the photograph's top, cut at the sides. Each sits
-// on the eyes at the size the catalogue states, centred, with nothing of its
-// backdrop on the face; a tinted lens shows its own tint at both pupils,
-// and a chosen tint (black included, and every colour of the colour list on
-// a black backdrop) changes the lenses and nothing else.
+// lenses, small, touching the photograph's top, cut at the sides, and thin
+// metal frames with nose pads on pad arms seen through the lenses. Each
+// sits on the eyes at the size the catalogue states, centred, with nothing
+// of its backdrop on the face; a tinted lens shows its own tint at both
+// pupils, and a chosen tint (black included, and every colour of the colour
+// list on a black backdrop) changes both lenses, around the pads too, and
+// nothing else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "colour/histogram_named_colors.h"
@@ -48,7 +53,10 @@ void put_values(EXT_GLASSES& record, const SHOP_PHOTO& photo) {
     const DRAWN& d = photo.drawn;
     const int rim = working_grey(d, photo.frame.rim_colour), backdrop = working_grey(d, photo.frame.background);
     int lower = (rim + backdrop) / 2;
-    if (d.lens_colour) lower = std::max(lower, (working_grey(d, *d.lens_colour) + backdrop) / 2);
+    // A lens darker than the backdrop lies below the threshold too (one on
+    // the backdrop's other side is told by its colour alone).
+    if (d.lens_colour && working_grey(d, *d.lens_colour) < backdrop)
+        lower = std::max(lower, (working_grey(d, *d.lens_colour) + backdrop) / 2);
     record.set_bg_is_dark(!d.frame_darker);
     record.set_gray(lower, backdrop, std::min(backdrop + 6, 255));
     B_ZUSATZINFO& stored = record.zusatzinfo();
@@ -112,10 +120,14 @@ ON_FACE on_face(const SHOP_PHOTO& photo) {
 
 using PICTURE = std::vector<PIXEL>;
 
+// The pixels read at once, as red, green and blue bytes.
 PICTURE picture_of(const IMAGE_PROCESSABLE& image) {
+    const std::string rgb = image.pix_string();
     PICTURE p;
-    for (int r = 0; r < image.height(); ++r)
-        for (int c = 0; c < image.width(); ++c) p.push_back(image.item(r, c));
+    p.reserve(rgb.size() / 3);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        p.emplace_back(static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
+                       static_cast<unsigned char>(rgb[i + 2]));
     return p;
 }
 
@@ -180,9 +192,6 @@ const PICTURE& plain_face() {
 // A photograph and what it shows, by name.
 using CASE = std::pair<const char*, SHOP_FRAME>;
 
-// The program's own measuring may refuse a photograph this narrow.
-bool may_be_refused(const SHOP_FRAME& f) { return f.width < 480; }
-
 std::vector<CASE> shop_photos() {
     std::vector<CASE> cases;
     SHOP_FRAME f;
@@ -226,6 +235,12 @@ std::vector<CASE> shop_photos() {
     cases.push_back(shaped("rim touching the top", 1000, 300, true, 0, 244));
     cases.push_back(shaped("temples cut at both sides", 1000, 460, false, 40, 244));
     cases.push_back(shaped("temples cut at both sides on grey 90, far left", 1000, 460, false, -70, 90));
+    for (const auto& metal : metal_frames_with_pads()) cases.push_back(metal);
+    SHOP_FRAME small_metal = thin_metal(SHOP_FRAME::SHAPE::oval, silver, 1.5);
+    small_metal.width = 400;
+    small_metal.height = 184;
+    small_metal.background = PIXEL(12, 12, 12);
+    cases.push_back({"small 400 px, oval silver, 1.5 px, on black", small_metal});
     return cases;
 }
 
@@ -239,7 +254,7 @@ EXTENT extent_of(const SHOP_PHOTO& photo) {
     EXTENT e{photo.width, -1, photo.height, -1};
     for (int r = 0; r < photo.height; ++r)
         for (int c = 0; c < photo.width; ++c) {
-            if (channel_difference(photo_pixel(photo, r, c), photo.frame.background) <= 30) continue;
+            if (channel_difference(photo_pixel(photo, r, c), backdrop_at(photo.frame, c + 0.5)) <= 30) continue;
             e.left = std::min(e.left, c);
             e.right = std::max(e.right, c);
             e.top = std::min(e.top, r);
@@ -249,17 +264,24 @@ EXTENT extent_of(const SHOP_PHOTO& photo) {
 }
 
 // Everything one put-on of the photograph must show; with values measured
-// by the program, a photograph too small to measure may be refused.
+// by the program, a photograph whose rim the JPEG leaves open (a thin rim
+// lost in a small picture) may be refused.
 void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLASSES>& record, bool measured) {
     const DRAWN& d = photo.drawn;
     const ON_FACE face = on_face(photo);
     TRY_ON tryon(record);
     const PICTURE own = tryon.put_on(true);
-    if (measured && may_be_refused(photo.frame) && tryon.fitting->is_photo_unusable()) return;
+    if (measured && tryon.fitting->is_photo_unusable()) {
+        const std::optional<std::string> reason = why_it_may_be_refused(photo);
+        ASSERT_TRUE(reason) << "refused, although its rim closes the lens";
+        std::cout << "refused, as " << *reason << '\n';
+        return;
+    }
     ASSERT_FALSE(tryon.fitting->is_photo_unusable());
 
-    // The rim around both eyes.
-    const auto changed = [&](int r, int col) { return channel_difference(at(own, r, col), fitting_test::skin) > 30; };
+    // The rim around both eyes (a thin metal rim, blurred by the JPEG and
+    // reduced to a pixel or so, shows faintly at the face's size).
+    const auto changed = [&](int r, int col) { return channel_difference(at(own, r, col), fitting_test::skin) > 4; };
     for (const int eye_x : {eyes.x1, eyes.x2}) {
         const auto any = [&](int from, int to, bool along_row) {
             for (int k = from; k <= to; ++k)
@@ -334,6 +356,14 @@ void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLA
         EXPECT_GT(lens.count, opening) << "both lenses tinted";
         for (const int eye_x : {eyes.x1, eyes.x2})
             EXPECT_GT(channel_difference(at(tinted, eyes.y1, eye_x), at(own, eyes.y1, eye_x)), 20) << eye_x;
+        // Around the nose pads too: the lens between a pad arm and the
+        // inner rim takes the tint.
+        if (d.pad_arm_right < 0) continue;
+        const int between = (d.pad_arm_right + 1 + d.row_opening_right) / 2;
+        for (const int column : {between, 2 * d.symmetry_axis - 1 - between}) {
+            const int r = face.y(d.lens_row), c = face.x(column);
+            EXPECT_GT(channel_difference(at(tinted, r, c), at(own, r, c)), 20) << "beside the pad arm at " << c;
+        }
     }
 }
 
@@ -356,30 +386,49 @@ TEST(ShopFramesOnAFace, SitAtTheirSizeAndTakeEveryTintOnTheLensesOnly) {
 
 // A frame photographed on black is worked on as its negative, where the
 // complement of a dark tint is a colour the backdrop's own pixels have.
+// Every colour fills both lenses and nothing else: on a white frame with
+// the catalogue's values, and on a thin teardrop gold frame with nose pads
+// measured by the program.
 TEST(ShopFramesOnAFace, EveryColourOfTheListTintsOnlyTheLensesOfAFrameOnBlack) {
     MYSQL_DB db;
-    SHOP_FRAME f;
-    f.width = 600;
-    f.height = 276;
-    f.background = PIXEL(2, 2, 2);
-    f.rim_colour = PIXEL(236, 236, 236);
-    const SHOP_PHOTO photo = draw(f);
-    const ON_FACE face = on_face(photo);
-    TRY_ON tryon(record_with_values(db, photo));
-    const PICTURE own = tryon.put_on(true);
-    ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+    SHOP_FRAME white;
+    white.width = 600;
+    white.height = 276;
+    white.background = PIXEL(2, 2, 2);
+    white.rim_colour = PIXEL(236, 236, 236);
+    SHOP_FRAME teardrop = thin_metal(SHOP_FRAME::SHAPE::teardrop, gold, 2.0);
+    teardrop.width = 600;
+    teardrop.height = 276;
+    teardrop.background = PIXEL(12, 12, 12);
     const HISTOGRAM_NAMED_COLORS colours;
-    int tried = 0;
-    for (int k = 1; k <= colours.last_index() && colours.item(k); ++k) {
-        const PIXEL colour = colours.item(k)->pixel();
-        // White keeps the frame's own lens.
-        if (colour.has_rgb(255, 255, 255)) continue;
-        const CHANGES lens = changes(own, tryon.tinted(colour), 20,
-                                     tint_place(own, [&](int r, int c) { return face.in_lens(r, c, 4); }));
-        EXPECT_EQ(lens.outside, 0) << colours.item(k)->name();
-        ++tried;
+    for (const auto& [what, frame, stored] : {std::tuple{"white frame, stored values", white, true},
+                                              std::tuple{"thin teardrop gold, measured", teardrop, false}}) {
+        SCOPED_TRACE(what);
+        const SHOP_PHOTO photo = draw(frame);
+        const ON_FACE face = on_face(photo);
+        TRY_ON tryon(stored ? record_with_values(db, photo) : record_without_values(db, photo));
+        const PICTURE own = tryon.put_on(true);
+        ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+        int tried = 0;
+        for (int k = 1; k <= colours.last_index() && colours.item(k); ++k) {
+            const PIXEL colour = colours.item(k)->pixel();
+            // White keeps the frame's own lens.
+            if (colour.has_rgb(255, 255, 255)) continue;
+            const PICTURE tinted = tryon.tinted(colour);
+            EXPECT_FALSE(tryon.fitting->has_error_occurred()) << "both lenses filled in " << colours.item(k)->name();
+            const CHANGES lens =
+                changes(own, tinted, 20, tint_place(own, [&](int r, int c) { return face.in_lens(r, c, 4); }));
+            EXPECT_EQ(lens.outside, 0) << colours.item(k)->name();
+            // A colour far from the skin shows at both pupils.
+            if (channel_difference(colour, fitting_test::skin) > 80) {
+                for (const int eye_x : {eyes.x1, eyes.x2})
+                    EXPECT_GT(channel_difference(at(tinted, eyes.y1, eye_x), at(own, eyes.y1, eye_x)), 20)
+                        << colours.item(k)->name() << " at " << eye_x;
+            }
+            ++tried;
+        }
+        EXPECT_GT(tried, 150);
     }
-    EXPECT_GT(tried, 150);
 }
 
 // A blank photograph is refused with its stored values as without them:

@@ -205,36 +205,63 @@ bool find_axis(PROC_GLASSES& glasses, int n) {
     return glasses.is_symmetry_analyzed();
 }
 
-// The middle of the left lens on the row halfway between the upper and
-// the lower edge: going left from the axis past the gap between the lenses
-// and the inner rim, the middle of the run of lens pixels up to the outer
-// rim, with the run's length. The picture's point (height div 2, width
-// div 4) and no length when the row shows no lens closed by a rim.
-struct LENS_CENTRE {
-    int row = 0, column = 0, opening = 0;
+// The left lens's opening on one row as its rims show it: from the first
+// column inside the outer rim, walking in from the frame's left edge past
+// the backdrop and the rim, to the last inside the inner rim, walking out
+// from the symmetry axis past the gap between the lenses and the rim.
+// Neither walk crosses the lens, so nothing seen through it (a nose pad on
+// its arm, a reflection, a speck of grain) narrows the opening, and a gap in
+// a thin rim can only narrow it. None when the row shows no lens between
+// two rims.
+struct OPENING {
+    int row = 0, first = 0, last = 0;
+    int width() const { return last - first + 1; }
 };
 
-LENS_CENTRE left_lens_centre(const PROC_GLASSES& glasses) {
-    const int row = (glasses.upper_edge() + glasses.lower_edge()) / 2;
+std::optional<OPENING> opening_on_row(const PROC_GLASSES& glasses, int row) {
     const auto frame = [&](int c) { return glasses.is_frame(glasses.item(row, c)); };
     int c = glasses.symmetry_axis() - 1;
     while (c >= 0 && !frame(c)) --c;
     while (c >= 0 && frame(c)) --c;
-    const int inner = c;
-    while (c >= 0 && glasses.is_glass(glasses.item(row, c))) --c;
-    if (c < 0 || inner - c < 3) return {glasses.height() / 2, glasses.width() / 4, 0};
-    return {row, (inner + c + 1) / 2, inner - c};
+    const int last = c;
+    c = std::max(glasses.left_edge(), 0);
+    while (c < last && !frame(c)) ++c;
+    while (c < last && frame(c)) ++c;
+    if (last - c < 2) return std::nullopt;
+    return OPENING{row, c, last};
+}
+
+// The widest opening the rims show on the rows about the middle one: from
+// its row up and down, as long as both rims run on smoothly (by at most two
+// columns a row). A rim that breaks off, the lens's top and bottom, a
+// bridge that joins the rim, and something beside the rim (a nose pad
+// between the lenses) end the rows.
+int widest_opening(const PROC_GLASSES& glasses, const OPENING& middle) {
+    constexpr int step = 2;
+    int widest = middle.width();
+    for (const int d : {-1, 1}) {
+        OPENING previous = middle;
+        for (int r = middle.row + d; r >= glasses.upper_edge() && r <= glasses.lower_edge(); r += d) {
+            const std::optional<OPENING> o = opening_on_row(glasses, r);
+            if (!o || std::abs(o->first - previous.first) > step || std::abs(o->last - previous.last) > step) break;
+            widest = std::max(widest, o->width());
+            previous = *o;
+        }
+    }
+    return widest;
 }
 
 // Whether the lens box fits the frame: the left lens lies between the
 // frame's left edge and its axis and between its upper and lower edge, and
-// is hardly wider than the opening its middle row shows (when it shows
-// one): a walk that slipped through a gap in a thin rim is not a measure.
+// is as wide as its rims show it (when they show it; the box counts one
+// pixel beyond the first rim pixel on either side): a walk that slipped
+// through a gap in a thin rim, or stopped at something in the lens, is not
+// a measure.
 bool box_fits(const PROC_GLASSES& glasses, int opening) {
     const int half = glasses.symmetry_axis() - glasses.left_edge();
     const int tall = glasses.lower_edge() - glasses.upper_edge() + 1;
     const int w = glasses.scheibenbreite_in_pixel(), h = glasses.scheibenhoehe_in_pixel();
-    const bool like_opening = opening == 0 || (w * 10 <= opening * 11 + 60 && w + 2 >= opening);
+    const bool like_opening = opening == 0 || (w <= opening + 5 + opening / 50 && w + 2 >= opening);
     return like_opening && w >= 8 && w <= half + 2 && 4 * w >= half && h >= 4 && h <= tall + 2 && 5 * h >= tall;
 }
 
@@ -259,11 +286,19 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
             glasses.compute_lower_edge(n);
         }
     }
-    const LENS_CENTRE centre = left_lens_centre(glasses);
-    glasses.compute_box_measures_at(n, centre.row, centre.column);
+    // The box is measured from the middle row between the upper and the
+    // lower edge: from its opening's ends when the rims show one there, so
+    // that no walk crosses the lens, else from the picture's point (height
+    // div 2, width div 4), and then nothing tells how wide the lens is.
+    const std::optional<OPENING> opening = opening_on_row(glasses, (glasses.upper_edge() + glasses.lower_edge()) / 2);
+    if (opening) {
+        glasses.compute_box_measures_between(opening->row, opening->first, opening->last);
+    } else {
+        glasses.compute_box_measures(n);
+    }
     if (glasses.has_error_occurred()) return std::nullopt;
     glasses.compute_noisy_scale_vertical(n);
-    if (!box_fits(glasses, centre.opening)) return std::nullopt;
+    if (!box_fits(glasses, opening ? widest_opening(glasses, *opening) : 0)) return std::nullopt;
     MEASURES m;
     m.lower_threshold = glasses.background_lower_threshold();
     // A lens colour at or above the threshold would count as background

@@ -140,10 +140,13 @@ enum class COMPLETION {
 // and the polarity when no lower threshold is stored, the symmetry axis
 // (from the frame's own symmetry when the temples run out of the picture),
 // the upper edge (0 when the rim touches the picture's top), the lens box
-// from the middle of the left lens, a tinted lens's colour, the rim
-// thickness and the frame colour. A lens box that does not fit the frame
-// (a thin rim lost in a small picture) is measured again with a threshold
-// nearer the background; the photograph is unusable when none fits. A
+// of the left lens from its rims on its middle row (whatever the lens
+// shows, a nose pad's arm or a reflection, is never taken for the rim), a
+// tinted lens's colour, the rim thickness and the frame colour. A lens box
+// that does not fit the frame or is not as wide as its rims show the lens
+// (a walk that slipped through a thin rim lost in a small picture) is
+// measured again with a threshold nearer the background; the photograph is
+// unusable when none fits. A
 // working copy of the record does the measuring, so the record's own
 // pictures and analysis image stay as they were; the photograph's bytes
 // come back to it. The product's sizes are never written: the lens box

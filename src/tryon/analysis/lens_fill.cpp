@@ -1,7 +1,9 @@
 // Lens location and fill of the frame analysis image: from a seed in the
 // middle of each half of the picture, every lens row is found between the
 // inner edges of the rim and painted in the new lens colour, first upward,
-// then downward. A fill that runs out of the lens (into the bridge, to the
+// then downward; the rows follow the seed row's bounds, of which the one
+// towards the bridge is found from the symmetry axis, so that a nose pad's
+// arm seen through the lens is not taken for the rim. A fill that runs out of the lens (into the bridge, to the
 // picture's border, or wider than the stored lens box allows) is held back
 // by the width cap, the side-of-axis test and the miss budget.
 #include <algorithm>
@@ -182,11 +184,23 @@ void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int colu
         return is_within_image(seed_row, left) && is_within_image(seed_row, right) && right - left < width_cap &&
                left > 1 && right < width() - 1 && is_same_side_of_axis(left, right) && right > left;
     };
+    // The seed row's bound towards the bridge is found from the bridge:
+    // out from the symmetry axis past the gap between the lenses, the
+    // rim's last pixel before the lens. Found from the seed, it could be a
+    // nose pad's arm seen through the lens, and the rows would follow the
+    // arm, leaving the lens beyond it unfilled.
+    const bool bridge_known = symmetry_axis_ > 0 && symmetry_axis_ < width() - 1;
+    const int towards_lens = column < symmetry_axis_ ? -1 : 1;
+    const auto inner_rim = [&](int r) {
+        const int rim = next_frame_col(deepness, r, symmetry_axis_, towards_lens);
+        return next_glass_col(deepness, r, rim, towards_lens) - towards_lens;
+    };
     while (misses <= miss_budget && !is_good_seed()) {
         seed_row -= misses;
         deepness = std::max(deepness - 1, 0);
         left = next_frame_col(deepness, seed_row, column, -1);
         right = next_frame_col(deepness, seed_row, column, 1);
+        if (bridge_known && is_within_height(seed_row)) (towards_lens < 0 ? right : left) = inner_rim(seed_row);
         ++misses;
     }
     if (misses <= miss_budget) {
