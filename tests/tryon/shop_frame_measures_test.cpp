@@ -114,6 +114,13 @@ std::vector<CASE> shop_photos() {
     SHOP_FRAME brown = taken(reflected(tinted(PIXEL(40, 25, 10), 0.80), 0.25, -0.4), 6);
     brown.shadow = 0.06;
     cases.push_back({"80 % brown sunglasses, reflection, soft shadow, grain 6", brown});
+    // Sunglass lenses darker than their gold rim.
+    SHOP_FRAME gold = taken(reflected(sunglasses, 0.3, 0.5), 3);
+    gold.rim_colour = PIXEL(190, 150, 60);
+    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3", gold});
+    gold.width = 500;
+    gold.height = 230;
+    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3, 500 px", gold});
     SHOP_FRAME gradient;
     gradient.background = PIXEL(196, 196, 196);
     gradient.background_end = PIXEL(246, 246, 246);

@@ -306,6 +306,11 @@ std::vector<CASE> shop_photos() {
     brown.second.reflection_rise = -0.4;
     brown.second.shadow = 0.06;
     cases.push_back(brown);
+    CASE gold = taken(tinted("85 % sunglasses in a gold rim, reflection, grain 3", PIXEL(0, 0, 0), 0.85), 3);
+    gold.second.rim_colour = PIXEL(190, 150, 60);
+    gold.second.reflection = 0.3;
+    gold.second.reflection_rise = 0.5;
+    cases.push_back(gold);
     // A small photograph, and frames at the photograph's edges: the rim at
     // its top, the temples cut at both sides with the frame off its middle.
     const auto shaped = [](const char* what, int width, int height, bool touches_top, int cut_shift, int backdrop) {

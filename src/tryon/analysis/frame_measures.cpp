@@ -291,7 +291,9 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
     for (const int t : {greys.lower, (greys.lower + highest + 1) / 2, highest}) {
         if (found || t < 1 || t > 255) break;
         glasses.set_background_lower_threshold(t);
-        found = measure_at_threshold(glasses, greys, lens_colour, t == greys.lower);
+        // Tinted lenses are looked for until found: a threshold below a
+        // metal rim lighter than its sunglass lenses hides the rim around them.
+        found = measure_at_threshold(glasses, greys, lens_colour, !lens_colour);
     }
     glasses.set_ext_image(record);
     return found;

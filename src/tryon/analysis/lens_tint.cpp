@@ -43,8 +43,10 @@ PIXEL pixel_of(const RGB& c) { return PIXEL(c[0], c[1], c[2]); }
 constexpr int lens_step = 7;
 // ...or lie this close to the lens's colour.
 constexpr int near_lens = 12;
-// A lens pixel differs from the rim's colour by at least this.
+// A lens pixel differs from the rim's colour by at least this, and comes
+// at most this much nearer to it than its neighbour in the lens.
 constexpr int off_rim = 6;
+constexpr int rim_approach = 3;
 // Nine in ten pixels of an even patch lie this close to the patch's
 // typical colour.
 constexpr int even_patch = 12;
@@ -106,19 +108,21 @@ RGB median_of(std::vector<RGB>& colours) {
 
 // The rim's colour above a lens, with the grain averaged out: each
 // channel's median, over the columns about the given one, of a pixel inside
-// the upper rim: the second below the topmost frame pixel where the frame
-// runs on at least five pixels, else the first (the topmost is blended with
-// the background; further down a dark lens may follow the rim).
-std::optional<PIXEL> rim_colour_above(const PROC_GLASSES& glasses, const PICTURE& picture, int column) {
+// the upper rim, whose pixels are darker than the given grey: the second
+// below the topmost such pixel where the rim runs on at least five pixels,
+// else the first (the topmost is blended with the background; further down
+// a dark lens may follow the rim).
+std::optional<PIXEL> rim_colour_above(const PICTURE& picture, int column, int rim_below) {
     std::vector<RGB> rim;
-    const int h = glasses.height();
-    for (int c = std::max(column - 2, 0); c <= std::min(column + 2, glasses.width() - 1); ++c) {
+    const int h = picture.height;
+    const auto in_rim = [&](int r, int c) { return picture.item(r, c).gray() < rim_below; };
+    for (int c = std::max(column - 2, 0); c <= std::min(column + 2, picture.width - 1); ++c) {
         int r = 0;
-        while (r < h - 1 && !glasses.is_frame(glasses.item(r, c))) ++r;
+        while (r < h - 1 && !in_rim(r, c)) ++r;
         if (r == h - 1) continue;
         int run = 1;
-        while (run < 5 && r + run < h && glasses.is_frame(glasses.item(r + run, c))) ++run;
-        rim.push_back(run >= 5 ? picture.smoothed((r + 2) * picture.width + c) : rgb_of(glasses.item(r + 1, c)));
+        while (run < 5 && r + run < h && in_rim(r + run, c)) ++run;
+        rim.push_back(run >= 5 ? picture.smoothed((r + 2) * picture.width + c) : rgb_of(picture.item(r + 1, c)));
     }
     if (rim.empty()) return std::nullopt;
     return pixel_of(median_of(rim));
@@ -127,9 +131,11 @@ std::optional<PIXEL> rim_colour_above(const PROC_GLASSES& glasses, const PICTURE
 // The pixel indices (row × width + column) of the area grown from the seed
 // towards the colour; empty when it reaches the bounds or grows beyond
 // max_area pixels. It never steps to a pixel nearer to the rim's colour
-// than off_rim, or than half the distance of the pixel it comes from or of
-// the lens colour: a sunglass lens nearly as dark as its rim ends at the
-// rim all the same, and a tint fading towards the rim's colour is followed.
+// than off_rim, and, nearer to it than half the lens colour's distance,
+// never more than rim_approach nearer than the pixel it comes from: a
+// sunglass lens nearly as dark as its rim ends at the rim all the same, the
+// growth does not creep along a slanted rim edge, and a tint fading slowly
+// towards the rim's colour is followed.
 // Whatever the area encloses (a speck of grain, the core of a reflection
 // too bright to step into) belongs to it.
 std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& colour, BOUNDS b,
@@ -165,7 +171,9 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
             const RGB there = image.smoothed(j);
             if (channel_gap(there, here) > lens_step && channel_gap(there, lens) > near_lens) continue;
             const int there_off_rim = channel_gap(there, edge);
-            if (rim && (there_off_rim < off_rim || 2 * there_off_rim <= here_off_rim)) continue;
+            if (rim && (there_off_rim < off_rim ||
+                        (2 * there_off_rim < lens_off_rim && there_off_rim + rim_approach < here_off_rim)))
+                continue;
             mark = 1;
             area.push_back(j);
             averaged.push_back(there);
@@ -284,19 +292,27 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
     const int darkest_clear = highest_threshold(greys);
     const std::size_t box = static_cast<std::size_t>(axis - left) * static_cast<std::size_t>(bottom - top);
     const PICTURE picture(glasses);
-    const std::optional<PIXEL> rim = rim_colour_above(glasses, picture, column);
+    // The rim above the lens, found whether or not the threshold keeps it
+    // (a metal rim lighter than a sunglass lens may lie above it).
+    const std::optional<PIXEL> rim = rim_colour_above(picture, column, darkest_clear);
+    // A threshold that takes that rim for background (one set below the
+    // level of the lenses) would measure the lenses without their rim: they
+    // are taken at a threshold that keeps it.
+    if (rim && rim->gray() >= glasses.background_lower_threshold()) return std::nullopt;
     // The lens's middle first; a reflection across it leaves the rows above
     // and below it even.
     const int middle = (top + bottom) / 2, away = (bottom - top) / 5;
     for (const int row : {middle, middle - away, middle + away}) {
         const std::optional<PIXEL> seed = even_colour(picture, row, column, radius);
-        if (!seed || seed->gray() >= darkest_clear) continue;
+        // A lens of the rim's own colour cannot be told from the rim (nor
+        // from what the threshold left of it: the lens's own edge).
+        if (!seed || seed->gray() >= darkest_clear || (rim && channel_gap(*seed, *rim) < off_rim)) continue;
         // The right lens shows the same tint.
         const std::optional<PIXEL> other = even_colour(picture, row, mirrored, radius);
         if (!other || channel_gap(*other, *seed) > same_tint) continue;
         const std::vector<int> left_lens =
             grow(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis}, box, rim);
-        if (left_lens.size() < box / 8) continue;
+        if (left_lens.size() < box / 4) continue;
         const PIXEL typical = typical_colour(picture, left_lens);
         if (typical.gray() + 1 > darkest_clear) return std::nullopt;
         // The measures are taken on the left lens alone, so only it is
@@ -349,7 +365,7 @@ void paint_lens_colour(PROC_GLASSES& glasses) {
         if (best < 3) continue;
         const std::vector<int> area =
             grow(picture, seed_row, seed_column, lens, BOUNDS{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1},
-                 max_area, rim_colour_above(glasses, picture, seed_column));
+                 max_area, rim_colour_above(picture, seed_column, glasses.background_lower_threshold()));
         paint(glasses, area, lens);
     }
 }
