@@ -76,6 +76,17 @@ struct PICTURE {
     // 3 × 3 square about it, cut to the picture.
     RGB smoothed(int i) const {
         const int r = i / width, c = i - (i / width) * width;
+        if (r > 0 && r < height - 1 && c > 0 && c < width - 1) {
+            // Inside the picture, as nearly every pixel the growth meets.
+            RGB sum{0, 0, 0};
+            for (const int row_start : {i - width - 1, i - 1, i + width - 1}) {
+                const unsigned char* p = bytes(row_start);
+                sum[0] += p[0] + p[3] + p[6];
+                sum[1] += p[1] + p[4] + p[7];
+                sum[2] += p[2] + p[5] + p[8];
+            }
+            return {(sum[0] + 4) / 9, (sum[1] + 4) / 9, (sum[2] + 4) / 9};
+        }
         RGB sum{0, 0, 0};
         int n = 0;
         for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, height - 1); ++rr)
@@ -146,11 +157,8 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
     std::vector<unsigned char>& seen = image.seen;
     seen.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(image.height), 0);
     std::vector<int> area;
-    // The averaged colour of each pixel of the area, in the same order.
-    std::vector<RGB> averaged;
     area.reserve(std::min(max_area, seen.size()) + 1);
     area.push_back(row * w + column);
-    averaged.push_back(image.smoothed(row * w + column));
     seen[static_cast<std::size_t>(row * w + column)] = 1;
     const RGB lens = rgb_of(colour);
     const RGB edge = rim ? rgb_of(*rim) : RGB{0, 0, 0};
@@ -163,7 +171,7 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
         bottom = std::max(bottom, r);
         left = std::min(left, c);
         right = std::max(right, c);
-        const RGB here = averaged[next];
+        const RGB here = image.smoothed(i);
         const int here_off_rim = std::min(channel_gap(here, edge), lens_off_rim);
         for (const int j : {i - w, i + w, i - 1, i + 1}) {
             unsigned char& mark = seen[static_cast<std::size_t>(j)];
@@ -176,7 +184,6 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
                 continue;
             mark = 1;
             area.push_back(j);
-            averaged.push_back(there);
         }
     }
     // Threads the growth spun into a rim whose colour lies near the lens's
