@@ -114,10 +114,12 @@ std::vector<double> shadow_map(const SHOP_FRAME& f, const GEOMETRY& g) {
     std::vector<double> line;
     const auto blur = [&](int count, int stride, std::size_t first) {
         line.assign(static_cast<std::size_t>(count), 0.0);
-        for (int k = 0; k < count; ++k) line[static_cast<std::size_t>(k)] = map[first + static_cast<std::size_t>(k) * stride];
+        for (int k = 0; k < count; ++k)
+            line[static_cast<std::size_t>(k)] = map[first + static_cast<std::size_t>(k) * stride];
         for (int k = 0; k < count; ++k) {
             double sum = 0.0;
-            for (int d = -radius; d <= radius; ++d) sum += line[static_cast<std::size_t>(std::clamp(k + d, 0, count - 1))];
+            for (int d = -radius; d <= radius; ++d)
+                sum += line[static_cast<std::size_t>(std::clamp(k + d, 0, count - 1))];
             map[first + static_cast<std::size_t>(k) * stride] = sum / (2 * radius + 1);
         }
     };
@@ -144,7 +146,8 @@ public:
     PIXEL backdrop(double x, double y) const {
         const PIXEL lit = backdrop(x);
         if (shadow_.empty()) return lit;
-        const int r = std::clamp(static_cast<int>(y), 0, f_.height - 1), c = std::clamp(static_cast<int>(x), 0, f_.width - 1);
+        const int r = std::clamp(static_cast<int>(y), 0, f_.height - 1);
+        const int c = std::clamp(static_cast<int>(x), 0, f_.width - 1);
         return mix(lit, PIXEL(0, 0, 0), f_.shadow * shadow_[static_cast<std::size_t>(r) * f_.width + c]);
     }
 

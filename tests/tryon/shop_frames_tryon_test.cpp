@@ -72,7 +72,8 @@ bool as_taken(const SHOP_FRAME& f) { return f.grain_sigma > 0; }
 std::shared_ptr<EXT_GLASSES> record_with_values(MYSQL_DB& db, const SHOP_PHOTO& photo) {
     auto record = record_without_values(db, photo);
     const DRAWN& d = photo.drawn;
-    if (d.lens_colour && as_taken(photo.frame)) record->set_lens_rgb(d.lens_colour->red(), d.lens_colour->green(), d.lens_colour->blue());
+    if (d.lens_colour && as_taken(photo.frame))
+        record->set_lens_rgb(d.lens_colour->red(), d.lens_colour->green(), d.lens_colour->blue());
     if (d.lens_colour && !as_taken(photo.frame)) {
         const PIXEL lens = *d.lens_colour;
         const auto in_opening = [&](int r, int c) {
@@ -578,6 +579,8 @@ TEST(ShopFramesOnAFace, AClearLensWithAStoredThresholdAloneStaysClear) {
         EXPECT_FALSE(record->is_there_lens_pixel()) << "no lens colour stored";
         EXPECT_FALSE(tryon.fitting->is_lens_visible()) << "no tint of its own in the lens controls";
         EXPECT_EQ(record->zusatzinfo().bg_mingray, 150) << "the stored threshold kept";
-        for (const int eye_x : {eyes.x1, eyes.x2}) EXPECT_TRUE(at(own, eyes.y1, eye_x).has_same_rgb(fitting_test::skin));
+        for (const int eye_x : {eyes.x1, eyes.x2}) {
+            EXPECT_TRUE(at(own, eyes.y1, eye_x).has_same_rgb(fitting_test::skin)) << "clear at " << eye_x;
+        }
     }
 }

@@ -333,7 +333,8 @@ COMPLETION complete_values(EXT_GLASSES& record) {
         const bool threshold_stored = stored.bg_mingray > 0;
         const std::optional<BACKGROUND_GREYS> greys =
             threshold_stored ? stored_greys(stored, *glasses) : background_greys(*glasses);
-        const std::optional<MEASURES> m = greys ? measure_without_values(*glasses, *greys, threshold_stored) : std::nullopt;
+        const std::optional<MEASURES> m =
+            greys ? measure_without_values(*glasses, *greys, threshold_stored) : std::nullopt;
         if (m) {
             // The working copy shares the extra-information row: the record
             // learns what was measured, through its guarded writers.

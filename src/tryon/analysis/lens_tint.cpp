@@ -109,10 +109,10 @@ RGB median_of(std::vector<RGB>& colours) {
     RGB median{0, 0, 0};
     if (colours.empty()) return median;
     const auto middle = static_cast<std::ptrdiff_t>(colours.size() / 2);
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
         std::nth_element(colours.begin(), colours.begin() + middle, colours.end(),
-                         [k](const RGB& a, const RGB& b) { return a[static_cast<std::size_t>(k)] < b[static_cast<std::size_t>(k)]; });
-        median[static_cast<std::size_t>(k)] = colours[static_cast<std::size_t>(middle)][static_cast<std::size_t>(k)];
+                         [k](const RGB& a, const RGB& b) { return a[k] < b[k]; });
+        median[k] = colours[static_cast<std::size_t>(middle)][k];
     }
     return median;
 }
