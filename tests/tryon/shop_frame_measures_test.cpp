@@ -1,12 +1,13 @@
 // A shop's own frame photographs without analysis values, measured by the
 // program: on white, mid-grey (both sides of 128), black and gradient
 // backdrops, with clear, light, dark and fading tints, small and large,
-// touching the picture's top or cut at its sides, and thin metal frames
-// with nose pads on pad arms seen through the lenses. Each is measured as
-// it was drawn (polarity, symmetry axis, upper edge, lens box, a tinted
-// lens's colour, rim thickness and frame colour); a small one is refused
-// only for a reason the test names; the product's sizes are never changed
-// by the measuring.
+// touching the picture's top or cut at its sides, thin metal frames with
+// nose pads on pad arms seen through the lenses, and as a camera delivers
+// them (grain, a studio light's reflection, the frame's soft shadow). Each
+// is measured as it was drawn (polarity, symmetry axis, upper edge, lens
+// box, a tinted lens's colour, rim thickness and frame colour); a small one
+// is refused only for a reason the test names; the product's sizes are
+// never changed by the measuring.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +44,21 @@ SHOP_FRAME tinted(PIXEL tint, double dark, bool fades = false) {
     f.tint = tint;
     f.tint_dark = dark;
     f.tint_fades = fades;
+    return f;
+}
+
+// The photograph as a camera delivers it: with grain, as JPEG of quality 90.
+SHOP_FRAME taken(SHOP_FRAME f, double grain) {
+    f.grain_sigma = grain;
+    f.jpeg_quality = 90;
+    return f;
+}
+
+// A studio light's reflection across the lenses, rising to the right by
+// `rise` rows a column.
+SHOP_FRAME reflected(SHOP_FRAME f, double share, double rise) {
+    f.reflection = share;
+    f.reflection_rise = rise;
     return f;
 }
 
@@ -84,6 +100,28 @@ std::vector<CASE> shop_photos() {
         thin.rim_colour = silver_rim;
         cases.push_back({"small, thin silver rim on black", thin});
     }
+    const SHOP_FRAME forty = tinted(PIXEL(60, 80, 50), 0.40), sunglasses = tinted(PIXEL(0, 0, 0), 0.85);
+    cases.push_back({"40 % tint, grain 2", taken(forty, 2)});
+    cases.push_back({"40 % tint, grain 4", taken(forty, 4)});
+    cases.push_back({"40 % tint, grain 6", taken(forty, 6)});
+    cases.push_back({"85 % sunglasses, grain 2", taken(sunglasses, 2)});
+    cases.push_back({"85 % sunglasses, grain 4", taken(sunglasses, 4)});
+    cases.push_back({"85 % sunglasses, grain 6", taken(sunglasses, 6)});
+    cases.push_back({"gradient tint, grain 4", taken(tinted(PIXEL(10, 10, 10), 0.85, true), 4)});
+    cases.push_back({"gradient brown tint, grain 6", taken(tinted(PIXEL(60, 35, 15), 0.75, true), 6)});
+    cases.push_back({"85 % sunglasses, diagonal reflection, grain 6", taken(reflected(sunglasses, 0.3, 0.6), 6)});
+    cases.push_back({"85 % sunglasses, horizontal reflection, grain 2", taken(reflected(sunglasses, 0.3, 0.0), 2)});
+    cases.push_back({"40 % tint, diagonal reflection, grain 4", taken(reflected(forty, 0.3, -0.5), 4)});
+    SHOP_FRAME brown = taken(reflected(tinted(PIXEL(40, 25, 10), 0.80), 0.25, -0.4), 6);
+    brown.shadow = 0.06;
+    cases.push_back({"80 % brown sunglasses, reflection, soft shadow, grain 6", brown});
+    // Sunglass lenses darker than their gold rim.
+    SHOP_FRAME gold = taken(reflected(sunglasses, 0.3, 0.5), 3);
+    gold.rim_colour = PIXEL(190, 150, 60);
+    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3", gold});
+    gold.width = 500;
+    gold.height = 230;
+    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3, 500 px", gold});
     SHOP_FRAME gradient;
     gradient.background = PIXEL(196, 196, 196);
     gradient.background_end = PIXEL(246, 246, 246);
@@ -287,4 +325,46 @@ TEST(ShopFramePhotos, AMeasuredTintShowsOnTheFaceThroughItsLens) {
     }
     ASSERT_EQ(skin_shown.size(), 2u);
     EXPECT_GT(skin_shown[0], skin_shown[1] + 15) << "more of the eye through the lighter lens";
+}
+
+// Light tints (5 to 15 %) photographed with grain and the frame's soft
+// shadow on the backdrop: the threshold stays below the shadow, so that it
+// is background; a lens kept as tinted has its colour below the threshold,
+// one taken as clear lies well above it, and a 15 % grey lens is a tint.
+TEST(ShopFramePhotos, LightTintsLeaveTheThresholdBelowTheShadow) {
+    MYSQL_DB db;
+    for (const PIXEL& colour : {PIXEL(0, 0, 0), PIXEL(150, 100, 40)})
+        for (const double dark : {0.05, 0.10, 0.15}) {
+            SCOPED_TRACE(std::to_string(colour.red()) + " at " + std::to_string(dark));
+            SHOP_FRAME f = taken(tinted(colour, dark), 4);
+            f.shadow = 0.06;
+            const SHOP_PHOTO photo = draw(f);
+            f.shadow = 0;
+            const SHOP_PHOTO unshaded = draw(f);
+            auto record = record_without_values(db, photo);
+            ASSERT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::measured);
+            const int threshold = record->zusatzinfo().bg_mingray;
+            // The backdrop's pixels the shadow darkened, at their darkest.
+            int darkest_shadow = 255;
+            for (std::size_t i = 0; i + 2 < photo.rgb.size(); i += 3) {
+                const auto grey = [&](const std::string& rgb) {
+                    return (static_cast<unsigned char>(rgb[i]) + static_cast<unsigned char>(rgb[i + 1]) +
+                            static_cast<unsigned char>(rgb[i + 2])) / 3;
+                };
+                if (grey(unshaded.rgb) >= 236 && grey(unshaded.rgb) - grey(photo.rgb) > 4)
+                    darkest_shadow = std::min(darkest_shadow, grey(photo.rgb));
+            }
+            ASSERT_LT(darkest_shadow, 236) << "the drawing shows a shadow";
+            EXPECT_LE(threshold, darkest_shadow) << "the shadow is background";
+            const PIXEL drawn = *photo.drawn.lens_colour;
+            if (record->is_there_lens_pixel()) {
+                EXPECT_LE(channel_difference(record->lens_pixel(), drawn), 10);
+                EXPECT_LT(record->lens_pixel().gray(), threshold) << "the lens below the threshold";
+            } else {
+                EXPECT_GT(drawn.gray(), threshold + 12) << "a clear lens well above the threshold";
+            }
+            if (colour.gray() == 0 && dark > 0.1) {
+                EXPECT_TRUE(record->is_there_lens_pixel()) << "a 15 % grey lens is tinted";
+            }
+        }
 }

@@ -255,11 +255,74 @@ int grain(int r, int c, int channel) {
     return static_cast<int>(h % 5u) - 2;
 }
 
+// A repeatable number in (0, 1) for the pixel, channel and draw.
+double uniform(int r, int c, int channel, int draw) {
+    std::uint32_t h = static_cast<std::uint32_t>(r) * 0x9E3779B1u + static_cast<std::uint32_t>(c) * 0x85EBCA77u +
+                      static_cast<std::uint32_t>(channel * 2 + draw) * 0xC2B2AE3Du;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return (h + 0.5) / 4294967296.0;
+}
+
+// A camera's grain: normally distributed noise of the given standard
+// deviation, the same for the same pixel and channel in every picture.
+double camera_grain(int r, int c, int channel, double sigma) {
+    constexpr double two_pi = 6.283185307179586;
+    return sigma * std::sqrt(-2.0 * std::log(uniform(r, c, channel, 0))) * std::cos(two_pi * uniform(r, c, channel, 1));
+}
+
+// The frame's shadow on the backdrop, one value a pixel from 0 (none) to 1
+// (under the rim, where the light is blocked): the rim and the bars moved
+// down and to the right, blurred by three passes of a box (near a bell curve).
+std::vector<double> shadow_map(const SHOP_FRAME& f, const GEOMETRY& g) {
+    const int w = f.width, h = f.height;
+    std::vector<double> map(static_cast<std::size_t>(w) * h, 0.0);
+    const double offset = std::max(2.0, 0.012 * w);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const PART p = g.part(c + 0.5 - offset, r + 0.5 - offset);
+            map[static_cast<std::size_t>(r) * w + c] = p == PART::rim || p == PART::bar ? 1.0 : 0.0;
+        }
+    const int radius = std::max(1, static_cast<int>(std::lround(0.006 * w)));
+    std::vector<double> line;
+    const auto blur = [&](int count, int stride, std::size_t first) {
+        line.assign(static_cast<std::size_t>(count), 0.0);
+        for (int k = 0; k < count; ++k)
+            line[static_cast<std::size_t>(k)] = map[first + static_cast<std::size_t>(k) * stride];
+        for (int k = 0; k < count; ++k) {
+            double sum = 0.0;
+            for (int d = -radius; d <= radius; ++d)
+                sum += line[static_cast<std::size_t>(std::clamp(k + d, 0, count - 1))];
+            map[first + static_cast<std::size_t>(k) * stride] = sum / (2 * radius + 1);
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int r = 0; r < h; ++r) blur(w, 1, static_cast<std::size_t>(r) * w);
+        for (int c = 0; c < w; ++c) blur(h, w, static_cast<std::size_t>(c));
+    }
+    return map;
+}
+
 class PAINTER {
 public:
-    PAINTER(const SHOP_FRAME& f) : f_(f), g_(f) {}
+    PAINTER(const SHOP_FRAME& f) : f_(f), g_(f) {
+        if (f.shadow > 0) shadow_ = shadow_map(f, g_);
+    }
 
+    // The backdrop as lit, without the frame's shadow.
     PIXEL backdrop(double x) const { return backdrop_at(f_, x); }
+
+    // The backdrop as photographed, in the frame's shadow where it falls.
+    PIXEL backdrop(double x, double y) const {
+        const PIXEL lit = backdrop(x);
+        if (shadow_.empty()) return lit;
+        const int r = std::clamp(static_cast<int>(y), 0, f_.height - 1);
+        const int c = std::clamp(static_cast<int>(x), 0, f_.width - 1);
+        return mix(lit, PIXEL(0, 0, 0), f_.shadow * shadow_[static_cast<std::size_t>(r) * f_.width + c]);
+    }
 
     double darkness(double y) const {
         if (!f_.tint_fades) return f_.tint_dark;
@@ -267,8 +330,20 @@ public:
         return f_.tint_dark * (1.0 - 0.8 * down);
     }
 
-    PIXEL lens(double x, double y) const {
-        return f_.tint ? mix(backdrop(x), *f_.tint, darkness(y)) : backdrop(x);
+    // The lens's own colour: the backdrop through the tint.
+    PIXEL tinted(const PIXEL& behind, double y) const { return f_.tint ? mix(behind, *f_.tint, darkness(y)) : behind; }
+
+    // The share of the way to white the reflection lifts the lens at (x, y):
+    // a band through the lens centre, its edges falling off as a cosine.
+    double reflected(double x, double y) const {
+        if (f_.reflection <= 0) return 0.0;
+        const double centre_x = x < f_.width / 2.0 + (f_.cut_at_sides ? f_.frame_shift : 0) ? g_.left_x : g_.right_x;
+        const double across = ((y - g_.centre_y) + f_.reflection_rise * (x - centre_x)) /
+                              std::sqrt(1.0 + f_.reflection_rise * f_.reflection_rise);
+        const double half_band = 0.25 * g_.b;
+        if (std::abs(across) >= half_band) return 0.0;
+        constexpr double pi = 3.141592653589793;
+        return f_.reflection * 0.5 * (1.0 + std::cos(pi * across / half_band));
     }
 
     // The rim's colour at the point; polished metal shines where it faces
@@ -280,10 +355,11 @@ public:
                           : mix(f_.rim_colour, PIXEL(0, 0, 0), -0.15 * facing);
     }
 
-    // What the lens shows at the point: the backdrop, or a pad or pad arm
-    // behind the lens, through its tint.
+    // What the lens shows at the point: the backdrop (in the frame's shadow
+    // where it falls), or a pad or pad arm behind the lens, through its
+    // tint, lifted by the reflection.
     PIXEL through_lens(double x, double y) const {
-        PIXEL behind = backdrop(x);
+        PIXEL behind = backdrop(x, y);
         if (g_.pads) {
             const bool left = 2 * x < g_.left_x + g_.right_x;
             const LOCAL p = g_.local(x, y, left);
@@ -297,7 +373,7 @@ public:
                 }
             }
         }
-        return f_.tint ? mix(behind, *f_.tint, darkness(y)) : behind;
+        return mix(tinted(behind, y), PIXEL(255, 255, 255), reflected(x, y));
     }
 
     PIXEL at(double x, double y) const {
@@ -307,7 +383,7 @@ public:
             case PART::bar: return f_.rim_colour;
             case PART::backdrop: break;
         }
-        return backdrop(x);
+        return backdrop(x, y);
     }
 
     const GEOMETRY& geometry() const { return g_; }
@@ -315,6 +391,7 @@ public:
 private:
     const SHOP_FRAME& f_;
     GEOMETRY g_;
+    std::vector<double> shadow_;
 };
 
 void find_what_was_drawn(const SHOP_FRAME& f, const PAINTER& painter, DRAWN& d) {
@@ -351,7 +428,7 @@ void find_what_was_drawn(const SHOP_FRAME& f, const PAINTER& painter, DRAWN& d) 
     d.rim_thickness = g.rim;
     const PIXEL behind = painter.backdrop(g.left_x);
     d.frame_darker = f.rim_colour.gray() < behind.gray();
-    if (f.tint) d.lens_colour = painter.lens(g.left_x, g.centre_y);
+    if (f.tint) d.lens_colour = painter.tinted(behind, g.centre_y);
     d.lens_row = static_cast<int>(std::floor(g.centre_y));
     d.row_opening_left = f.width;
     d.row_opening_right = -1;
@@ -399,12 +476,14 @@ SHOP_PHOTO draw(const SHOP_FRAME& frame) {
                     sum[2] += p.blue();
                 }
             const std::size_t at = (static_cast<std::size_t>(r) * frame.width + c) * 3;
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
+                const double noise = frame.grain_sigma > 0 ? camera_grain(r, c, k, frame.grain_sigma) : grain(r, c, k);
                 photo.rgb[at + static_cast<std::size_t>(k)] =
-                    static_cast<char>(std::clamp((sum[k] + 2) / 4 + grain(r, c, k), 0, 255));
+                    static_cast<char>(std::clamp(static_cast<int>(std::lround(sum[k] / 4.0 + noise)), 0, 255));
+            }
         }
     find_what_was_drawn(photo.frame, painter, photo.drawn);
-    photo.jpeg = frame_drawing::jpeg_bytes(photo.rgb, frame.width, frame.height);
+    photo.jpeg = frame_drawing::jpeg_bytes(photo.rgb, frame.width, frame.height, frame.jpeg_quality);
     return photo;
 }
 

@@ -18,6 +18,10 @@
 // The drawing is deliberately not the demo catalogue's: its own shapes,
 // proportions and placement, so that the program is not fitted to one hand.
 // The frame scales with the picture: every length is a share of its width.
+//
+// A picture may also look as a shop's camera delivers it: with grain (noise
+// added to every pixel before the JPEG), a reflection of the studio light
+// across the lenses and the frame's soft shadow on the backdrop.
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +52,22 @@ struct SHOP_FRAME {
     std::optional<PIXEL> tint;
     double tint_dark = 0.0;
     bool tint_fades = false;
+    // A studio light's reflection: a light band with soft edges across the
+    // middle of each lens, at its middle this share of the way from the
+    // lens's colour to white (0: none), rising to the right by
+    // reflection_rise rows a column (0: horizontal).
+    double reflection = 0.0;
+    double reflection_rise = 0.0;
+    // The frame's soft shadow on the backdrop (seen through clear and tinted
+    // lenses too): offset down and to the right, blurred, darkening the
+    // backdrop by at most this share where it is deepest (0: none).
+    double shadow = 0.0;
+    // The camera's grain: noise of this standard deviation in grey levels,
+    // drawn anew for every pixel and channel. 0: the faint grain of -2..2 of
+    // a studio picture.
+    double grain_sigma = 0.0;
+    // The quality the photograph is stored at as JPEG.
+    int jpeg_quality = 75;
     // The frame's rim touches the picture's top row.
     bool touches_top = false;
     // The temples run out of the picture on both sides; the frame's middle
@@ -109,7 +129,8 @@ struct DRAWN {
     // Whether the frame is darker than its backdrop.
     bool frame_darker = true;
     // The exact colour of an evenly tinted lens (at the lens centre for a
-    // fading tint); none for a clear lens.
+    // fading tint), without grain, shadow or reflection; none for a clear
+    // lens.
     std::optional<PIXEL> lens_colour;
     // The left lens's middle row (through its centre) with the first and
     // last column of the opening on it: the opening a walk along the row

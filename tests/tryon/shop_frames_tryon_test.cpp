@@ -1,13 +1,15 @@
 // A shop's own frame photographs put on a face, with the analysis values
 // stored in the catalogue and with values the program measures itself: on
 // mid-grey backdrops both sides of 128, with light to sunglass-dark tinted
-// lenses, small, touching the photograph's top, cut at the sides, and thin
-// metal frames with nose pads on pad arms seen through the lenses. Each
-// sits on the eyes at the size the catalogue states, centred, with nothing
-// of its backdrop on the face; a tinted lens shows its own tint at both
-// pupils, and a chosen tint (black included, and every colour of the colour
-// list on a black backdrop) changes both lenses, around the pads too, and
-// nothing else.
+// lenses, small, touching the photograph's top, cut at the sides, thin
+// metal frames with nose pads on pad arms seen through the lenses, and as a
+// shop's camera delivers them (grain, a gradient tint, a studio light's
+// reflection across the lenses, the frame's soft shadow). Each sits on the
+// eyes at the size the catalogue states, centred, with nothing of its
+// backdrop on the face and its lenses even; a tinted lens shows its own
+// tint at both pupils, and a chosen tint (black included, and every colour
+// of the colour list on a black backdrop) changes both lenses, around the
+// pads too, and nothing else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,13 +68,20 @@ void put_values(EXT_GLASSES& record, const SHOP_PHOTO& photo) {
     stored.scheibenhoehe_in_pixel = d.lens_box_height();
 }
 
+// A photograph as a camera delivers it: with grain.
+bool as_taken(const SHOP_FRAME& f) { return f.grain_sigma > 0; }
+
 // The catalogue's record of the photograph with its analysis values. A
 // tinted lens is kept as the catalogue keeps it: one exact colour in every
-// lens pixel, which no other pixel has, in a picture stored without loss.
+// lens pixel, which no other pixel has, in a picture stored without loss;
+// or, for a photograph as the camera delivered it, its JPEG as it is with
+// the lens's colour stored beside it.
 std::shared_ptr<EXT_GLASSES> record_with_values(MYSQL_DB& db, const SHOP_PHOTO& photo) {
     auto record = record_without_values(db, photo);
     const DRAWN& d = photo.drawn;
-    if (d.lens_colour) {
+    if (d.lens_colour && as_taken(photo.frame))
+        record->set_lens_rgb(d.lens_colour->red(), d.lens_colour->green(), d.lens_colour->blue());
+    if (d.lens_colour && !as_taken(photo.frame)) {
         const PIXEL lens = *d.lens_colour;
         const auto in_opening = [&](int r, int c) {
             const int mirrored = 2 * d.symmetry_axis - 1 - c;
@@ -189,6 +198,64 @@ const PICTURE& plain_face() {
     return face;
 }
 
+// The middle of a lens on the face: the box of the middle three fifths of
+// the lens opening's rows and columns, which lies inside the opening
+// whatever its rounded shape.
+struct LENS_MIDDLE {
+    int top, bottom, left, right;
+};
+
+std::vector<LENS_MIDDLE> lens_middles(const ON_FACE& face) {
+    const DRAWN& d = face.d;
+    const auto inner = [](int first, int last, bool lower) {
+        const int fifth = (last - first) / 5;
+        return lower ? first + fifth : last - fifth;
+    };
+    const int top = face.y(inner(d.opening_top, d.opening_bottom, true));
+    const int bottom = face.y(inner(d.opening_top, d.opening_bottom, false));
+    std::vector<LENS_MIDDLE> middles;
+    for (const bool left : {true, false}) {
+        const int first = left ? d.opening_left : 2 * d.symmetry_axis - 1 - d.opening_right;
+        const int last = left ? d.opening_right : 2 * d.symmetry_axis - 1 - d.opening_left;
+        middles.push_back({top, bottom, face.x(inner(first, last, true)), face.x(inner(first, last, false))});
+    }
+    return middles;
+}
+
+// The pixels of a lens's middle that differ from its usual colour (each
+// channel's median there) by more than a tint's grain left after its
+// repaint could, with one of them.
+struct SPECKS {
+    int count = 0, row = -1, column = -1;
+};
+
+SPECKS specks(const PICTURE& face, const LENS_MIDDLE& m) {
+    std::vector<int> channel[3];
+    for (int r = m.top; r <= m.bottom; ++r)
+        for (int c = m.left; c <= m.right; ++c) {
+            const PIXEL p = at(face, r, c);
+            channel[0].push_back(p.red());
+            channel[1].push_back(p.green());
+            channel[2].push_back(p.blue());
+        }
+    int usual[3];
+    for (int k = 0; k < 3; ++k) {
+        auto middle = channel[k].begin() + static_cast<std::ptrdiff_t>(channel[k].size() / 2);
+        std::nth_element(channel[k].begin(), middle, channel[k].end());
+        usual[k] = *middle;
+    }
+    SPECKS found;
+    for (int r = m.top; r <= m.bottom; ++r)
+        for (int c = m.left; c <= m.right; ++c) {
+            if (channel_difference(at(face, r, c), PIXEL(usual[0], usual[1], usual[2])) <= 12) continue;
+            if (found.count++ == 0) {
+                found.row = r;
+                found.column = c;
+            }
+        }
+    return found;
+}
+
 // A photograph and what it shows, by name.
 using CASE = std::pair<const char*, SHOP_FRAME>;
 
@@ -219,6 +286,40 @@ std::vector<CASE> shop_photos() {
     on_black.second.background = PIXEL(12, 12, 12);
     on_black.second.rim_colour = PIXEL(236, 236, 236);
     cases.push_back(on_black);
+    // As a shop's camera delivers them: grain (JPEG of quality 90), a
+    // gradient tint, a studio light's reflection across the lenses, the
+    // frame's soft shadow on the backdrop.
+    const auto taken = [](CASE c, double grain) {
+        c.second.grain_sigma = grain;
+        c.second.jpeg_quality = 90;
+        return c;
+    };
+    cases.push_back(taken(tinted("40 % tint, grain 2", PIXEL(60, 80, 50), 0.40), 2));
+    cases.push_back(taken(tinted("40 % tint, grain 4", PIXEL(60, 80, 50), 0.40), 4));
+    cases.push_back(taken(tinted("40 % tint, grain 6", PIXEL(60, 80, 50), 0.40), 6));
+    cases.push_back(taken(tinted("85 % sunglasses, grain 2", PIXEL(0, 0, 0), 0.85), 2));
+    cases.push_back(taken(tinted("85 % sunglasses, grain 4", PIXEL(0, 0, 0), 0.85), 4));
+    cases.push_back(taken(tinted("85 % sunglasses, grain 6", PIXEL(0, 0, 0), 0.85), 6));
+    CASE gradient = taken(tinted("gradient tint, grain 4", PIXEL(10, 10, 10), 0.85), 4);
+    gradient.second.tint_fades = true;
+    cases.push_back(gradient);
+    CASE streak = taken(tinted("85 % sunglasses, diagonal reflection, grain 6", PIXEL(0, 0, 0), 0.85), 6);
+    streak.second.reflection = 0.3;
+    streak.second.reflection_rise = 0.6;
+    cases.push_back(streak);
+    streak = taken(tinted("40 % tint, horizontal reflection, grain 4", PIXEL(60, 80, 50), 0.40), 4);
+    streak.second.reflection = 0.3;
+    cases.push_back(streak);
+    CASE brown = taken(tinted("80 % brown sunglasses, reflection, shadow, grain 6", PIXEL(40, 25, 10), 0.80), 6);
+    brown.second.reflection = 0.25;
+    brown.second.reflection_rise = -0.4;
+    brown.second.shadow = 0.06;
+    cases.push_back(brown);
+    CASE gold = taken(tinted("85 % sunglasses in a gold rim, reflection, grain 3", PIXEL(0, 0, 0), 0.85), 3);
+    gold.second.rim_colour = PIXEL(190, 150, 60);
+    gold.second.reflection = 0.3;
+    gold.second.reflection_rise = 0.5;
+    cases.push_back(gold);
     // A small photograph, and frames at the photograph's edges: the rim at
     // its top, the temples cut at both sides with the frame off its middle.
     const auto shaped = [](const char* what, int width, int height, bool touches_top, int cut_shift, int backdrop) {
@@ -320,6 +421,14 @@ void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLA
                 EXPECT_GT(channel_difference(pupil, *d.lens_colour), 4) << "not opaque at " << eye_x;
             }
         }
+    }
+
+    // Both lenses even, the tint's or the face's colour through them: no
+    // speck of grain, no reflection, no part of the lens taken for frame.
+    for (const LENS_MIDDLE& middle : lens_middles(face)) {
+        const SPECKS found = specks(own, middle);
+        EXPECT_EQ(found.count, 0) << "specks in the lens at column " << middle.left << ", e.g. at " << found.row << ","
+                                  << found.column;
     }
 
     const auto in_lens = [&](int r, int col) { return face.in_lens(r, col, margin); };
@@ -451,5 +560,75 @@ TEST(ShopFramesOnAFace, ABlankPhotographIsRefusedWithStoredValuesToo) {
         const PICTURE face = tryon.put_on(true);
         EXPECT_TRUE(tryon.fitting->is_photo_unusable());
         EXPECT_EQ(changes(plain_face(), face, 0, [](int, int) { return false; }).count, 0);
+    }
+}
+
+// Light tints (5 to 15 %) photographed with a camera's grain and the
+// frame's soft shadow on the backdrop, measured by the program: the lenses
+// show no specks, and the shadow stays off the face (where the same
+// photograph without the shadow leaves the face plain, so does this one).
+TEST(ShopFramesOnAFace, LightTintsShowNoSpecksAndLeaveTheShadowOffTheFace) {
+    MYSQL_DB db;
+    for (const PIXEL& colour : {PIXEL(0, 0, 0), PIXEL(150, 100, 40)})
+        for (const double dark : {0.05, 0.10, 0.15}) {
+            SCOPED_TRACE(std::to_string(colour.red()) + " at " + std::to_string(dark));
+            SHOP_FRAME f;
+            f.tint = colour;
+            f.tint_dark = dark;
+            f.grain_sigma = 2;
+            f.jpeg_quality = 90;
+            const SHOP_PHOTO without_shadow = draw(f);
+            f.shadow = 0.06;
+            const SHOP_PHOTO photo = draw(f);
+            TRY_ON reference(record_without_values(db, without_shadow));
+            const PICTURE plain = reference.put_on(true);
+            TRY_ON tryon(record_without_values(db, photo));
+            const PICTURE own = tryon.put_on(true);
+            ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+            for (const LENS_MIDDLE& middle : lens_middles(on_face(photo))) {
+                EXPECT_EQ(specks(own, middle).count, 0) << "specks in the lens at column " << middle.left;
+            }
+            // Pixels beside the rim may blend with the shadow a little
+            // differently: only those away from it count.
+            const auto plain_around = [&](int r, int c) {
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        if (!at(plain, r + dr, c + dc).has_same_rgb(fitting_test::skin)) return false;
+                return true;
+            };
+            int shadow = 0;
+            for (int r = 1; r < face_height - 1; ++r)
+                for (int c = 1; c < face_width - 1; ++c)
+                    if (plain_around(r, c) && channel_difference(at(own, r, c), fitting_test::skin) > 12) ++shadow;
+            EXPECT_EQ(shadow, 0) << "the shadow on the face";
+        }
+}
+
+// A catalogue row that holds a lower threshold and nothing else, as the
+// threshold keys store it: lenses that show the backdrop are clear, on a
+// light and on a dark backdrop; no lens colour is stored and the lens
+// controls show no tint of the frame's own.
+TEST(ShopFramesOnAFace, AClearLensWithAStoredThresholdAloneStaysClear) {
+    MYSQL_DB db;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        SHOP_FRAME f;
+        if (dark) {
+            f.background = PIXEL(12, 12, 12);
+            f.rim_colour = PIXEL(236, 236, 236);
+        }
+        const SHOP_PHOTO photo = draw(f);
+        auto record = record_without_values(db, photo);
+        record->set_bg_is_dark(dark);
+        record->set_gray(150, 0, 255);
+        TRY_ON tryon(record);
+        const PICTURE own = tryon.put_on(true);
+        ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+        EXPECT_FALSE(record->is_there_lens_pixel()) << "no lens colour stored";
+        EXPECT_FALSE(tryon.fitting->is_lens_visible()) << "no tint of its own in the lens controls";
+        EXPECT_EQ(record->zusatzinfo().bg_mingray, 150) << "the stored threshold kept";
+        for (const int eye_x : {eyes.x1, eyes.x2}) {
+            EXPECT_TRUE(at(own, eyes.y1, eye_x).has_same_rgb(fitting_test::skin)) << "clear at " << eye_x;
+        }
     }
 }

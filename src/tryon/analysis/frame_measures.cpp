@@ -318,9 +318,11 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
 // The measures of a frame photograph whose thresholds are known. The
 // analysis image is detached from its record meanwhile, so that nothing
 // reaches the record before the whole fits. A lens box that does not fit
-// is measured again with thresholds nearer the background, where a thin
-// rim lost in a small picture shows again.
-std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys) {
+// a measured threshold is measured again with thresholds nearer the
+// background, where a thin rim lost in a small picture shows again; a
+// stored threshold is the one the frame is cut at, and is kept.
+std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys,
+                                               bool threshold_stored) {
     // Also with a stored threshold, which spares the reading of the border.
     if (is_too_small(glasses)) return std::nullopt;
     EXT_IMAGE* record = glasses.ext_image();
@@ -328,18 +330,44 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
     glasses.set_bg_darker_than_fg(greys.dark_background);
     glasses.set_background_lower_threshold(greys.lower);
     glasses.bring_into_polarity();
-    const int highest = std::max(highest_threshold(greys), greys.lower);
+    const int highest = threshold_stored ? greys.lower : std::max(highest_threshold(greys), greys.lower);
     std::optional<PIXEL> lens_colour;
     std::optional<MEASURES> found;
+    int tried = 0;
     for (const int t : {greys.lower, (greys.lower + highest + 1) / 2, highest}) {
         if (found || t < 1 || t > 255) break;
+        // A threshold tried already would measure the same again.
+        if (t == tried) continue;
+        tried = t;
         glasses.set_background_lower_threshold(t);
-        found = measure_at_threshold(glasses, greys, lens_colour, t == greys.lower);
+        // Tinted lenses are looked for until found: a threshold below a
+        // metal rim lighter than its sunglass lenses hides the rim around them.
+        found = measure_at_threshold(glasses, greys, lens_colour, !lens_colour);
     }
     glasses.set_ext_image(record);
     return found;
 }
 
+// The grey levels the record stores, completed from the picture: a row
+// that holds a lower threshold but no background grey (as the threshold
+// keys store it) keeps its threshold and polarity, and takes the
+// background's greys from the photograph, so that a lens showing the
+// background is seen as clear. None without a stored threshold.
+std::optional<BACKGROUND_GREYS> stored_greys(const B_ZUSATZINFO& stored, const IMAGE_PROCESSABLE& photo) {
+    if (stored.bg_mingray <= 0) return std::nullopt;
+    BACKGROUND_GREYS greys{stored.bg_dark, stored.bg_mingray, std::max(stored.bg_medgray, stored.bg_mingray),
+                           std::max(stored.bg_maxgray, stored.bg_mingray), 0};
+    if (stored.bg_medgray > 0) return greys;
+    if (const std::optional<BACKGROUND_GREYS> seen = background_greys(photo)) {
+        // Measured in the other polarity, the background's grey is that of
+        // the negative.
+        const bool same = seen->dark_background == stored.bg_dark;
+        greys.median = same ? seen->median : 255 - seen->median;
+        greys.upper = std::max({greys.upper, greys.median, same ? seen->upper : greys.median});
+        greys.spread = seen->spread;
+    }
+    return greys;
+}
 
 }  // namespace
 
@@ -351,14 +379,11 @@ COMPLETION complete_values(EXT_GLASSES& record) {
     COMPLETION result = COMPLETION::unusable;
     if (work->is_image_ok()) {
         const B_ZUSATZINFO& stored = record.zusatzinfo();
-        std::optional<BACKGROUND_GREYS> greys;
-        if (stored.bg_mingray > 0) {
-            greys = BACKGROUND_GREYS{stored.bg_dark, stored.bg_mingray, std::max(stored.bg_medgray, stored.bg_mingray),
-                                     std::max(stored.bg_maxgray, stored.bg_mingray), 0};
-        } else {
-            greys = background_greys(*glasses);
-        }
-        const std::optional<MEASURES> m = greys ? measure_without_values(*glasses, *greys) : std::nullopt;
+        const bool threshold_stored = stored.bg_mingray > 0;
+        const std::optional<BACKGROUND_GREYS> greys =
+            threshold_stored ? stored_greys(stored, *glasses) : background_greys(*glasses);
+        const std::optional<MEASURES> m =
+            greys ? measure_without_values(*glasses, *greys, threshold_stored) : std::nullopt;
         if (m) {
             // The working copy shares the extra-information row: the record
             // learns what was measured, through its guarded writers.
