@@ -116,12 +116,12 @@ std::vector<CASE> shop_photos() {
     brown.shadow = 0.06;
     cases.push_back({"80 % brown sunglasses, reflection, soft shadow, grain 6", brown});
     // Sunglass lenses darker than their gold rim.
-    SHOP_FRAME gold = taken(reflected(sunglasses, 0.3, 0.5), 3);
-    gold.rim_colour = PIXEL(190, 150, 60);
-    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3", gold});
-    gold.width = 500;
-    gold.height = 230;
-    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3, 500 px", gold});
+    SHOP_FRAME gold_sunglasses = taken(reflected(sunglasses, 0.3, 0.5), 3);
+    gold_sunglasses.rim_colour = PIXEL(190, 150, 60);
+    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3", gold_sunglasses});
+    gold_sunglasses.width = 500;
+    gold_sunglasses.height = 230;
+    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3, 500 px", gold_sunglasses});
     SHOP_FRAME gradient;
     gradient.background = PIXEL(196, 196, 196);
     gradient.background_end = PIXEL(246, 246, 246);

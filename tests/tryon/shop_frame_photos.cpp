@@ -237,6 +237,25 @@ PIXEL mix(const PIXEL& from, const PIXEL& to, double share) {
 
 }  // namespace
 
+std::vector<bool> lens_alone(const SHOP_PHOTO& photo, double margin) {
+    const GEOMETRY g(photo.frame);
+    std::vector<bool> alone(static_cast<std::size_t>(photo.width) * photo.height, false);
+    const auto near_pad = [&](LOCAL p) {
+        for (const double du : {-margin, 0.0, margin})
+            for (const double dv : {-margin, 0.0, margin})
+                if (g.pad.near(LOCAL{p.u + du, p.v + dv})) return true;
+        return false;
+    };
+    for (int r = 0; r < photo.height; ++r)
+        for (int c = 0; c < photo.width; ++c)
+            for (const bool left : {true, false}) {
+                const LOCAL p = g.local(c + 0.5, r + 0.5, left);
+                if (g.outline.inside(p, -margin) && !(g.pads && near_pad(p)))
+                    alone[static_cast<std::size_t>(r) * photo.width + c] = true;
+            }
+    return alone;
+}
+
 PIXEL backdrop_at(const SHOP_FRAME& f, double x) {
     if (!f.background_end) return f.background;
     return mix(f.background, *f.background_end, std::clamp(x / f.width, 0.0, 1.0));
@@ -526,8 +545,8 @@ std::vector<std::pair<const char*, SHOP_FRAME>> metal_frames_with_pads() {
          cut(on(thin_metal(SHAPE::cat_eye, gunmetal, 4.0), mid_grey), -30)},
         {"teardrop gunmetal, 3 px, on a gradient, temples cut",
          cut(on(thin_metal(SHAPE::teardrop, gunmetal), gradient_start, gradient_end), 30)},
-        {"round gunmetal, 3 px, on mid-grey, light green tint",
-         tinted(on(thin_metal(SHAPE::round, gunmetal), mid_grey), PIXEL(60, 110, 70), 0.3)},
+        {"round gunmetal, 3 px, on mid-grey, green tint",
+         tinted(on(thin_metal(SHAPE::round, gunmetal), mid_grey), PIXEL(60, 110, 70), 0.45)},
         {"round silver, 4 px, on mid-grey, temples cut", cut(on(thin_metal(SHAPE::round, silver, 4.0), mid_grey), 20)},
         {"oval gunmetal, 2 px, on white, light grey tint",
          tinted(thin_metal(SHAPE::oval, gunmetal, 2.0), PIXEL(60, 60, 60), 0.3)},

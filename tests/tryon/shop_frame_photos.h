@@ -165,6 +165,12 @@ SHOP_PHOTO draw(const SHOP_FRAME& frame);
 // from its start colour as the column lies across the picture.
 PIXEL backdrop_at(const SHOP_FRAME& frame, double column);
 
+// Where the photograph shows the lens alone, one flag a pixel (row by row
+// from the top): inside either opening at least `margin` pixels from its
+// rim, and, with nose pads, that far from the pad and its arm, which show
+// through the lens as they are.
+std::vector<bool> lens_alone(const SHOP_PHOTO& photo, double margin);
+
 // Why the program may refuse to measure the photograph of a frame with
 // clear lenses, in words; none when it must measure it. It may when nothing
 // in the picture stands out from the backdrop, and when the left lens's rim,

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -199,17 +201,28 @@ const PICTURE& plain_face() {
 }
 
 // The middle of a lens on the face: the box of the middle three fifths of
-// the lens opening's rows and columns, which lies inside the opening
-// whatever its rounded shape.
+// the lens opening's rows and columns, of which only the pixels count that
+// show the lens alone in the photograph (a teardrop's box reaches beyond
+// its opening, and a nose pad shows through the lens as it is).
 struct LENS_MIDDLE {
     int top, bottom, left, right;
+    std::function<bool(int, int)> counts;
 };
 
-std::vector<LENS_MIDDLE> lens_middles(const ON_FACE& face) {
+std::vector<LENS_MIDDLE> lens_middles(const ON_FACE& face, const SHOP_PHOTO& photo) {
     const DRAWN& d = face.d;
     const auto inner = [](int first, int last, bool lower) {
         const int fifth = (last - first) / 5;
         return lower ? first + fifth : last - fifth;
+    };
+    // Three face pixels from the rim or a pad, where their edges blend.
+    const auto alone = std::make_shared<const std::vector<bool>>(lens_alone(photo, 1.0 + 3.0 / face.e));
+    const auto counts = [alone, &photo, face](int r, int c) {
+        const int row = static_cast<int>(std::floor(face.d.upper_edge + (r - face.y(face.d.upper_edge)) / face.e));
+        const int column =
+            static_cast<int>(std::floor(face.d.symmetry_axis + (c - face.x(face.d.symmetry_axis)) / face.e));
+        return row >= 0 && row < photo.height && column >= 0 && column < photo.width &&
+               (*alone)[static_cast<std::size_t>(row) * photo.width + column];
     };
     const int top = face.y(inner(d.opening_top, d.opening_bottom, true));
     const int bottom = face.y(inner(d.opening_top, d.opening_bottom, false));
@@ -217,7 +230,7 @@ std::vector<LENS_MIDDLE> lens_middles(const ON_FACE& face) {
     for (const bool left : {true, false}) {
         const int first = left ? d.opening_left : 2 * d.symmetry_axis - 1 - d.opening_right;
         const int last = left ? d.opening_right : 2 * d.symmetry_axis - 1 - d.opening_left;
-        middles.push_back({top, bottom, face.x(inner(first, last, true)), face.x(inner(first, last, false))});
+        middles.push_back({top, bottom, face.x(inner(first, last, true)), face.x(inner(first, last, false)), counts});
     }
     return middles;
 }
@@ -233,11 +246,13 @@ SPECKS specks(const PICTURE& face, const LENS_MIDDLE& m) {
     std::vector<int> channel[3];
     for (int r = m.top; r <= m.bottom; ++r)
         for (int c = m.left; c <= m.right; ++c) {
+            if (!m.counts(r, c)) continue;
             const PIXEL p = at(face, r, c);
             channel[0].push_back(p.red());
             channel[1].push_back(p.green());
             channel[2].push_back(p.blue());
         }
+    if (channel[0].empty()) return SPECKS{};
     int usual[3];
     for (int k = 0; k < 3; ++k) {
         auto middle = channel[k].begin() + static_cast<std::ptrdiff_t>(channel[k].size() / 2);
@@ -247,6 +262,7 @@ SPECKS specks(const PICTURE& face, const LENS_MIDDLE& m) {
     SPECKS found;
     for (int r = m.top; r <= m.bottom; ++r)
         for (int c = m.left; c <= m.right; ++c) {
+            if (!m.counts(r, c)) continue;
             if (channel_difference(at(face, r, c), PIXEL(usual[0], usual[1], usual[2])) <= 12) continue;
             if (found.count++ == 0) {
                 found.row = r;
@@ -315,11 +331,11 @@ std::vector<CASE> shop_photos() {
     brown.second.reflection_rise = -0.4;
     brown.second.shadow = 0.06;
     cases.push_back(brown);
-    CASE gold = taken(tinted("85 % sunglasses in a gold rim, reflection, grain 3", PIXEL(0, 0, 0), 0.85), 3);
-    gold.second.rim_colour = PIXEL(190, 150, 60);
-    gold.second.reflection = 0.3;
-    gold.second.reflection_rise = 0.5;
-    cases.push_back(gold);
+    CASE gold_sunglasses = taken(tinted("85 % sunglasses in a gold rim, reflection, grain 3", PIXEL(0, 0, 0), 0.85), 3);
+    gold_sunglasses.second.rim_colour = PIXEL(190, 150, 60);
+    gold_sunglasses.second.reflection = 0.3;
+    gold_sunglasses.second.reflection_rise = 0.5;
+    cases.push_back(gold_sunglasses);
     // A small photograph, and frames at the photograph's edges: the rim at
     // its top, the temples cut at both sides with the frame off its middle.
     const auto shaped = [](const char* what, int width, int height, bool touches_top, int cut_shift, int backdrop) {
@@ -425,7 +441,7 @@ void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLA
 
     // Both lenses even, the tint's or the face's colour through them: no
     // speck of grain, no reflection, no part of the lens taken for frame.
-    for (const LENS_MIDDLE& middle : lens_middles(face)) {
+    for (const LENS_MIDDLE& middle : lens_middles(face, photo)) {
         const SPECKS found = specks(own, middle);
         EXPECT_EQ(found.count, 0) << "specks in the lens at column " << middle.left << ", e.g. at " << found.row << ","
                                   << found.column;
@@ -585,7 +601,7 @@ TEST(ShopFramesOnAFace, LightTintsShowNoSpecksAndLeaveTheShadowOffTheFace) {
             TRY_ON tryon(record_without_values(db, photo));
             const PICTURE own = tryon.put_on(true);
             ASSERT_FALSE(tryon.fitting->is_photo_unusable());
-            for (const LENS_MIDDLE& middle : lens_middles(on_face(photo))) {
+            for (const LENS_MIDDLE& middle : lens_middles(on_face(photo), photo)) {
                 EXPECT_EQ(specks(own, middle).count, 0) << "specks in the lens at column " << middle.left;
             }
             // Pixels beside the rim may blend with the shadow a little
