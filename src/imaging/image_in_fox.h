@@ -106,6 +106,9 @@ public:
     PIXEL_VIEW buffer_view() const;
     // Renders a realised image again after its buffer was changed in place.
     void changed_in_place();
+    // The buffer is being changed in place pixel by pixel: the image is
+    // rendered again when it is next drawn, as after put.
+    void rendered_when_drawn() { needs_render_ = true; }
 
     // ---- image-file bytes (never with alpha)
     std::string to_string(int format) const override;

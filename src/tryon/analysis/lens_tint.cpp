@@ -7,7 +7,10 @@
 // reaches its bounds (the frame box, the symmetry axis or the picture's
 // border) is background or frame, not a lens.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tryon/analysis/frame_measures.h"
@@ -37,25 +40,35 @@ struct BOUNDS {
     int top, bottom, left, right;
 };
 
-// The picture's pixels read once: the growth looks at each pixel several
-// times.
+// The picture's pixels, read in place from the analysis image's buffer (or
+// from a copy of its bytes where the image keeps none): the growth looks at
+// each pixel several times.
 struct PICTURE {
-    explicit PICTURE(const IMAGE_PROCESSABLE& image)
-        : rgb(image.pix_string()), width(image.width()), height(image.height()) {}
+    explicit PICTURE(const PROC_GLASSES& image)
+        : view(image.buffer_view()), width(image.width()), height(image.height()) {
+        if (view.data != nullptr) return;
+        copy = image.pix_string();
+        view = packed_pixel_view(reinterpret_cast<const std::uint8_t*>(copy.data()), width, height, 3);
+    }
     PIXEL item(int r, int c) const {
-        const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c)) * 3;
-        return PIXEL(static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
-                     static_cast<unsigned char>(rgb[at + 2]));
+        const std::uint8_t* p = view.pixel(r, c);
+        return PIXEL(p[0], p[1], p[2]);
     }
     // The red, green and blue bytes of the pixel at index i (row × width + column).
-    const unsigned char* bytes(int i) const {
-        return reinterpret_cast<const unsigned char*>(rgb.data()) + static_cast<std::size_t>(i) * 3;
-    }
-    const std::string rgb;
+    const unsigned char* bytes(int i) const { return view.data + static_cast<std::ptrdiff_t>(i) * view.channels; }
+    std::string copy;
+    PIXEL_VIEW view;
     const int width, height;
-    // The growth's marks, one byte a pixel, kept for the next growth.
+    // The growth's marks, one byte a pixel of its bounds' box, kept for the
+    // next growth.
     mutable std::vector<unsigned char> seen;
 };
+
+// Red, green and blue as one number; no_colour is none.
+std::uint32_t colour_word(const unsigned char* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
+}
+constexpr std::uint32_t no_colour = 0xFFFFFFFFu;
 
 int byte_gap(const unsigned char* a, const unsigned char* b) {
     return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
@@ -75,53 +88,89 @@ std::optional<PIXEL> rim_colour_above(const PROC_GLASSES& glasses, int column) {
 // than off_rim, or than half the distance of the pixel it comes from or of
 // the lens colour: a sunglass lens nearly as dark as its rim ends at the
 // rim all the same, and a tint fading towards the rim's colour is followed.
+//
+// The marks cover the box of the bounds alone, whose border (the bounds
+// themselves) is marked as such: a step onto it ends the growth, and the
+// walk needs no division to tell where a pixel lies. Each pixel is carried
+// with its index in the picture and in the box.
 std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& colour, BOUNDS b,
                       std::size_t max_area, const std::optional<PIXEL>& rim) {
     const int w = image.width;
     b = BOUNDS{std::max(b.top, 0), std::min(b.bottom, image.height - 1), std::max(b.left, 0), std::min(b.right, w - 1)};
     if (row <= b.top || row >= b.bottom || column <= b.left || column >= b.right) return {};
+    constexpr unsigned char in_area = 1, on_bounds = 2;
+    const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
     std::vector<unsigned char>& seen = image.seen;
-    seen.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(image.height), 0);
-    std::vector<int> area;
+    seen.assign(static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h), 0);
+    std::fill_n(seen.begin(), box_w, on_bounds);
+    std::fill_n(seen.end() - box_w, box_w, on_bounds);
+    for (std::size_t k = 0; k < seen.size(); k += static_cast<std::size_t>(box_w)) {
+        seen[k] = on_bounds;
+        seen[k + static_cast<std::size_t>(box_w) - 1] = on_bounds;
+    }
+    std::vector<int> area, in_box;
     area.reserve(std::min(max_area, seen.size()) + 1);
+    in_box.reserve(area.capacity());
     area.push_back(row * w + column);
-    seen[static_cast<std::size_t>(row * w + column)] = 1;
+    in_box.push_back((row - b.top) * box_w + column - b.left);
+    seen[static_cast<std::size_t>(in_box.front())] = in_area;
     const unsigned char lens[3] = {static_cast<unsigned char>(colour.red()), static_cast<unsigned char>(colour.green()),
                                    static_cast<unsigned char>(colour.blue())};
     const unsigned char edge[3] = {static_cast<unsigned char>(rim ? rim->red() : 0),
                                    static_cast<unsigned char>(rim ? rim->green() : 0),
                                    static_cast<unsigned char>(rim ? rim->blue() : 0)};
     const int lens_off_rim = byte_gap(lens, edge);
-    for (std::size_t next = 0; next < area.size(); ++next) {
-        const int i = area[next], r = i / w, c = i % w;
-        if (r <= b.top || r >= b.bottom || c <= b.left || c >= b.right || area.size() > max_area) return {};
-        const unsigned char* here = image.bytes(i);
+    // Whether the growth steps from a pixel to its neighbour: a matter of
+    // their two colours alone.
+    const auto steps_on = [&](const unsigned char* here, const unsigned char* there) {
         const int here_off_rim = std::min(byte_gap(here, edge), lens_off_rim);
-        for (const int j : {i - w, i + w, i - 1, i + 1}) {
-            unsigned char& mark = seen[static_cast<std::size_t>(j)];
-            if (mark) continue;
+        if (byte_gap(there, here) > lens_step && byte_gap(there, lens) > near_lens) return false;
+        const int there_off_rim = byte_gap(there, edge);
+        if (rim && (there_off_rim < off_rim || 2 * there_off_rim <= here_off_rim)) return false;
+        return true;
+    };
+    // The last answer with the two colours it was given for: across a lens
+    // of one colour, and much of a smooth one, the same two come again and
+    // again.
+    std::uint32_t last_here = no_colour, last_there = no_colour;
+    bool last_answer = false;
+    // The four neighbours: the step in the picture and in the box.
+    const std::pair<int, int> steps[4] = {{-w, -box_w}, {w, box_w}, {-1, -1}, {1, 1}};
+    for (std::size_t next = 0; next < area.size(); ++next) {
+        if (area.size() > max_area) return {};
+        const int i = area[next], k = in_box[next];
+        const unsigned char* here = image.bytes(i);
+        const std::uint32_t here_colour = colour_word(here);
+        for (const auto& [step, box_step] : steps) {
+            const int j = i + step;
+            unsigned char& mark = seen[static_cast<std::size_t>(k + box_step)];
+            if (mark == in_area) continue;
             const unsigned char* there = image.bytes(j);
-            if (byte_gap(there, here) > lens_step && byte_gap(there, lens) > near_lens) continue;
-            const int there_off_rim = byte_gap(there, edge);
-            if (rim && (there_off_rim < off_rim || 2 * there_off_rim <= here_off_rim)) continue;
-            mark = 1;
+            const std::uint32_t there_colour = colour_word(there);
+            if (here_colour != last_here || there_colour != last_there) {
+                last_here = here_colour;
+                last_there = there_colour;
+                last_answer = steps_on(here, there);
+            }
+            if (!last_answer) continue;
+            if (mark == on_bounds) return {};
+            mark = in_area;
             area.push_back(j);
+            in_box.push_back(k + box_step);
         }
     }
-    // Single pixels the growth went round (a speck of grain) belong to it.
+    // Single pixels the growth went round (a speck of grain) belong to it;
+    // pixels on the bounds stay out, as the growth left them.
     std::vector<int> holes;
-    for (const int i : area) {
-        const int r = i / w, c = i - (i / w) * w;
-        // Neighbours on the bounds stay out, as the growth left them.
-        const int up = r - 1 > b.top ? i - w : -1, down = r + 1 < b.bottom ? i + w : -1;
-        const int left = c - 1 > b.left ? i - 1 : -1, right = c + 1 < b.right ? i + 1 : -1;
-        for (const int j : {up, down, left, right}) {
-            if (j < 0 || seen[static_cast<std::size_t>(j)]) continue;
-            const int around = seen[static_cast<std::size_t>(j - w)] + seen[static_cast<std::size_t>(j + w)] +
-                               seen[static_cast<std::size_t>(j - 1)] + seen[static_cast<std::size_t>(j + 1)];
+    const auto is_in_area = [&](int k) { return seen[static_cast<std::size_t>(k)] == in_area; };
+    for (std::size_t n = 0; n < area.size(); ++n) {
+        for (const auto& [step, box_step] : steps) {
+            const int k = in_box[n] + box_step;
+            if (seen[static_cast<std::size_t>(k)] != 0) continue;
+            const int around = is_in_area(k - box_w) + is_in_area(k + box_w) + is_in_area(k - 1) + is_in_area(k + 1);
             if (around >= 3) {
-                seen[static_cast<std::size_t>(j)] = 1;
-                holes.push_back(j);
+                seen[static_cast<std::size_t>(k)] = in_area;
+                holes.push_back(area[n] + step);
             }
         }
     }
@@ -163,8 +212,23 @@ PIXEL mean_colour(const PICTURE& image, const std::vector<int>& area) {
                  static_cast<int>((sum[2] + n / 2) / n));
 }
 
+// The area's pixels (indices row × width + column) get the colour, straight
+// in the image's buffer where it keeps one.
 void paint(PROC_GLASSES& glasses, const std::vector<int>& area, const PIXEL& colour) {
-    for (int i : area) glasses.put(colour, i / glasses.width(), i % glasses.width());
+    if (area.empty()) return;
+    const MUTABLE_PIXEL_VIEW view = glasses.writable_buffer_view();
+    if (view.data == nullptr) {
+        for (int i : area) glasses.put(colour, i / glasses.width(), i % glasses.width());
+        return;
+    }
+    const auto red = static_cast<std::uint8_t>(colour.red()), green = static_cast<std::uint8_t>(colour.green()),
+               blue = static_cast<std::uint8_t>(colour.blue());
+    for (int i : area) {
+        std::uint8_t* p = view.data + static_cast<std::ptrdiff_t>(i) * view.channels;
+        p[0] = red;
+        p[1] = green;
+        p[2] = blue;
+    }
 }
 
 }  // namespace
@@ -212,6 +276,8 @@ void paint_lens_colour(PROC_GLASSES& glasses) {
     const int last_row = std::min(h - 2, first_row + 2 * box_height);
     const int row_step = std::max(1, box_height / 16);
     const std::size_t max_area = 3 * static_cast<std::size_t>(box_width) * static_cast<std::size_t>(box_height);
+    // Read in place: the left lens is painted left of the axis, where the
+    // right side's search and growth never look.
     const PICTURE picture(glasses);
     for (const bool left_side : {true, false}) {
         const int from = left_side ? 1 : axis + 1, to = left_side ? axis - 1 : w - 2;
