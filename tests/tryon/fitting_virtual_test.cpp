@@ -155,6 +155,27 @@ TEST_F(VirtualTryOn, TheListRecordIsLeftAsItWas) {
     EXPECT_TRUE(frame->modell().bild_string()) << "the bytes stay with the record";
 }
 
+// The photograph is decoded for the first merge only: a later merge, with
+// the frame's own lens or a new one, paints what the first painted; a
+// photograph the record has taken since is the one laid on.
+TEST_F(VirtualTryOn, LaterMergesPaintAsTheFirstAndFollowANewPhotograph) {
+    const auto portrait = portrait_record(400, 300, {135, 150, 265, 150});
+    for (const bool keep_original_lens : {true, false}) {
+        fitting = FITTING_VIRTUAL::make(frame);
+        fitting->set_new_lens_color(rgba(80, 120, 160, 150));
+        merge_onto(portrait, keep_original_lens);
+        const std::string first = portrait->proc_portrait()->pix_string();
+        fitting->restore_bg();
+        merge_onto(portrait, keep_original_lens);
+        EXPECT_EQ(portrait->proc_portrait()->pix_string(), first) << keep_original_lens;
+        fitting->restore_bg();
+    }
+    fitting_test::show_no_frame(*frame, true);
+    merge_onto(portrait);
+    EXPECT_TRUE(fitting->is_photo_unusable());
+    EXPECT_EQ(fitting->cover(), nullptr);
+}
+
 TEST_F(VirtualTryOn, AnotherPortraitIsRestoredBeforeTheCoverIsDropped) {
     const auto first = portrait_record(400, 300, {135, 150, 265, 150});
     const std::string bare = first->proc_portrait()->pix_string();

@@ -12,6 +12,7 @@
 // Nothing here writes to the database: the values stay in the record's rows
 // until its extra-info row is stored.
 #include <optional>
+#include <vector>
 
 #include "imaging/image_processable.h"
 #include "tryon/analysis/proc_glasses.h"
@@ -110,7 +111,22 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
 // painted in that exact colour again. A photograph kept as JPEG does not
 // keep one exact colour, so every preparation of the picture repaints its
 // lenses as the catalogue knows them. Nothing without a lens colour.
-void paint_lens_colour(PROC_GLASSES& glasses);
+//
+// The areas found can be kept (known): a later preparation of the same
+// photograph, decoded the same way and with the same values, paints them
+// again without looking for them, which is most of the repaint's work.
+struct LENS_AREAS {
+    // What the areas were found for: the values the search reads.
+    struct FOUND_FOR {
+        PIXEL lens;
+        bool negative = false;
+        int width = 0, height = 0, axis = 0, upper_edge = 0, box_width = 0, box_height = 0, lower_threshold = 0;
+        friend bool operator==(const FOUND_FOR&, const FOUND_FOR&) = default;
+    };
+    std::optional<FOUND_FOR> found_for;
+    std::vector<int> lenses[2];
+};
+void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known = nullptr);
 
 // The symmetry axis, the edges and the box of the left lens, on the picture
 // in its working polarity (a photograph on a dark background is inverted

@@ -14,7 +14,10 @@
 // (a speck, the bright core of a reflection) belongs to the lens.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tryon/analysis/frame_measures.h"
@@ -58,32 +61,36 @@ struct BOUNDS {
     int top, bottom, left, right;
 };
 
-// The picture's pixels read once: the growth looks at each pixel several
-// times.
+// The picture's pixels, read in place from the analysis image's buffer (or
+// from a copy of its bytes where the image keeps none): the growth looks at
+// each pixel several times. Nothing may be painted into the picture while
+// it is read.
 struct PICTURE {
-    explicit PICTURE(const IMAGE_PROCESSABLE& image)
-        : rgb(image.pix_string()), width(image.width()), height(image.height()) {}
+    explicit PICTURE(const PROC_GLASSES& image)
+        : view(image.buffer_view()), width(image.width()), height(image.height()) {
+        if (view.data != nullptr) return;
+        copy = image.pix_string();
+        view = packed_pixel_view(reinterpret_cast<const std::uint8_t*>(copy.data()), width, height, 3);
+    }
     PIXEL item(int r, int c) const {
-        const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c)) * 3;
-        return PIXEL(static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
-                     static_cast<unsigned char>(rgb[at + 2]));
+        const std::uint8_t* p = view.pixel(r, c);
+        return PIXEL(p[0], p[1], p[2]);
     }
     // The red, green and blue bytes of the pixel at index i (row × width + column).
-    const unsigned char* bytes(int i) const {
-        return reinterpret_cast<const unsigned char*>(rgb.data()) + static_cast<std::size_t>(i) * 3;
-    }
+    const unsigned char* bytes(int i) const { return view.data + static_cast<std::ptrdiff_t>(i) * view.channels; }
     // The colour at index i with the grain averaged out: the mean of the
     // 3 × 3 square about it, cut to the picture.
     RGB smoothed(int i) const {
         const int r = i / width, c = i - (i / width) * width;
         if (r > 0 && r < height - 1 && c > 0 && c < width - 1) {
             // Inside the picture, as nearly every pixel the growth meets.
+            const int n = view.channels;
             RGB sum{0, 0, 0};
             for (const int row_start : {i - width - 1, i - 1, i + width - 1}) {
                 const unsigned char* p = bytes(row_start);
-                sum[0] += p[0] + p[3] + p[6];
-                sum[1] += p[1] + p[4] + p[7];
-                sum[2] += p[2] + p[5] + p[8];
+                sum[0] += p[0] + p[n] + p[2 * n];
+                sum[1] += p[1] + p[n + 1] + p[2 * n + 1];
+                sum[2] += p[2] + p[n + 2] + p[2 * n + 2];
             }
             return {(sum[0] + 4) / 9, (sum[1] + 4) / 9, (sum[2] + 4) / 9};
         }
@@ -98,11 +105,27 @@ struct PICTURE {
             }
         return {(sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n};
     }
-    const std::string rgb;
+    std::string copy;
+    PIXEL_VIEW view;
     const int width, height;
-    // The growth's marks, one byte a pixel, kept for the next growth.
+    // The growth's marks, one byte a pixel of its bounds' box, and the
+    // averaged colours it has worked out there (see colour_word), kept for
+    // the next growth.
     mutable std::vector<unsigned char> seen;
+    mutable std::vector<std::uint32_t> smoothed_in_box;
 };
+
+// An averaged colour as one number: red, green and blue in the low bytes
+// and the bit known above them, so that 0 stands for a colour not yet
+// worked out.
+constexpr std::uint32_t known = 1u << 24;
+std::uint32_t colour_word(const RGB& c) {
+    return static_cast<std::uint32_t>(c[0]) | static_cast<std::uint32_t>(c[1]) << 8 |
+           static_cast<std::uint32_t>(c[2]) << 16 | known;
+}
+RGB rgb_of(std::uint32_t word) {
+    return {static_cast<int>(word & 0xFFu), static_cast<int>(word >> 8 & 0xFFu), static_cast<int>(word >> 16 & 0xFFu)};
+}
 
 // Each channel's median of the colours.
 RGB median_of(std::vector<RGB>& colours) {
@@ -149,90 +172,154 @@ std::optional<PIXEL> rim_colour_above(const PICTURE& picture, int column, int ri
 // towards the rim's colour is followed.
 // Whatever the area encloses (a speck of grain, the core of a reflection
 // too bright to step into) belongs to it.
+//
+// The marks and the averaged colours cover the box of the bounds alone,
+// whose border (the bounds themselves) is marked as such: a step onto it
+// ends the growth. Each pixel is carried with its index in the picture and
+// in the box, and its averaged colour is worked out once.
 std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& colour, BOUNDS b,
                       std::size_t max_area, const std::optional<PIXEL>& rim) {
     const int w = image.width;
     b = BOUNDS{std::max(b.top, 0), std::min(b.bottom, image.height - 1), std::max(b.left, 0), std::min(b.right, w - 1)};
     if (row <= b.top || row >= b.bottom || column <= b.left || column >= b.right) return {};
+    // The marks: in the area (inner: with all eight neighbours in it), on
+    // the bounds, outside the area but joined to the border of its box.
+    constexpr unsigned char in_area = 1, on_bounds = 2, inner = 3, outside = 4;
+    const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
+    const std::size_t box_size = static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h);
     std::vector<unsigned char>& seen = image.seen;
-    seen.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(image.height), 0);
-    std::vector<int> area;
-    area.reserve(std::min(max_area, seen.size()) + 1);
+    seen.assign(box_size, 0);
+    std::fill_n(seen.begin(), box_w, on_bounds);
+    std::fill_n(seen.end() - box_w, box_w, on_bounds);
+    for (std::size_t k = 0; k < box_size; k += static_cast<std::size_t>(box_w)) {
+        seen[k] = on_bounds;
+        seen[k + static_cast<std::size_t>(box_w) - 1] = on_bounds;
+    }
+    std::vector<std::uint32_t>& smoothed = image.smoothed_in_box;
+    smoothed.assign(box_size, 0);
+    // The averaged colour of the pixel at index i, k in the box.
+    const auto averaged = [&](int i, int k) {
+        std::uint32_t& word = smoothed[static_cast<std::size_t>(k)];
+        if (word == 0) word = colour_word(image.smoothed(i));
+        return word;
+    };
+    std::vector<int> area, in_box;
+    area.reserve(std::min(max_area, box_size) + 1);
+    in_box.reserve(area.capacity());
     area.push_back(row * w + column);
-    seen[static_cast<std::size_t>(row * w + column)] = 1;
+    in_box.push_back((row - b.top) * box_w + column - b.left);
+    seen[static_cast<std::size_t>(in_box.front())] = in_area;
     const RGB lens = rgb_of(colour);
     const RGB edge = rim ? rgb_of(*rim) : RGB{0, 0, 0};
     const int lens_off_rim = channel_gap(lens, edge);
-    int top = row, bottom = row, left = column, right = column;
-    for (std::size_t next = 0; next < area.size(); ++next) {
-        const int i = area[next], r = i / w, c = i % w;
-        if (r <= b.top || r >= b.bottom || c <= b.left || c >= b.right || area.size() > max_area) return {};
-        top = std::min(top, r);
-        bottom = std::max(bottom, r);
-        left = std::min(left, c);
-        right = std::max(right, c);
-        const RGB here = image.smoothed(i);
+    // Whether the growth steps from a pixel to its neighbour: a matter of
+    // their two averaged colours alone (the lens's and the rim's are the
+    // growth's own).
+    const auto steps_on = [&](const RGB& here, const RGB& there) {
         const int here_off_rim = std::min(channel_gap(here, edge), lens_off_rim);
-        for (const int j : {i - w, i + w, i - 1, i + 1}) {
-            unsigned char& mark = seen[static_cast<std::size_t>(j)];
-            if (mark) continue;
-            const RGB there = image.smoothed(j);
-            if (channel_gap(there, here) > lens_step && channel_gap(there, lens) > near_lens) continue;
-            const int there_off_rim = channel_gap(there, edge);
-            if (rim && (there_off_rim < off_rim ||
-                        (2 * there_off_rim < lens_off_rim && there_off_rim + rim_approach < here_off_rim)))
-                continue;
-            mark = 1;
-            area.push_back(j);
+        if (channel_gap(there, here) > lens_step && channel_gap(there, lens) > near_lens) return false;
+        const int there_off_rim = channel_gap(there, edge);
+        return !rim || (there_off_rim >= off_rim &&
+                        (2 * there_off_rim >= lens_off_rim || there_off_rim + rim_approach >= here_off_rim));
+    };
+    // The last answer with the two colours it was given for: inside a lens
+    // the averaged colours of neighbours often come again.
+    std::uint32_t last_here = 0, last_there = 0;
+    bool last_answer = false;
+    // The four neighbours: the step in the picture and in the box.
+    const std::pair<int, int> steps[4] = {{-w, -box_w}, {w, box_w}, {-1, -1}, {1, 1}};
+    // The area's box in the bounds' box.
+    int top = in_box.front() / box_w, bottom = top, left = in_box.front() % box_w, right = left;
+    for (std::size_t next = 0; next < area.size(); ++next) {
+        if (area.size() > max_area) return {};
+        const int i = area[next], k = in_box[next];
+        const std::uint32_t here = averaged(i, k);
+        for (const auto& [step, box_step] : steps) {
+            unsigned char& mark = seen[static_cast<std::size_t>(k + box_step)];
+            if (mark == in_area) continue;
+            const std::uint32_t there = averaged(i + step, k + box_step);
+            if (here != last_here || there != last_there) {
+                last_here = here;
+                last_there = there;
+                last_answer = steps_on(rgb_of(here), rgb_of(there));
+            }
+            if (!last_answer) continue;
+            if (mark == on_bounds) return {};
+            mark = in_area;
+            area.push_back(i + step);
+            in_box.push_back(k + box_step);
+            // Every pixel but the seed joins one step away from a pixel of
+            // the area: the box grows by that step at most.
+            if (box_step == -box_w) {
+                top = std::min(top, (k + box_step) / box_w);
+            } else if (box_step == box_w) {
+                bottom = std::max(bottom, (k + box_step) / box_w);
+            } else {
+                const int c = (k + box_step) % box_w;
+                left = std::min(left, c);
+                right = std::max(right, c);
+            }
         }
     }
     // Threads the growth spun into a rim whose colour lies near the lens's
     // (a sunglass on its dark rim, in grain) are no lens: only the pixels
     // whose eight neighbours are all in the area, and their neighbours, stay.
-    constexpr unsigned char inner = 4;
-    const auto in_area = [&](int i) { return seen[static_cast<std::size_t>(i)] != 0; };
-    for (const int i : area)
-        if (in_area(i - w - 1) && in_area(i - w) && in_area(i - w + 1) && in_area(i - 1) && in_area(i + 1) &&
-            in_area(i + w - 1) && in_area(i + w) && in_area(i + w + 1))
-            seen[static_cast<std::size_t>(i)] = inner;
-    const auto near_inner = [&](int i) {
-        for (const int j : {i, i - w - 1, i - w, i - w + 1, i - 1, i + 1, i + w - 1, i + w, i + w + 1})
+    const auto is_in_area = [&](int k) {
+        const unsigned char mark = seen[static_cast<std::size_t>(k)];
+        return mark == in_area || mark == inner;
+    };
+    for (const int k : in_box)
+        if (is_in_area(k - box_w - 1) && is_in_area(k - box_w) && is_in_area(k - box_w + 1) && is_in_area(k - 1) &&
+            is_in_area(k + 1) && is_in_area(k + box_w - 1) && is_in_area(k + box_w) && is_in_area(k + box_w + 1))
+            seen[static_cast<std::size_t>(k)] = inner;
+    const auto near_inner = [&](int k) {
+        for (const int j : {k, k - box_w - 1, k - box_w, k - box_w + 1, k - 1, k + 1, k + box_w - 1, k + box_w,
+                            k + box_w + 1})
             if (seen[static_cast<std::size_t>(j)] == inner) return true;
         return false;
     };
-    std::vector<int> kept;
-    kept.reserve(area.size());
-    for (const int i : area)
-        if (near_inner(i)) kept.push_back(i);
-    for (const int i : area) seen[static_cast<std::size_t>(i)] = 0;
-    for (const int i : kept) seen[static_cast<std::size_t>(i)] = 1;
-    area.swap(kept);
+    // Dropped pixels were never inner: the marks the test reads stay as
+    // they were.
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < area.size(); ++n) {
+        const int k = in_box[n];
+        if (!near_inner(k)) {
+            seen[static_cast<std::size_t>(k)] = 0;
+            continue;
+        }
+        area[kept] = area[n];
+        in_box[kept++] = k;
+    }
+    area.resize(kept);
     // What the area encloses: within its box, the pixels that no path of
-    // pixels outside the area joins to the box's border.
-    std::vector<int> outside;
-    const auto reach = [&](int i) {
-        if (seen[static_cast<std::size_t>(i)]) return;
-        seen[static_cast<std::size_t>(i)] = 2;
-        outside.push_back(i);
+    // pixels outside the area joins to the box's border. The area's box lies
+    // inside the bounds: the ring around it, marked outside, holds the walk
+    // in the box.
+    const auto at = [&](int r, int c) -> unsigned char& {
+        return seen[static_cast<std::size_t>(r) * static_cast<std::size_t>(box_w) + static_cast<std::size_t>(c)];
+    };
+    for (int c = left - 1; c <= right + 1; ++c) at(top - 1, c) = at(bottom + 1, c) = outside;
+    for (int r = top; r <= bottom; ++r) at(r, left - 1) = at(r, right + 1) = outside;
+    std::vector<int> reached;
+    const auto reach = [&](int k) {
+        unsigned char& mark = seen[static_cast<std::size_t>(k)];
+        if (mark != 0) return;
+        mark = outside;
+        reached.push_back(k);
     };
     for (int c = left; c <= right; ++c) {
-        reach(top * w + c);
-        reach(bottom * w + c);
+        reach(top * box_w + c);
+        reach(bottom * box_w + c);
     }
     for (int r = top; r <= bottom; ++r) {
-        reach(r * w + left);
-        reach(r * w + right);
+        reach(r * box_w + left);
+        reach(r * box_w + right);
     }
-    for (std::size_t next = 0; next < outside.size(); ++next) {
-        const int i = outside[next], r = i / w, c = i % w;
-        if (r > top) reach(i - w);
-        if (r < bottom) reach(i + w);
-        if (c > left) reach(i - 1);
-        if (c < right) reach(i + 1);
-    }
+    for (std::size_t next = 0; next < reached.size(); ++next)
+        for (const auto& [step, box_step] : steps) reach(reached[next] + box_step);
     for (int r = top + 1; r < bottom; ++r)
         for (int c = left + 1; c < right; ++c)
-            if (!seen[static_cast<std::size_t>(r * w + c)]) area.push_back(r * w + c);
+            if (at(r, c) == 0) area.push_back((b.top + r) * w + b.left + c);
     return area;
 }
 
@@ -279,8 +366,23 @@ PIXEL typical_colour(const PICTURE& image, const std::vector<int>& area) {
     return pixel_of(median);
 }
 
+// The area's pixels (indices row × width + column) get the colour, straight
+// in the image's buffer where it keeps one.
 void paint(PROC_GLASSES& glasses, const std::vector<int>& area, const PIXEL& colour) {
-    for (int i : area) glasses.put(colour, i / glasses.width(), i % glasses.width());
+    if (area.empty()) return;
+    const MUTABLE_PIXEL_VIEW view = glasses.writable_buffer_view();
+    if (view.data == nullptr) {
+        for (int i : area) glasses.put(colour, i / glasses.width(), i % glasses.width());
+        return;
+    }
+    const auto red = static_cast<std::uint8_t>(colour.red()), green = static_cast<std::uint8_t>(colour.green()),
+               blue = static_cast<std::uint8_t>(colour.blue());
+    for (int i : area) {
+        std::uint8_t* p = view.data + static_cast<std::ptrdiff_t>(i) * view.channels;
+        p[0] = red;
+        p[1] = green;
+        p[2] = blue;
+    }
 }
 
 }  // namespace
@@ -337,17 +439,33 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
     return std::nullopt;
 }
 
-void paint_lens_colour(PROC_GLASSES& glasses) {
+void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
     const int axis = glasses.symmetry_axis();
     if (!glasses.is_lens_visible() || axis <= 0 || axis >= glasses.width() - 1) return;
     const PIXEL lens = glasses.lens_pixel();
     const int w = glasses.width(), h = glasses.height();
     const int box_width = glasses.scheibenbreite_in_pixel() > 0 ? glasses.scheibenbreite_in_pixel() : axis;
     const int box_height = glasses.scheibenhoehe_in_pixel() > 0 ? glasses.scheibenhoehe_in_pixel() : box_width;
+    const LENS_AREAS::FOUND_FOR found_for{lens,
+                                          !glasses.in_present_polarity(PIXEL(0, 0, 0)).has_rgb(0, 0, 0),
+                                          w,
+                                          h,
+                                          axis,
+                                          glasses.upper_edge(),
+                                          box_width,
+                                          box_height,
+                                          glasses.background_lower_threshold()};
+    if (known != nullptr && known->found_for == found_for) {
+        for (const std::vector<int>& area : known->lenses) paint(glasses, area, lens);
+        return;
+    }
     const int first_row = std::max(glasses.upper_edge(), 1);
     const int last_row = std::min(h - 2, first_row + 2 * box_height);
     const int row_step = std::max(1, box_height / 16);
     const std::size_t max_area = 3 * static_cast<std::size_t>(box_width) * static_cast<std::size_t>(box_height);
+    // Both lenses are found before either is painted: the picture is read
+    // in place.
+    std::vector<int> lenses[2];
     const PICTURE picture(glasses);
     for (const bool left_side : {true, false}) {
         const int from = left_side ? 1 : axis + 1, to = left_side ? axis - 1 : w - 2;
@@ -370,11 +488,14 @@ void paint_lens_colour(PROC_GLASSES& glasses) {
             }
         }
         if (best < 3) continue;
-        const std::vector<int> area =
+        lenses[left_side ? 0 : 1] =
             grow(picture, seed_row, seed_column, lens, BOUNDS{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1},
                  max_area, rim_colour_above(picture, seed_column, glasses.background_lower_threshold()));
-        paint(glasses, area, lens);
     }
+    for (const std::vector<int>& area : lenses) paint(glasses, area, lens);
+    if (known == nullptr) return;
+    known->found_for = found_for;
+    for (std::size_t side = 0; side < 2; ++side) known->lenses[side] = std::move(lenses[side]);
 }
 
 }  // namespace frame_analysis

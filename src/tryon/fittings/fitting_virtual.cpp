@@ -106,19 +106,33 @@ bool FITTING_VIRTUAL::has_usable_photo() {
     return photo_ == PHOTO::usable;
 }
 
-std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& work) const {
+std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& work) {
+    // The photograph decoded for an earlier merge serves while the record
+    // keeps the bytes it was decoded from: the copy works on its pixels.
+    const bool decoded_before = decoded_photo_ && decoded_from_ && decoded_from_ == frame_->modell().bild_string();
+    if (decoded_before) {
+        work.modell().set_bild(decoded_photo_->working_copy());
+    } else if (const EXT_GLASSES::IMAGE& prototype = frame_->bild_prototype()) {
+        // Decoded off the display: nobody looks at the working copy's pictures.
+        work.set_bild_prototype(prototype->working_copy());
+    }
     const std::shared_ptr<PROC_GLASSES> glasses = work.proc_glasses();
     // The photograph bytes the copy read go back to the list record for next time.
     frame_->set_bild_string_like(work);
     // Damaged photograph bytes decode to a white placeholder.
     if (!work.is_image_ok()) return nullptr;
+    if (!decoded_before) {
+        decoded_photo_ = glasses->image()->working_copy();
+        decoded_from_ = work.modell().bild_string();
+        lens_areas_ = {};
+    }
     // The stored thresholds of a photograph on a dark background are those
     // of its negative: the background is cleaned, the lens filled and the
     // picture reduced on the negative; it is turned back before painting.
     glasses->bring_into_polarity();
     // A photograph kept as JPEG does not keep one exact lens colour: its
     // tinted lenses are painted in the stored lens colour again.
-    frame_analysis::paint_lens_colour(*glasses);
+    frame_analysis::paint_lens_colour(*glasses, &lens_areas_);
     return glasses;
 }
 

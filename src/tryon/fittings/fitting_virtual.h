@@ -29,6 +29,7 @@
 
 #include "colour/color.h"
 #include "imaging/pixel.h"
+#include "tryon/analysis/frame_measures.h"
 #include "tryon/analysis/proc_glasses.h"
 #include "tryon/analysis/proc_portrait.h"
 #include "tryon/fittings/fitting.h"
@@ -159,8 +160,9 @@ private:
     // values are measured on the first call.
     bool has_usable_photo();
     // The working copy's frame analysis in the polarity it is worked on;
-    // null when its photograph cannot be decoded.
-    std::shared_ptr<PROC_GLASSES> working_analysis(EXT_GLASSES& work) const;
+    // null when its photograph cannot be decoded. The photograph is decoded
+    // for the first merge only (decoded_photo_).
+    std::shared_ptr<PROC_GLASSES> working_analysis(EXT_GLASSES& work);
     // The frame-to-portrait factor (scale) and the reference point: the
     // stored symmetry axis, a fifth of the eye distance below the stored
     // upper edge, so that move_to with the eyes' centre puts the bridge
@@ -204,4 +206,12 @@ private:
     std::optional<PIXEL> tint_in_place_;
     std::shared_ptr<IMAGE_PROCESSABLE> reflection_;
     std::int64_t reflection_shift_ = 0;
+    // The frame's photograph as the first merge decoded it (kept off the
+    // display, never changed), and the bytes it was decoded from: a later
+    // merge works on a copy of its pixels while the record keeps those
+    // bytes, instead of decoding them again.
+    std::shared_ptr<const IMAGE_PROCESSABLE> decoded_photo_;
+    B_MODELL::BYTES decoded_from_;
+    // The lens areas the repaint found on that photograph.
+    frame_analysis::LENS_AREAS lens_areas_;
 };
