@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,35 @@ bool is_too_small(const IMAGE_PROCESSABLE& photo) {
     return photo.width() < smallest_side || photo.height() < smallest_side;
 }
 
+// What walks along each row, in from the picture's left and right sides,
+// meet first of what stands out from the backdrop's grey by more than the
+// margin: how many walks meet something darker, how many something
+// lighter, and with each the darkest (lightest) of the first three pixels
+// met, the rim's grey where the walk crossed its blended outer edge.
+struct FIRST_MET {
+    int darker = 0, lighter = 0;
+    std::vector<int> darker_rim, lighter_rim;
+};
+
+FIRST_MET first_met(const std::vector<unsigned char>& grey, int w, int h, int median, int margin) {
+    FIRST_MET met;
+    for (int r = 0; r < h; ++r) {
+        const unsigned char* row = grey.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+        for (const int step : {1, -1}) {
+            int c = step > 0 ? 0 : w - 1;
+            while (c >= 0 && c < w && std::abs(row[c] - median) <= margin) c += step;
+            if (c < 0 || c >= w) continue;
+            const bool dark = row[c] < median;
+            int extreme = row[c];
+            for (int k = 1; k < 3 && c + k * step >= 0 && c + k * step < w; ++k)
+                extreme = dark ? std::min<int>(extreme, row[c + k * step]) : std::max<int>(extreme, row[c + k * step]);
+            ++(dark ? met.darker : met.lighter);
+            (dark ? met.darker_rim : met.lighter_rim).push_back(extreme);
+        }
+    }
+    return met;
+}
+
 }  // namespace
 
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo) {
@@ -73,11 +103,13 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     // The pixels read at once: a catalogue photograph has half a million.
     const std::string rgb = photo.pix_string();
     if (rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) return std::nullopt;
+    std::vector<unsigned char> grey(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const auto* pixel = reinterpret_cast<const unsigned char*>(rgb.data());
-    for (int r = 0; r < h; ++r) {
+    for (int r = 0, i = 0; r < h; ++r) {
         const bool border_row = r < border_width || r >= h - border_width;
-        for (int c = 0; c < w; ++c, pixel += 3) {
+        for (int c = 0; c < w; ++c, ++i, pixel += 3) {
             const int g = (pixel[0] + pixel[1] + pixel[2]) / 3;
+            grey[static_cast<std::size_t>(i)] = static_cast<unsigned char>(g);
             ++all[g];
             if (border_row || c < border_width || c >= w - border_width) {
                 ++border[g];
@@ -91,7 +123,7 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     // (temples cut off, a rim at the top) leaves it as it is.
     greys.spread = percentile(border, border_total, 0.75) - percentile(border, border_total, 0.25);
     const int margin = std::max(stand_out, greys.spread + spread_margin);
-    // What stands out darker and lighter: the frame is what stands out most.
+    // What stands out darker and lighter.
     const int median = percentile(border, border_total, 0.5);
     std::int64_t darker = 0, lighter = 0;
     for (int g = 0; g < 256; ++g) {
@@ -99,24 +131,38 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
         if (g > median + margin) lighter += all[g];
     }
     if (std::max(darker, lighter) * 1000 < total) return std::nullopt;
-    greys.dark_background = lighter > darker;
+    const FIRST_MET first = first_met(grey, w, h, median, margin);
+    // The frame is what a walk in from the picture's sides meets first: it
+    // encloses its lenses, which may stand out more (tinted lenses in a thin
+    // metal rim), and on the backdrop's other side (a light rim about dark
+    // lenses). Without such walks, the frame is what stands out most.
+    greys.dark_background = first.darker + first.lighter > 0 ? first.lighter > first.darker : lighter > darker;
+    std::vector<int> rim = greys.dark_background ? first.lighter_rim : first.darker_rim;
     if (greys.dark_background) {
         std::reverse(border.begin(), border.end());
         std::reverse(all.begin(), all.end());
+        for (int& g : rim) g = 255 - g;
     }
     greys.median = percentile(border, border_total, 0.5);
     greys.upper = percentile(border, border_total, 1.0);
     // The pixels that stand out: the frame, its anti-aliased edges and
-    // perhaps tinted lenses; the frame is the darkest.
+    // perhaps tinted lenses. The frame's level is the darkest of them, or
+    // the rim's as the walks met it where tinted lenses lighter than their
+    // rim are nearly all that stands out.
     std::int64_t darker_total = 0;
     const HISTOGRAM standing_out = slice(all, 0, greys.median - margin, darker_total);
-    const int frame_level = percentile(standing_out, darker_total, 0.05);
+    int frame_level = percentile(standing_out, darker_total, 0.05);
+    if (!rim.empty()) {
+        const auto middle = rim.begin() + static_cast<std::ptrdiff_t>(rim.size() / 2);
+        std::nth_element(rim.begin(), middle, rim.end());
+        frame_level = std::min(frame_level, *middle);
+    }
     int lower = frame_level + (threshold_tenths * (greys.median - frame_level) + 5) / 10;
     // Many pixels between the frame and the background are a tinted lens:
     // the threshold stays below its darkest part.
     std::int64_t band_total = 0;
     const HISTOGRAM band = slice(all, frame_level + 2 * (greys.median - frame_level) / 5,
-                                 greys.median - background_margin, band_total);
+                                 highest_threshold(greys), band_total);
     if (band_total * 100 > tint_share_percent * total)
         lower = std::min(lower, percentile(band, band_total, 0.02) - tint_margin);
     greys.lower = std::clamp(std::min(lower, highest_threshold(greys)), 1, 255);
@@ -302,8 +348,11 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     MEASURES m;
     m.lower_threshold = glasses.background_lower_threshold();
     // A lens colour at or above the threshold would count as background
-    // when the frame is reduced for the face: the threshold lies above it.
-    if (lens_colour) m.lower_threshold = std::clamp(glasses.lens_pixel().gray() + 1, m.lower_threshold, 255);
+    // when the frame is reduced for the face: the threshold lies above it,
+    // unless the lens lies on the backdrop's other side, where its colour
+    // alone tells it.
+    if (lens_colour && glasses.lens_pixel().gray() < greys.median)
+        m.lower_threshold = std::clamp(glasses.lens_pixel().gray() + 1, m.lower_threshold, 255);
     m.symmetry_axis = glasses.symmetry_axis();
     m.upper_edge = glasses.upper_edge();
     m.box_width = glasses.scheibenbreite_in_pixel();

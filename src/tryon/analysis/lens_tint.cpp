@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,12 @@ struct PICTURE {
         copy = image.pix_string();
         view = packed_pixel_view(reinterpret_cast<const std::uint8_t*>(copy.data()), width, height, 3);
     }
+    // A picture of the given packed red, green and blue bytes.
+    PICTURE(std::string pixels, int w, int h)
+        : copy(std::move(pixels)),
+          view(packed_pixel_view(reinterpret_cast<const std::uint8_t*>(copy.data()), w, h, 3)),
+          width(w),
+          height(h) {}
     PIXEL item(int r, int c) const {
         const std::uint8_t* p = view.pixel(r, c);
         return PIXEL(p[0], p[1], p[2]);
@@ -127,6 +134,39 @@ RGB rgb_of(std::uint32_t word) {
     return {static_cast<int>(word & 0xFFu), static_cast<int>(word >> 8 & 0xFFu), static_cast<int>(word >> 16 & 0xFFu)};
 }
 
+// A rim that differs from its lens's grey by more than this walls the lens
+// in, halfway between the two greys, but beyond the lens's grain and no
+// farther from the lens than this (a polished rim is lighter at its top,
+// above the lens, than at its sides and bottom).
+constexpr int wall_off_lens = 10;
+constexpr int lens_grain = 6;
+
+// The picture's pixels with those beyond the given grey (darker than it,
+// or lighter when beyond_lighter) painted as the far end of the scale
+// within the box: those with at least four such neighbours (a rim, a pad's
+// arm; a speck of grain in a lens has not).
+std::string with_walls(const PICTURE& picture, int grey, bool beyond_lighter, BOUNDS box) {
+    const int w = picture.width, h = picture.height;
+    std::string walled(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, '\0');
+    for (int i = 0; i < w * h; ++i) std::copy_n(picture.bytes(i), 3, walled.begin() + static_cast<std::ptrdiff_t>(i) * 3);
+    const auto beyond = [&](int r, int c) {
+        const int g = picture.item(r, c).gray();
+        return beyond_lighter ? g > grey : g < grey;
+    };
+    const char far_end = static_cast<char>(beyond_lighter ? 255 : 0);
+    for (int r = std::max(box.top, 1); r <= std::min(box.bottom, h - 2); ++r)
+        for (int c = std::max(box.left, 1); c <= std::min(box.right, w - 2); ++c) {
+            if (!beyond(r, c)) continue;
+            int around = 0;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) around += (dr != 0 || dc != 0) && beyond(r + dr, c + dc);
+            if (around < 4) continue;
+            const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c)) * 3;
+            walled[at] = walled[at + 1] = walled[at + 2] = far_end;
+        }
+    return walled;
+}
+
 // Each channel's median of the colours.
 RGB median_of(std::vector<RGB>& colours) {
     RGB median{0, 0, 0};
@@ -140,23 +180,34 @@ RGB median_of(std::vector<RGB>& colours) {
     return median;
 }
 
-// The rim's colour above a lens, with the grain averaged out: each
-// channel's median, over the columns about the given one, of a pixel inside
-// the upper rim, whose pixels are darker than the given grey: the second
-// below the topmost such pixel where the rim runs on at least five pixels,
-// else the first (the topmost is blended with the background; further down
-// a dark lens may follow the rim).
-std::optional<PIXEL> rim_colour_above(const PICTURE& picture, int column, int rim_below) {
+// The rim's colour above a lens of the given colour, with the grain
+// averaged out along the rows: each channel's median, over the columns
+// about the given one, of the colour inside the upper rim, whose pixels are
+// darker than the given grey: of the first and the second pixel below the
+// topmost such pixel (which is blended with the backdrop), the one farther
+// from the lens's colour (the other may be blended with the lens).
+std::optional<PIXEL> rim_colour_above(const PICTURE& picture, int column, int rim_below, const PIXEL& lens) {
     std::vector<RGB> rim;
-    const int h = picture.height;
-    const auto in_rim = [&](int r, int c) { return picture.item(r, c).gray() < rim_below; };
-    for (int c = std::max(column - 2, 0); c <= std::min(column + 2, picture.width - 1); ++c) {
+    const int h = picture.height, w = picture.width;
+    const RGB lens_colour = rgb_of(lens);
+    // The mean of the pixel and its neighbours on the row.
+    const auto along_row = [&](int r, int c) {
+        RGB sum{0, 0, 0};
+        for (int k = std::max(c - 1, 0); k <= std::min(c + 1, w - 1); ++k) {
+            const unsigned char* p = picture.bytes(r * w + k);
+            for (std::size_t i = 0; i < 3; ++i) sum[i] += p[i];
+        }
+        const int n = std::min(c + 1, w - 1) - std::max(c - 1, 0) + 1;
+        return RGB{(sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n};
+    };
+    for (int c = std::max(column - 2, 0); c <= std::min(column + 2, w - 1); ++c) {
         int r = 0;
-        while (r < h - 1 && !in_rim(r, c)) ++r;
+        while (r < h - 1 && picture.item(r, c).gray() >= rim_below) ++r;
         if (r == h - 1) continue;
-        int run = 1;
-        while (run < 5 && r + run < h && in_rim(r + run, c)) ++run;
-        rim.push_back(run >= 5 ? picture.smoothed((r + 2) * picture.width + c) : rgb_of(picture.item(r + 1, c)));
+        RGB best = along_row(std::min(r + 1, h - 1), c);
+        const RGB second = along_row(std::min(r + 2, h - 1), c);
+        if (channel_gap(second, lens_colour) > channel_gap(best, lens_colour)) best = second;
+        rim.push_back(best);
     }
     if (rim.empty()) return std::nullopt;
     return pixel_of(median_of(rim));
@@ -323,6 +374,24 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
     return area;
 }
 
+// The lens area grown from the seed as grow does it. Where that runs out of
+// the lens, a small step may have led past the rim: its blend with the
+// backdrop passing near the lens's colour (a lens nearly as light as the
+// backdrop, a colour the JPEG blurred across the rim), or a bridge of the
+// rim's metal leading off. Then the lens is grown again with everything
+// beyond its grey towards the rim's (the rim, the bridge, what lies behind
+// them) as a wall.
+std::vector<int> grow_lens(const PICTURE& picture, int row, int column, const PIXEL& lens, BOUNDS b,
+                           std::size_t max_area, const std::optional<PIXEL>& rim) {
+    std::vector<int> area = grow(picture, row, column, lens, b, max_area, rim);
+    const int apart = rim ? std::abs(rim->gray() - lens.gray()) : 0;
+    if (!area.empty() || apart <= wall_off_lens) return area;
+    const bool rim_lighter = rim->gray() > lens.gray();
+    const int wall = lens.gray() + (rim_lighter ? 1 : -1) * std::clamp(apart / 2, lens_grain, wall_off_lens);
+    const PICTURE walled(with_walls(picture, wall, rim_lighter, b), picture.width, picture.height);
+    return grow(walled, row, column, lens, b, max_area, rim);
+}
+
 // The typical colour of the square of the given radius about (row, column)
 // when the square is even: with the grain averaged out, nine in ten of its
 // pixels lie within even_patch of each channel's median (a speck, the edge
@@ -399,31 +468,36 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
     // background's own spread, where its soft shadow and its gradient would
     // count as frame: so light a tint is taken as a clear lens.
     const int darkest_clear = highest_threshold(greys);
+    // A lens on the backdrop's other side (a dark lens in a rim lighter
+    // than the backdrop) is tinted when it lies as far from the backdrop.
+    const int lightest_clear = 2 * greys.median - darkest_clear;
+    const auto tinted = [&](const PIXEL& p) { return p.gray() < darkest_clear || p.gray() > lightest_clear; };
     const std::size_t box = static_cast<std::size_t>(axis - left) * static_cast<std::size_t>(bottom - top);
     const PICTURE picture(glasses);
-    // The rim above the lens, found whether or not the threshold keeps it
-    // (a metal rim lighter than a sunglass lens may lie above it).
-    const std::optional<PIXEL> rim = rim_colour_above(picture, column, darkest_clear);
-    // A threshold that takes that rim for background (one set below the
-    // level of the lenses) would measure the lenses without their rim: they
-    // are taken at a threshold that keeps it.
-    if (rim && rim->gray() >= glasses.background_lower_threshold()) return std::nullopt;
     // The lens's middle first; a reflection across it leaves the rows above
     // and below it even.
     const int middle = (top + bottom) / 2, away = (bottom - top) / 5;
     for (const int row : {middle, middle - away, middle + away}) {
         const std::optional<PIXEL> seed = even_colour(picture, row, column, radius);
+        if (!seed || !tinted(*seed)) continue;
+        // The rim above the lens, found whether or not the threshold keeps it
+        // (a metal rim lighter than a sunglass lens may lie above it).
+        const std::optional<PIXEL> rim = rim_colour_above(picture, column, darkest_clear, *seed);
+        // A threshold that takes that rim for background (one set below the
+        // level of the lenses) would measure the lenses without their rim:
+        // they are taken at a threshold that keeps it.
+        if (rim && rim->gray() >= glasses.background_lower_threshold()) return std::nullopt;
         // A lens of the rim's own colour cannot be told from the rim (nor
         // from what the threshold left of it: the lens's own edge).
-        if (!seed || seed->gray() >= darkest_clear || (rim && channel_gap(*seed, *rim) < off_rim)) continue;
+        if (rim && channel_gap(*seed, *rim) < off_rim) continue;
         // The right lens shows the same tint.
         const std::optional<PIXEL> other = even_colour(picture, row, mirrored, radius);
         if (!other || channel_gap(*other, *seed) > same_tint) continue;
         const std::vector<int> left_lens =
-            grow(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis}, box, rim);
+            grow_lens(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis}, box, rim);
         if (left_lens.size() < box / 4) continue;
         const PIXEL typical = typical_colour(picture, left_lens);
-        if (typical.gray() + 1 > darkest_clear) return std::nullopt;
+        if (!tinted(typical)) return std::nullopt;
         // The measures are taken on the left lens alone, so only it is
         // painted here; the try-on repaints both (paint_lens_colour). The
         // colour as the photograph shows it; black and white would read as
@@ -488,9 +562,9 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
             }
         }
         if (best < 3) continue;
-        lenses[left_side ? 0 : 1] =
-            grow(picture, seed_row, seed_column, lens, BOUNDS{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1},
-                 max_area, rim_colour_above(picture, seed_column, glasses.background_lower_threshold()));
+        lenses[left_side ? 0 : 1] = grow_lens(
+            picture, seed_row, seed_column, lens, BOUNDS{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1},
+            max_area, rim_colour_above(picture, seed_column, glasses.background_lower_threshold(), lens));
     }
     for (const std::vector<int>& area : lenses) paint(glasses, area, lens);
     if (known == nullptr) return;

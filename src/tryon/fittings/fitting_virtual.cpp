@@ -148,7 +148,20 @@ void FITTING_VIRTUAL::place_reference_point(PROC_GLASSES& glasses, const PROC_PO
 
 void FITTING_VIRTUAL::keep_own_lens(PROC_GLASSES& glasses) {
     reset_lens_pixel();
-    glasses.threshold_background(1.0);
+    // A lens on the backdrop's other side (a dark lens in a rim lighter
+    // than the backdrop) is lighter than the threshold on the negative:
+    // it raises the threshold as a chosen colour does.
+    if (glasses.is_lens_visible() && glasses.background_lower_threshold() < lens_background_grey(glasses.lens_pixel())) {
+        keep_lens_below_threshold(glasses, glasses.lens_pixel());
+    } else {
+        glasses.threshold_background(1.0);
+    }
+}
+
+void FITTING_VIRTUAL::keep_lens_below_threshold(PROC_GLASSES& glasses, const PIXEL& lens) {
+    const int a = lens_background_grey(lens);
+    glasses.uniform_background_with_lens(a, a, a, lens);
+    glasses.set_background_lower_threshold(a);
 }
 
 void FITTING_VIRTUAL::fill_lenses_with_new_colour(PROC_GLASSES& glasses) {
@@ -160,12 +173,8 @@ void FITTING_VIRTUAL::fill_lenses_with_new_colour(PROC_GLASSES& glasses) {
     set_error(glasses.has_error_occurred());
     active_lens_pix_ = COLOR(new_lens_pix_);
     if (!has_error_occurred_) merged_lens_pix_ = new_lens_pix_;
-    // The lens pixels must lie below the threshold to be kept as lens by
-    // the reduction: a lens lighter than the threshold raises it.
-    const int a = lens_background_grey(painted);
-    if (threshold_before < a) {
-        glasses.uniform_background_with_lens(a, a, a, painted);
-        glasses.set_background_lower_threshold(a);
+    if (threshold_before < lens_background_grey(painted)) {
+        keep_lens_below_threshold(glasses, painted);
     } else {
         glasses.threshold_background(1.0);
     }

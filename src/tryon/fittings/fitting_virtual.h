@@ -172,6 +172,11 @@ private:
     void keep_own_lens(PROC_GLASSES& glasses);
     // Both lenses filled with the chosen colour, which alone is lens after.
     void fill_lenses_with_new_colour(PROC_GLASSES& glasses);
+    // The lens pixels must lie below the threshold to be kept as lens by
+    // the reduction: for a lens lighter than the threshold, the background
+    // takes the lens grey + 2 (lens_background_grey) and the threshold rises
+    // to it.
+    static void keep_lens_below_threshold(PROC_GLASSES& glasses, const PIXEL& lens);
     // Scaled to the portrait's real size, with the alpha plane.
     void bring_to_portrait_size(PROC_GLASSES& glasses);
     // Turned with an eye line tilted more than min_rotation.
