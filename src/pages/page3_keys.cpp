@@ -205,5 +205,16 @@ void PAGE3::on_change_bgthresh(FX::FXuint id) {
         }
         frame->set_overwrite(overwrite);
     }
-    put_on_glasses(selected, 0, true, false);
+    // The frame is cut anew at the threshold. One cut at a threshold past
+    // its rim paints nothing and stays the selection, so that the next key
+    // brings it back; only a photograph that shows no frame takes it off
+    // the face, and then the icon and the frame panel say so too.
+    if (!put_on_glasses(selected, 0, true, false)) {
+        highlight_selection();
+        if (is_single_view()) show_large();
+    } else if (id != id_bg_store && is_single_view()) {
+        // The lens controls as the lenses on the face now ask: the frame's
+        // own, or none to tint while the frame paints nothing.
+        show_selection_glass_pixels();
+    }
 }
