@@ -547,6 +547,8 @@ std::vector<std::pair<const char*, SHOP_FRAME>> metal_frames_with_pads() {
          cut(on(thin_metal(SHAPE::teardrop, gunmetal), gradient_start, gradient_end), 30)},
         {"round gunmetal, 3 px, on mid-grey, green tint",
          tinted(on(thin_metal(SHAPE::round, gunmetal), mid_grey), PIXEL(60, 110, 70), 0.45)},
+        {"oval silver, 3 px, on mid-grey, sunglasses",
+         tinted(on(thin_metal(SHAPE::oval, silver), mid_grey), PIXEL(0, 0, 0), 0.85)},
         {"round silver, 4 px, on mid-grey, temples cut", cut(on(thin_metal(SHAPE::round, silver, 4.0), mid_grey), 20)},
         {"oval gunmetal, 2 px, on white, light grey tint",
          tinted(thin_metal(SHAPE::oval, gunmetal, 2.0), PIXEL(60, 60, 60), 0.3)},
