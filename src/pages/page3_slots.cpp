@@ -219,8 +219,7 @@ void PAGE3::on_select(int index) {
             } else {
                 if (put_on_glasses(f, 0, true, false)) {
                     set_transmission_time(data().seconds_passed());
-                    if (f->is_lens_visible() && glass_absorption_sl_)
-                        glass_absorption_sl_->setValue(f->original_lens_alpha());
+                    show_own_lens_controls();
                 } else {
                     icon_list_->deselectItem(index);
                 }
