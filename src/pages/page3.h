@@ -180,8 +180,9 @@ public:
     static bool is_within_correction_bound(int offset, int side);
 
     // ---- prompts
-    // The hints after every change of the selection.
-    void audio_help_programm();
+    // The hints after every change of the selection; the hint on shifting
+    // the frame only when a frame went on.
+    void audio_help_programm(bool frame_went_on);
 
     // ---- frame panel (picture, colour variants, frame data)
     void make_large_glasses(FX::FXComposite* parent);
