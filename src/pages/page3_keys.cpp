@@ -206,4 +206,6 @@ void PAGE3::on_change_bgthresh(FX::FXuint id) {
         frame->set_overwrite(overwrite);
     }
     put_on_glasses(selected, 0, true, false);
+    // On again with its own lenses: the lens controls of a fresh put-on.
+    show_own_lens_controls();
 }
