@@ -653,6 +653,42 @@ TEST_F(ClosingDeal, TheGoodbyeFollowsTheAudioHelpAndAWaitLeavesNothingBehind) {
         << "it waits for the running prompt";
 }
 
+// However often the user goes to the audio-help tab and back, the goodbye
+// keeps one chain of tries, at most one a second, until the running prompt
+// has ended. The page's timers, its tries and the null sound output run on
+// the steady clock here; the request log notes when each try was made.
+TEST_F(ClosingDeal, AfterTheAudioHelpTabTheGoodbyeIsTriedAtMostOnceASecond) {
+    using namespace std::chrono_literals;
+    const auto steady = std::make_shared<STEADY_CLOCK>();
+    CLOCK::use(steady);
+    struct TRY {
+        CLOCK_READING at;
+        std::string line;
+    };
+    const auto tries = std::make_shared<std::vector<TRY>>();
+    const WAVE_OUTPUT::REQUEST_LOG to_file = wave_output::append_to_file(SHELL_INSTALLATION::audio_log());
+    wave_output::use_output(std::make_shared<WAVE_OUTPUT>(
+        std::make_shared<NULL_SOUND_DEVICE>(steady), [tries, steady, to_file](const std::string& line) {
+            to_file(line);
+            if (line.find("04_msg_bye.wav") != std::string::npos) tries->push_back(TRY{steady->now(), line});
+        }));
+    SHELL_INSTALLATION::root().write("inst/German/audios/04_test_running.wav",
+                                     wave_fixture::as_string(wave_fixture::wave_of_seconds(3.5)));
+
+    enter_with_frame();
+    for (int visit = 0; visit < 3; ++visit) {
+        click_tab(-1);
+        ASSERT_EQ(window->act_page(), 4);
+    }
+    page->audio().play_wave(GUI_DICTIONARY::fn_audio("04_test_running.wav"));  // the goodbye waits for it
+    const auto said_goodbye = [tries] { return !tries->empty() && tries->back().line.ends_with("\t1"); };
+    ASSERT_TRUE(gui_driver::run_until(said_goodbye, 15s)) << tries->size() << " tries";
+    ASSERT_GE(tries->size(), 3u) << "tried while the prompt ran";
+    for (std::size_t i = 1; i < tries->size(); ++i)
+        EXPECT_GE(CLOCK::seconds_between((*tries)[i - 1].at, (*tries)[i].at), 1.0) << "try " << i + 1;
+    EXPECT_FALSE(page->has_timer_pending()) << "said, nothing more to try";
+}
+
 TEST_F(ClosingDeal, YesKeepsTheCustomerNoStartsTheNextOne) {
     auto frame = enter_with_frame();
     fill_order();
