@@ -532,14 +532,16 @@ TEST_F(ClosingDeal, AStepRefusedWithoutTheServersWordsSaysWhy) {
 
 TEST_F(ClosingDeal, RefusedBookingRollsEverythingBack) {
     fail_then_retry("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'keine Buchungen heute'",
-                    "Buchung schreiben: 1644 (keine Buchungen heute)");
+                    "Buchung schreiben: Die Datenbank hat die Anweisung abgelehnt.\n"
+                    "Meldung der Datenbanksoftware: 1644 (keine Buchungen heute)");
 }
 
 // The session's link goes in the middle of the transaction: nothing of it
 // is resent on a new link, where it would run on its own.
 TEST_F(ClosingDeal, LinkLostInTheMiddleIsNotHealedOutsideTheTransaction) {
     fail_then_retry("KILL CONNECTION CONNECTION_ID()",
-                    "Buchung schreiben: Die Verbindung zur Datenbank ist unterbrochen.\n1927 (");
+                    "Buchung schreiben: Die Verbindung zur Datenbank ist unterbrochen.\n"
+                    "Meldung der Datenbanksoftware: 1927 (");
 }
 
 // The goodbye follows the running prompt without holding up the page: what
