@@ -171,8 +171,7 @@ void PAGE::let_instruction_end(std::uint64_t sounds_before) {
     CLOCK& clock = CLOCK::current();
     const CLOCK_READING start = clock.now();
     while (AUDIO_HELPER::is_sound_playing() && CLOCK::seconds_between(start, clock.now()) < audio_wait_secs) {
-        // No window is the modal one: all input is refused.
-        getApp()->runModalWhileEvents(nullptr);
+        MAIN_WINDOW::refuse_input_given_meanwhile();
         clock.sleep_for(CLOCK::slice);
     }
 }
