@@ -305,6 +305,10 @@ void MAIN_WINDOW::restart(int p) {
 }
 
 void MAIN_WINDOW::end_visit() {
+    // What the pages have still to say belongs to the visit that ends: none
+    // of it plays while the events of the wait are handled or a box tells.
+    for (PAGE* shown : pages_)
+        if (shown) shown->stop_waiting_prompts();
     FX::FXCursor* cursor = getDefaultCursor();
     setDefaultCursor(app().getWaitCursor());
     // The wait cursor is seen before the connection may block.

@@ -127,17 +127,18 @@ public:
     // is entered instead. Asked for while a restart runs, the change is made
     // when the restart has ended. Contract "page_def".
     void goto_page(int p);
-    // New customer: an open visit is ended (end_visit), every page remade, page p
-    // started with 0 as the page before, tab states renewed (all disabled
-    // for page 0). Contracts "page_def" and "waiting_for_customer".
+    // New customer: an open visit is ended (end_visit), every page remade,
+    // page p started with 0 as the page before, tab states renewed (all
+    // disabled for page 0). Contracts "page_def" and "waiting_for_customer".
     void restart(int p);
     // Enables the tabs whose pages may be entered and colours the next
     // step's tab; nothing before the pages are built.
     void switch_lock_tabs();
     // Disables every tab.
     void lock_all_tabs();
-    // Ends the open visit under the wait cursor: its row and the
-    // pre-selection's try-on hits are stored (PAGE_DATA::remake). The
+    // Ends the open visit under the wait cursor: the pages' waiting prompts
+    // are given up, its row and the pre-selection's try-on hits are stored
+    // (PAGE_DATA::remake). The
     // connection may wait for a lost server meanwhile, handling nothing; the
     // input given during the wait is refused afterwards, and when a
     // statement failed an error box says once that the visit could not be

@@ -153,7 +153,8 @@ public:
     // that nothing the page has still to say plays on another page or for
     // the next customer, and no wait leaves its start behind. `finish` does
     // it unless the page is left for the audio-help tab (which replays a
-    // prompt and comes back at once), `remake` always.
+    // prompt and comes back at once), `remake` and the end of a visit
+    // (MAIN_WINDOW::end_visit) always.
     void stop_waiting_prompts();
     // Whether a timer the page asked for is still to run out.
     bool has_timer_pending() const;

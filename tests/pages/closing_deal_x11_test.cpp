@@ -611,6 +611,28 @@ TEST_F(ClosingDeal, TheGoodbyeNeverPlaysOnAnotherPageNorForTheNextCustomer) {
     }
 }
 
+// A visit that ends with the server gone (here by the next customer, as
+// after the booking's question): the goodbye still due is given up before
+// the program waits for the server, so it plays neither while the events of
+// the wait are handled nor under the box that tells the failure.
+TEST_F(ClosingDeal, AVisitEndingWithTheServerGoneGivesUpTheGoodbyeFirst) {
+    open(linked_server());
+    give_portrait();
+    choose(catalogue_frame());
+    click_tab(4);
+    data().start_session();
+    ASSERT_TRUE(page->has_timer_pending()) << "the goodbye is due";
+    stop_linked_server(*window->db());
+    std::optional<bool> pending_during_wait;
+    window->db()->set_waiter([&](int) {
+        if (!pending_during_wait) pending_during_wait = page->has_timer_pending();
+    });
+    window->restart(1);
+    ASSERT_TRUE(pending_during_wait.has_value()) << "the program waited for the server";
+    EXPECT_FALSE(*pending_during_wait);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
 // The audio-help tab replays a prompt and comes straight back: a goodbye
 // that was due, waiting or not yet tried, follows the replay (the entry
 // from the tab asks for none of its own). A wait leaves nothing behind:
