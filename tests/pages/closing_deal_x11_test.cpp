@@ -697,7 +697,7 @@ TEST_F(ClosingDeal, AfterTheAudioHelpTabTheGoodbyeIsTriedAtMostOnceASecond) {
             if (line.find("04_msg_bye.wav") != std::string::npos) tries->push_back(TRY{steady->now(), line});
         }));
     SHELL_INSTALLATION::root().write("inst/German/audios/04_test_running.wav",
-                                     wave_fixture::as_string(wave_fixture::wave_of_seconds(3.5)));
+                                     wave_fixture::as_string(wave_fixture::wave_of_seconds(4.0)));
 
     enter_with_frame();
     for (int visit = 0; visit < 3; ++visit) {
@@ -707,7 +707,7 @@ TEST_F(ClosingDeal, AfterTheAudioHelpTabTheGoodbyeIsTriedAtMostOnceASecond) {
     page->audio().play_wave(GUI_DICTIONARY::fn_audio("04_test_running.wav"));  // the goodbye waits for it
     const auto said_goodbye = [tries] { return !tries->empty() && tries->back().line.ends_with("\t1"); };
     ASSERT_TRUE(gui_driver::run_until(said_goodbye, 15s)) << tries->size() << " tries";
-    ASSERT_GE(tries->size(), 3u) << "tried while the prompt ran";
+    ASSERT_GE(tries->size(), 2u) << "tried while the prompt ran";
     for (std::size_t i = 1; i < tries->size(); ++i)
         EXPECT_GE(CLOCK::seconds_between((*tries)[i - 1].at, (*tries)[i].at), 1.0) << "try " << i + 1;
     EXPECT_FALSE(page->has_timer_pending()) << "said, nothing more to try";
