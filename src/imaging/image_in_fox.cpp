@@ -129,7 +129,7 @@ void IMAGE_IN_FOX::make_data_fields() {
     require(cached_content_ != nullptr, "IMAGE_IN_FOX.make_data_fields: image_exists");
     update_data_fields();
     FXApp* app = &SINGLE_FOX_APPLICATION::app();
-    if (app->isInitialized() && cached_content_->id() == 0) cached_content_->create();
+    if (!off_display_ && app->isInitialized() && cached_content_->id() == 0) cached_content_->create();
 }
 
 void IMAGE_IN_FOX::update_data_fields() {
@@ -199,8 +199,9 @@ FXImage* IMAGE_IN_FOX::new_toolkit_image(int format, FXuint options, int w, int 
     return new FXBMPImage(app, nullptr, options, w, h);
 }
 
-std::shared_ptr<FXImage> IMAGE_IN_FOX::toolkit_image_from_rgb(int format, FXuint options, const std::uint8_t* rgb,
-                                                              int w, int h) const {
+template <typename FILL>
+std::shared_ptr<FXImage> IMAGE_IN_FOX::toolkit_image_filled(int format, FXuint options, int w, int h,
+                                                            FILL fill) const {
     // Made without a buffer of its own; it then owns the one filled here and
     // keeps it when realised, whatever the caller's options: every pixel
     // access of this class reads that buffer.
@@ -209,15 +210,35 @@ std::shared_ptr<FXImage> IMAGE_IN_FOX::toolkit_image_from_rgb(int format, FXuint
     FXColor* buffer = nullptr;
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     if (!FXMALLOC(&buffer, FXColor, count)) throw std::bad_alloc();
-    auto* out = reinterpret_cast<std::uint8_t*>(buffer);
-    for (std::size_t i = 0; i < count; ++i) {
-        out[4 * i] = rgb[3 * i];
-        out[4 * i + 1] = rgb[3 * i + 1];
-        out[4 * i + 2] = rgb[3 * i + 2];
-        out[4 * i + 3] = 255;
-    }
+    fill(reinterpret_cast<std::uint8_t*>(buffer));
     image->setData(buffer, kept | IMAGE_OWNED, w, h);
     return image;
+}
+
+std::shared_ptr<FXImage> IMAGE_IN_FOX::toolkit_image_from_rgb(int format, FXuint options, const std::uint8_t* rgb,
+                                                              int w, int h) const {
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    return toolkit_image_filled(format, options, w, h, [&](std::uint8_t* out) {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[4 * i] = rgb[3 * i];
+            out[4 * i + 1] = rgb[3 * i + 1];
+            out[4 * i + 2] = rgb[3 * i + 2];
+            out[4 * i + 3] = 255;
+        }
+    });
+}
+
+std::shared_ptr<IMAGE_PROCESSABLE> IMAGE_IN_FOX::working_copy() const {
+    const std::shared_ptr<IMAGE_IN_FOX> copy = std::static_pointer_cast<IMAGE_IN_FOX>(shallow_copy());
+    copy->off_display_ = true;
+    if (cached_content_) {
+        const std::size_t bytes = static_cast<std::size_t>(byte_count());
+        copy->set_content(toolkit_image_filled(IMAGE_HELP::bmp, standard_options(), width_, height_,
+                                               [&](std::uint8_t* out) { std::memcpy(out, data(), bytes); }));
+    }
+    require(copy->content_identity() != content_identity() || !cached_content_,
+            "IMAGE_IN_FOX.working_copy: different_object");
+    return copy;
 }
 
 // ---------------------------------------------------------------- pixels

@@ -22,7 +22,9 @@
 // display images are loaded, processed and saved all the same. A realised
 // image whose pixels change in place is rendered again: at once after whole
 // picture edits, and for single-pixel writes when `content` is next asked
-// for or `refresh` is called.
+// for or `refresh` is called. A working copy (working_copy) stays off the
+// display, whatever it loads or becomes: it is never realised, so that work
+// on pixels nobody looks at sends none of them to the display.
 #include <memory>
 #include <string>
 
@@ -59,6 +61,11 @@ public:
     void set_content(std::shared_ptr<FX::FXImage> image);
     // Renders the realised toolkit image again when single pixels were written.
     void refresh() const;
+
+    // A copy with every attribute whose toolkit image is made straight from
+    // this buffer (all four bytes of each pixel) and that stays off the
+    // display; it must never be drawn.
+    std::shared_ptr<IMAGE_PROCESSABLE> working_copy() const override;
 
     // ---- loading
     [[nodiscard]] bool set_to_external(const std::string& image_file_bytes) override;
@@ -106,6 +113,9 @@ public:
     PIXEL_VIEW buffer_view() const;
     // Renders a realised image again after its buffer was changed in place.
     void changed_in_place();
+    // The buffer is being changed in place pixel by pixel: the image is
+    // rendered again when it is next drawn, as after put.
+    void rendered_when_drawn() { needs_render_ = true; }
 
     // ---- image-file bytes (never with alpha)
     std::string to_string(int format) const override;
@@ -153,6 +163,10 @@ private:
     // A toolkit image of w x h pixels filled from RGB bytes, fourth byte 255.
     std::shared_ptr<FX::FXImage> toolkit_image_from_rgb(int format, FX::FXuint options, const std::uint8_t* rgb,
                                                         int w, int h) const;
+    // A toolkit image of w x h pixels that owns a new buffer, which
+    // fill(buffer bytes) fills.
+    template <typename FILL>
+    std::shared_ptr<FX::FXImage> toolkit_image_filled(int format, FX::FXuint options, int w, int h, FILL fill) const;
     // Hands a toolkit image over to shared ownership: when the last holder
     // lets go, its server-side resources are destroyed and it is deleted.
     std::shared_ptr<FX::FXImage> own(FX::FXImage* image) const;
@@ -175,4 +189,6 @@ private:
     int height_ = 0;
     // Single pixels were written since the toolkit image was last rendered.
     mutable bool needs_render_ = false;
+    // Never realised (a working copy).
+    bool off_display_ = false;
 };

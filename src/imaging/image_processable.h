@@ -105,6 +105,11 @@ public:
     // A copy of this image of the same kind with every attribute and a
     // picture of its own (loaded losslessly through BMP bytes).
     std::shared_ptr<IMAGE_PROCESSABLE> clone_image() const;
+    // The same for a picture that is worked on but never drawn itself (the
+    // try-on's working copy of a frame photograph): clone_image here; the
+    // toolkit-backed image copies its buffer straight and keeps the copy
+    // off the display.
+    virtual std::shared_ptr<IMAGE_PROCESSABLE> working_copy() const { return clone_image(); }
     // Takes every attribute of `other` and a lossless copy of its picture.
     void copy_image(const IMAGE_PROCESSABLE& other);
     // Writes to_string(format) into a file: the name is kept when it ends in

@@ -150,7 +150,8 @@ struct ENCODED {
 
 // 1 on success; otherwise 0 and a reason in `why`. `grey` maps colour table
 // indices to grey values for a one-component file; null for three components.
-int encode_core(const BITMAPINTERN* bitmap, const unsigned char* grey, ENCODED* out, char* why, std::size_t why_size) {
+int encode_core(const BITMAPINTERN* bitmap, const unsigned char* grey, int quality, ENCODED* out, char* why,
+                std::size_t why_size) {
     jpeg_compress_struct info;
     ERROR_EXIT exit;
     install_errors(exit, *reinterpret_cast<jpeg_common_struct*>(&info));
@@ -166,7 +167,7 @@ int encode_core(const BITMAPINTERN* bitmap, const unsigned char* grey, ENCODED* 
     info.input_components = grey ? 1 : 3;
     info.in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, jpeg_quality, TRUE);
+    jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     JSAMPARRAY buffer = grey ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.image_width, 1)
                              : nullptr;
@@ -211,8 +212,9 @@ OUTCOME decode_jpeg_string(std::string_view bytes, BITMAPINTERN& into) {
     return {};
 }
 
-OUTCOME encode_jpeg_string(const BITMAPINTERN& bitmap, std::string& out) {
+OUTCOME encode_jpeg_string(const BITMAPINTERN& bitmap, std::string& out, int quality) {
     if (bitmap.is_empty()) return OUTCOME::refused("JPEG: empty bitmap");
+    if (quality < 1 || quality > 100) return OUTCOME::refused("JPEG: quality outside 1..100");
     unsigned char grey[256];
     bool one_component = grey_table(bitmap, grey);
     BITMAPINTERN wide;
@@ -223,7 +225,7 @@ OUTCOME encode_jpeg_string(const BITMAPINTERN& bitmap, std::string& out) {
     }
     ENCODED encoded;
     char why[JMSG_LENGTH_MAX + 16];
-    int done = encode_core(source, one_component ? grey : nullptr, &encoded, why, sizeof why);
+    int done = encode_core(source, one_component ? grey : nullptr, quality, &encoded, why, sizeof why);
     std::unique_ptr<unsigned char, decltype(&std::free)> owned(encoded.bytes, &std::free);
     if (!done) return OUTCOME::refused(why);
     out.assign(reinterpret_cast<const char*>(encoded.bytes), encoded.size);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -1088,6 +1089,42 @@ void set_colour(std::uint8_t* p, RGB_TRIPLE colour) {
     p[2] = colour.blue;
 }
 
+// ---------------------------------------------------------------------------
+// Four-byte pixels as words: on a little-endian machine a pixel read as one
+// 32-bit word holds red in its lowest byte, then green, blue and the fourth
+// byte, which the fills keep.
+
+constexpr std::uint32_t rgb_bits = 0x00FFFFFFu;
+
+// Red, green and blue as such a word, the fourth byte 0.
+std::uint32_t word_of(RGB_TRIPLE colour) {
+    return std::uint32_t{colour.red} | std::uint32_t{colour.green} << 8 | std::uint32_t{colour.blue} << 16;
+}
+
+// The pixel's red + green + blue lies below dark_below (3 × threshold).
+bool is_dark_word(std::uint32_t word, std::uint32_t dark_below) {
+    return (word & 0xFFu) + (word >> 8 & 0xFFu) + (word >> 16 & 0xFFu) < dark_below;
+}
+
+// Every pixel of a four-byte view becomes map(pixel word), in loops over
+// local bounds that the compiler turns into vector code. False, with
+// nothing done, for a three-byte view or on a big-endian machine.
+template <typename MAP>
+bool map_pixel_words(const MUTABLE_PIXEL_VIEW& view, MAP map) {
+    if (view.channels != 4 || std::endian::native != std::endian::little) return false;
+    const int width = view.width, height = view.height;
+    for (int r = 0; r < height; ++r) {
+        std::uint8_t* const row = view.row(r);
+        for (int c = 0; c < width; ++c) {
+            std::uint32_t word;
+            std::memcpy(&word, row + 4 * static_cast<std::ptrdiff_t>(c), 4);
+            word = map(word);
+            std::memcpy(row + 4 * static_cast<std::ptrdiff_t>(c), &word, 4);
+        }
+    }
+    return true;
+}
+
 // Runs visit(pixel) on every pixel of the view, row by row.
 template <typename VISIT>
 void for_each_pixel(const MUTABLE_PIXEL_VIEW& view, VISIT visit) {
@@ -1191,6 +1228,11 @@ KERNEL_RESULT reduce_with_coverage_excluding(const PIXEL_VIEW& source, int thres
 
 void uniform_background_fill(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int threshold) {
     require_valid_view(view, "pixel_kernels.uniform_background_fill: valid_view");
+    const std::uint32_t dark_below = 3 * static_cast<std::uint32_t>(threshold), fill = word_of(colour);
+    if (map_pixel_words(view, [=](std::uint32_t word) {
+            return is_dark_word(word, dark_below) ? word : (word & ~rgb_bits) | fill;
+        }))
+        return;
     for_each_pixel(view, [&](std::uint8_t* p) {
         if (!is_dark(p, threshold)) set_colour(p, colour);
     });
@@ -1199,6 +1241,12 @@ void uniform_background_fill(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, 
 void uniform_background_fill_except(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int threshold,
                                     RGB_TRIPLE excluded) {
     require_valid_view(view, "pixel_kernels.uniform_background_fill_except: valid_view");
+    const std::uint32_t dark_below = 3 * static_cast<std::uint32_t>(threshold), fill = word_of(colour),
+                        spared = word_of(excluded);
+    if (map_pixel_words(view, [=](std::uint32_t word) {
+            return is_dark_word(word, dark_below) || (word & rgb_bits) == spared ? word : (word & ~rgb_bits) | fill;
+        }))
+        return;
     for_each_pixel(view, [&](std::uint8_t* p) {
         if (!is_dark(p, threshold) && !has_colour(p, excluded)) set_colour(p, colour);
     });
@@ -1226,10 +1274,30 @@ void fill_row_run(const MUTABLE_PIXEL_VIEW& view, int row, int first_column, int
 
 void invert_rgb(const MUTABLE_PIXEL_VIEW& view) {
     require_valid_view(view, "pixel_kernels.invert_rgb: valid_view");
+    // 255 − value is the value with every bit flipped.
+    if (map_pixel_words(view, [](std::uint32_t word) { return word ^ rgb_bits; })) return;
     for_each_pixel(view, [](std::uint8_t* p) {
         p[0] = static_cast<std::uint8_t>(255 - p[0]);
         p[1] = static_cast<std::uint8_t>(255 - p[1]);
         p[2] = static_cast<std::uint8_t>(255 - p[2]);
+    });
+}
+
+void replace_colours(const MUTABLE_PIXEL_VIEW& view, COLOUR_REPLACEMENT first, COLOUR_REPLACEMENT second) {
+    require_valid_view(view, "pixel_kernels.replace_colours: valid_view");
+    const std::uint32_t from_1 = word_of(first.from), to_1 = word_of(first.to);
+    const std::uint32_t from_2 = word_of(second.from), to_2 = word_of(second.to);
+    if (map_pixel_words(view, [=](std::uint32_t word) {
+            const std::uint32_t colour = word & rgb_bits, kept = word & ~rgb_bits;
+            return colour == from_1 ? kept | to_1 : colour == from_2 ? kept | to_2 : word;
+        }))
+        return;
+    for_each_pixel(view, [&](std::uint8_t* p) {
+        if (has_colour(p, first.from)) {
+            set_colour(p, first.to);
+        } else if (has_colour(p, second.from)) {
+            set_colour(p, second.to);
+        }
     });
 }
 

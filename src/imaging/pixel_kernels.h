@@ -151,6 +151,16 @@ void fill_row_run(const MUTABLE_PIXEL_VIEW& view, int row, int first_column, int
 // Red, green and blue each become 255 − value.
 void invert_rgb(const MUTABLE_PIXEL_VIEW& view);
 
+// Exact colours replaced in one pass: every pixel of exactly the colour
+// first.from gets first.to, every other pixel of exactly second.from gets
+// second.to (what the first wrote is not looked at again). A replacement of
+// a colour by itself changes nothing.
+struct COLOUR_REPLACEMENT {
+    RGB_TRIPLE from;
+    RGB_TRIPLE to;
+};
+void replace_colours(const MUTABLE_PIXEL_VIEW& view, COLOUR_REPLACEMENT first, COLOUR_REPLACEMENT second);
+
 // The kernels take the fastest code the processor can run (AVX-512, AVX2 or
 // portable code; all give the same bytes). Tests can hold them to a slower
 // path to compare the paths.

@@ -4,6 +4,7 @@
 
 #include "imaging/ext_image.h"
 #include "imaging/image_help.h"
+#include "imaging/image_in_fox.h"
 #include "settings/contract.h"
 
 namespace {
@@ -253,6 +254,32 @@ void PROC_IMAGE::put_run(const PIXEL& p, int r, int c1, int c2) {
     require_position(r, c1, "PROC_IMAGE.put_run: is_row_index", "PROC_IMAGE.put_run: is_column_index");
     require_position(r, c2, "PROC_IMAGE.put_run: is_row_index", "PROC_IMAGE.put_run: is_column_index");
     wrapped("PROC_IMAGE.put_run: image_exists")->put_run(p, r, c1, c2);
+}
+
+// ---------------------------------------------------------------- the pixels in place
+
+namespace {
+
+// The wrapped toolkit-backed image when its picture has the header's size.
+IMAGE_IN_FOX* toolkit_image_of(const PROC_IMAGE& image) {
+    auto* fox = dynamic_cast<IMAGE_IN_FOX*>(image.image().get());
+    if (fox == nullptr || fox->pixel_count() == 0 || fox->width() != image.width() || fox->height() != image.height())
+        return nullptr;
+    return fox;
+}
+
+}  // namespace
+
+PIXEL_VIEW PROC_IMAGE::buffer_view() const {
+    const IMAGE_IN_FOX* fox = toolkit_image_of(*this);
+    return fox != nullptr ? fox->buffer_view() : PIXEL_VIEW{};
+}
+
+MUTABLE_PIXEL_VIEW PROC_IMAGE::writable_buffer_view() {
+    IMAGE_IN_FOX* fox = toolkit_image_of(*this);
+    if (fox == nullptr) return {};
+    fox->rendered_when_drawn();
+    return fox->buffer_view();
 }
 
 // ---------------------------------------------------------------- copies

@@ -131,6 +131,17 @@ public:
     // Ends checked against this object's header, then forwarded.
     void put_run(const PIXEL& p, int r, int c1, int c2) override;
 
+    // ---- the pixels in place, for routines that read or write the picture
+    // pixel by pixel without a call per pixel
+    // The wrapped image's own buffer (four bytes a pixel, rows without a
+    // gap); no data when the wrapped image keeps no toolkit buffer of this
+    // picture's size (item and put then serve). Valid until the picture is
+    // next replaced, cropped or scaled.
+    PIXEL_VIEW buffer_view() const;
+    // The same for writing: the picture is rendered again when it is next
+    // drawn, as after put.
+    MUTABLE_PIXEL_VIEW writable_buffer_view();
+
     // Takes every attribute of other, with a copy of its wrapped image and
     // of its reference points of its own; the record stays shared.
     void copy_image(const PROC_IMAGE& other);

@@ -26,7 +26,10 @@
 // new portrait) leaves them neutral; showing the frame again (the 2x2 view
 // and back, leaving the page and coming back, a drag, a frame refused in
 // its place) shows the lenses as the user last saw them, tint and
-// reflection included, and the controls with them.
+// reflection included, and the controls with them. A frame the threshold
+// keys cut to nothing (a threshold past its rim) stays the selection with
+// no lenses on the face: the controls stay shown but disabled until a key
+// brings the frame back.
 //
 // Layout guard: before the window has been laid out, canvas 0 and the page
 // have no size (the toolkit gives them 1 × 1 pixel); such a size crops and
@@ -128,7 +131,8 @@ public:
     // Contracts "fitting_not_void", "valid_index", "sel4_exists".
     // False when the frame's photograph cannot be laid on a face: the page
     // said so, and the slot shows the frame it showed before (an empty slot
-    // stays empty).
+    // stays empty). A frame whose threshold cuts nothing of it goes into the
+    // slot and paints nothing.
     bool put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_original_lens, bool with_optics);
     // Takes f out of the first 2x2 place holding it and out of slot 0.
     // Contract "not_void"; ensures "deselected_selection_is_void".

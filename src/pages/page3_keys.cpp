@@ -205,7 +205,17 @@ void PAGE3::on_change_bgthresh(FX::FXuint id) {
         }
         frame->set_overwrite(overwrite);
     }
-    put_on_glasses(selected, 0, true, false);
-    // On again with its own lenses: the lens controls of a fresh put-on.
-    show_own_lens_controls();
+    // The frame is cut anew at the threshold. One cut at a threshold past
+    // its rim paints nothing and stays the selection, so that the next key
+    // brings it back; only a photograph that shows no frame takes it off
+    // the face, and then the icon and the frame panel say so too.
+    if (!put_on_glasses(selected, 0, true, false)) {
+        highlight_selection();
+        if (is_single_view()) show_large();
+    } else if (is_single_view()) {
+        // On again with its own lenses (after the store key too): the lens
+        // controls of a fresh put-on, or none to tint while the frame paints
+        // nothing.
+        show_own_lens_controls();
+    }
 }

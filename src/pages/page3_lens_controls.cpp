@@ -97,7 +97,8 @@ void PAGE3::on_change_glass_color(FX::FXObject* sender) {
     require(sender != nullptr, "PAGE3.on_change_glass_color: event_exists");
     begin_on();
     const std::shared_ptr<FITTING_VIRTUAL> f = virtual_fitting(slot(0));
-    if (is_single_view() && f) {
+    // Only painted lenses take a tint.
+    if (is_single_view() && f && f->cover()) {
         const bool from_combo = sender == glass_color_combo_;
         const int k = glass_color_combo_->getCurrentItem() + 1;
         const bool named = k >= 1 && k <= named_colour_slots && k <= named_colors_->last_index();
@@ -217,9 +218,12 @@ void PAGE3::show_selection_glass_pixels() {
         return;
     }
     show_glass_controls(true);
-    enable_primary_glass_controls(true);
+    // A frame cut at a threshold that leaves nothing of it (the threshold
+    // keys) has no painted lenses to tint.
+    const bool painted = f->cover() != nullptr;
+    enable_primary_glass_controls(painted);
     show_lens_look();
-    enable_secondary_glass_controls(f->is_active_lens_visible());
+    enable_secondary_glass_controls(painted && f->is_active_lens_visible());
     GUI_CONST_REPOS& settings = const_();
     glass_pixels_ = TRYON_CONTROL_RULES::is_bright_lens(f->active_lens_pix().pixel().gray())
                         ? settings.glass_pixels_bright()

@@ -100,6 +100,28 @@ TEST(Jpeg, ColourAndGreyscale) {
     EXPECT_EQ(bmp.width(), 32);
 }
 
+// A JPEG written at the quality asked for: a finer quality keeps a grainy
+// picture closer to itself; a quality outside 1..100 is refused.
+TEST(Jpeg, WrittenAtTheQualityAskedFor) {
+    BITMAPINTERN grainy = BITMAPINTERN::make_canvas(64, 64);
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 3 * 64; ++c) grainy.row(r)[c] = static_cast<std::uint8_t>(100 + (r * 37 + c / 3 * 11) % 23);
+    const auto error_at = [&](int quality) {
+        std::string bytes;
+        EXPECT_TRUE(codec::encode_jpeg_string(grainy, bytes, quality));
+        BITMAPINTERN decoded;
+        EXPECT_TRUE(codec::decode_jpeg_string(bytes, decoded));
+        long error = 0;
+        for (int r = 0; r < 64; ++r)
+            for (int c = 0; c < 3 * 64; ++c) error += std::abs(decoded.row(r)[c] - grainy.row(r)[c]);
+        return error;
+    };
+    EXPECT_LT(error_at(95), error_at(codec::jpeg_quality));
+    std::string out;
+    EXPECT_FALSE(codec::encode_jpeg_string(grainy, out, 0));
+    EXPECT_FALSE(codec::encode_jpeg_string(grainy, out, 101));
+}
+
 TEST(Jpeg, BlackCanvas) {
     BITMAPINTERN canvas = BITMAPINTERN::make_canvas(3, 2);
     EXPECT_EQ(canvas.bitcount(), 24);

@@ -118,6 +118,29 @@ TEST(ImageInFox, CloneSharesTheToolkitImageOnlyUntilItLoadsItsOwn) {
     EXPECT_FALSE(fox_clone->content() == nullptr);
 }
 
+// A working copy has the picture and every attribute of its original and a
+// buffer of its own; an image without a picture gives one without.
+TEST(ImageInFox, AWorkingCopyHasThePictureAndAttributesAndABufferOfItsOwn) {
+    const auto image = fox_image(7, 5, pattern);
+    image->set_bg_threshold(77);
+    image->set_excluded_pix(PIXEL(1, 2, 3));
+    image->set_negative(true);
+    image->set_alpha(std::string(35, '\x80'));
+    const std::string picture = image->pix_string();
+    const auto copy = image->working_copy();
+    EXPECT_EQ(copy->pix_string(), picture);
+    EXPECT_EQ(copy->bg_threshold(), 77);
+    EXPECT_EQ(copy->excluded_pix(), PIXEL(1, 2, 3));
+    EXPECT_TRUE(copy->is_negative());
+    EXPECT_EQ(copy->alpha(), image->alpha());
+    copy->put(PIXEL(9, 9, 9), 0, 0);
+    copy->negative();
+    EXPECT_EQ(image->pix_string(), picture);
+
+    const auto empty = IMAGE_IN_FOX().working_copy();
+    EXPECT_EQ(empty->pixel_count(), 0);
+}
+
 TEST(ImageInFox, DeleteTwiceIsSafeAndTheImageCanBeLoadedAgain) {
     const auto image = fox_image(5, 5, pattern);
     image->delete_content();

@@ -64,6 +64,33 @@ TEST(ImageInFoxOnDisplay, ImagesAndIconsAreRealisedAndReRenderedAfterEdits) {
     }
 }
 
+// A working copy is never realised: not when it is made, nor after edits in
+// place or a rebuilding transform; its original stays realised. A working
+// copy of an empty prototype makes images that load off the display.
+TEST(ImageInFoxOnDisplay, AWorkingCopyStaysOffTheDisplay) {
+    for (const bool icon : {false, true}) {
+        SCOPED_TRACE(icon ? "icon" : "image");
+        std::unique_ptr<IMAGE_IN_FOX> image = icon ? std::make_unique<ICON_IN_FOX>() : std::make_unique<IMAGE_IN_FOX>();
+        ASSERT_TRUE(image->make(fox_image(8, 6, primaries)->to_string(2)));
+        const auto copy = std::dynamic_pointer_cast<IMAGE_IN_FOX>(image->working_copy());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->content()->id(), 0u);
+        EXPECT_EQ(copy->pix_string(), image->pix_string());
+        copy->uniform_background(9, 9, 9);
+        copy->put(PIXEL(0, 0, 255), 0, 0);
+        EXPECT_EQ(copy->content()->id(), 0u);
+        copy->mirror();
+        EXPECT_EQ(copy->content()->id(), 0u);
+        EXPECT_NE(image->content()->id(), 0u);
+
+        const std::shared_ptr<IMAGE_PROCESSABLE> prototype =
+            (icon ? std::make_unique<ICON_IN_FOX>() : std::make_unique<IMAGE_IN_FOX>())->working_copy();
+        const auto loaded = std::dynamic_pointer_cast<IMAGE_IN_FOX>(prototype->clone_image());
+        ASSERT_TRUE(loaded->set_to_external(image->to_string(1)));
+        EXPECT_EQ(loaded->content()->id(), 0u);
+    }
+}
+
 TEST(ImageInFoxOnDisplay, TheBufferStaysAfterRealisingWhateverOptionsWereAsked) {
     IMAGE_IN_FOX image;
     ASSERT_TRUE(image.set_with_options(fox_image(4, 3, primaries)->to_string(3), 0));

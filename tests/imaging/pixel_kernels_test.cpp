@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <string>
@@ -537,6 +538,81 @@ TEST(PixelKernelsInPlace, BackgroundFills) {
             uniform_background_fill(view, fill, 43);
         EXPECT_EQ(c.expected, get_rgb_triple(view, 0, 0));
         EXPECT_EQ(99, px[3]);
+    }
+}
+
+// On four bytes a pixel the in-place kernels read and write each pixel as
+// one word: the same red, green and blue as on three bytes a pixel, the
+// fourth byte and the gap after each row untouched, on widths that leave a
+// remainder to every vector loop.
+TEST(PixelKernelsInPlace, FourBytePixelsChangeAsThreeBytePixels) {
+    const RGB_TRIPLE other{1, 2, 3};
+    const std::vector<std::pair<std::string, std::function<void(const MUTABLE_PIXEL_VIEW&)>>> kernels = {
+        {"fill 43", [](const MUTABLE_PIXEL_VIEW& v) { uniform_background_fill(v, {9, 8, 7}, 43); }},
+        {"fill 0", [](const MUTABLE_PIXEL_VIEW& v) { uniform_background_fill(v, {9, 8, 7}, 0); }},
+        {"fill 255", [](const MUTABLE_PIXEL_VIEW& v) { uniform_background_fill(v, {9, 8, 7}, 255); }},
+        {"fill except",
+         [](const MUTABLE_PIXEL_VIEW& v) { uniform_background_fill_except(v, {9, 8, 7}, 60, lens_colour); }},
+        {"invert", [](const MUTABLE_PIXEL_VIEW& v) { invert_rgb(v); }},
+        {"replace",
+         [&](const MUTABLE_PIXEL_VIEW& v) { replace_colours(v, {lens_colour, other}, {{0, 0, 0}, {5, 5, 5}}); }},
+    };
+    std::vector<SIZE> sizes = odd_sizes;
+    sizes.push_back(shared_size);
+    for (const SIZE size : sizes) {
+        const reference::PICTURE four = random_picture(size.width, size.height, 4, 11);
+        for (const auto& [name, kernel] : kernels) {
+            const std::string what = name + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+            // Four bytes a pixel in rows with a gap of 8 bytes after each.
+            const std::ptrdiff_t stride = 4 * std::ptrdiff_t(size.width) + 8;
+            std::vector<std::uint8_t> padded(stride * size.height, 0xAB);
+            std::vector<std::uint8_t> three;
+            for (int r = 0; r < size.height; ++r)
+                for (int c = 0; c < size.width; ++c)
+                    for (int ch = 0; ch < 4; ++ch) {
+                        padded[r * stride + 4 * c + ch] = static_cast<std::uint8_t>(four.at(r, c, ch));
+                        if (ch < 3) three.push_back(static_cast<std::uint8_t>(four.at(r, c, ch)));
+                    }
+            kernel({padded.data(), size.width, size.height, 4, stride});
+            kernel(packed_pixel_view(three.data(), size.width, size.height, 3));
+            int wrong = 0;
+            for (int r = 0; r < size.height; ++r) {
+                for (int c = 0; c < size.width; ++c)
+                    for (int ch = 0; ch < 4; ++ch) {
+                        const int expected =
+                            ch < 3 ? three[3 * (std::size_t(r) * size.width + c) + ch] : four.at(r, c, 3);
+                        if (padded[r * stride + 4 * c + ch] != expected) ++wrong;
+                    }
+                for (std::ptrdiff_t gap = 4 * size.width; gap < stride; ++gap)
+                    if (padded[r * stride + gap] != 0xAB) ++wrong;
+            }
+            EXPECT_EQ(wrong, 0) << what;
+        }
+    }
+}
+
+// One pass: a pixel takes the first replacement of its colour, and the
+// second never sees what the first wrote; replacing a colour by itself
+// keeps it from the second.
+TEST(PixelKernelsInPlace, ReplaceColoursFirstThenSecond) {
+    const RGB_TRIPLE a{10, 20, 30}, b{40, 50, 60}, c{70, 80, 90}, d{10, 20, 31};
+    struct CASE {
+        COLOUR_REPLACEMENT first, second;
+        RGB_TRIPLE pixel, expected;
+    } cases[] = {
+        {{a, b}, {b, c}, a, b},
+        {{a, b}, {b, c}, b, c},
+        {{a, b}, {b, c}, d, d},
+        {{a, a}, {a, c}, a, a},
+        {{a, b}, {a, c}, a, b},
+    };
+    for (const int channels : {3, 4}) {
+        for (const CASE& k : cases) {
+            std::uint8_t px[4] = {k.pixel.red, k.pixel.green, k.pixel.blue, 99};
+            replace_colours(packed_pixel_view(px, 1, 1, channels), k.first, k.second);
+            EXPECT_EQ(k.expected, (RGB_TRIPLE{px[0], px[1], px[2]})) << channels;
+            EXPECT_EQ(99, px[3]);
+        }
     }
 }
 

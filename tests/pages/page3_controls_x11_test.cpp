@@ -464,6 +464,92 @@ TEST_F(Keys, ARefusedStoreGivesTheErrorBoxAndNoSavedPrompt) {
     EXPECT_FALSE(heard("03_msg_saved.wav"));
 }
 
+// Shift+F10 four times takes the threshold from 128 to 28, past the rim's
+// grey of 30: the frame is cut to nothing. It stays the selection (icon
+// highlighted, frame data shown), no box blames its photograph, and its
+// lens controls have no lenses to tint; a new click puts it on at that
+// threshold too. F10 four times brings it back as it was, and a new click
+// puts it on as before. Nothing the keys did reaches the database.
+TEST_F(Keys, LoweredPastTheRimAndRaisedAgainTheFrameIsBack) {
+    open();
+    run("DELETE FROM zusatzinfo");
+    run("INSERT INTO zusatzinfo (modell_id, bg_mingray) VALUES (1, 128)");
+    const auto face = [&] { return session().portrait()->proc_portrait()->pix_string(); };
+    const std::string bare = face();
+    const B_ZUSATZINFO& stored = dynamic_cast<EXT_GLASSES&>(*list().i_th(1)->fg_layer()).zusatzinfo();
+    click_icon(0);
+    const std::string frame_on = face();
+    const std::string frame_data = page->infotext()->getText().text();
+    ASSERT_NE(frame_on, bare);
+    const auto expect_selected = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(session().selection(), nullptr);
+        EXPECT_EQ(session().selection()->id(), 1);
+        EXPECT_TRUE(page->icon_list()->isItemSelected(0));
+        EXPECT_EQ(page->infotext()->getText().text(), frame_data);
+        EXPECT_TRUE(page->glass_color_btn()->shown());
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().text;
+    };
+    for (int press = 1; press <= 4; ++press) EXPECT_EQ(key(key_f10, shift), 1);
+    EXPECT_EQ(stored.bg_mingray, 28);
+    expect_selected("cut to nothing");
+    EXPECT_TRUE(face() == bare);
+    for (FX::FXWindow* control : std::initializer_list<FX::FXWindow*>{
+             page->glass_color_btn(), page->glass_color_combo(), page->reflecting_glass_btn(),
+             page->glass_absorption_sl()})
+        EXPECT_FALSE(control->isEnabled());
+    click_icon(0);
+    EXPECT_EQ(session().selection(), nullptr);
+    click_icon(0);
+    expect_selected("clicked on at the low threshold");
+    EXPECT_TRUE(face() == bare);
+
+    for (int press = 1; press <= 4; ++press) EXPECT_EQ(key(key_f10), 1);
+    EXPECT_EQ(stored.bg_mingray, 128);
+    expect_selected("raised again");
+    EXPECT_TRUE(face() == frame_on);
+    EXPECT_TRUE(page->glass_color_btn()->isEnabled());
+    EXPECT_TRUE(page->glass_color_combo()->isEnabled());
+    click_icon(0);
+    EXPECT_TRUE(face() == bare);
+    click_icon(0);
+    expect_selected("clicked on again");
+    EXPECT_TRUE(face() == frame_on);
+    EXPECT_EQ(cell("SELECT bg_mingray FROM zusatzinfo WHERE modell_id = 1"), "128");
+    EXPECT_EQ(cell("SELECT COUNT(*) FROM zusatzinfo"), "1");
+}
+
+// A faint frame (grey 240 on paper of 250) is cut by its stored threshold
+// of 245, but nothing in its photograph stands out from the paper: cut at
+// 240 by Shift+F1 it paints nothing, and a photograph that shows no frame
+// is refused as on a click. The box says so, the frame leaves the face,
+// and the icon, the frame data and the lens controls follow.
+TEST_F(Keys, AKeyThatLeavesAPhotographWithoutAFrameTakesTheFrameOff) {
+    open();
+    auto& faint = dynamic_cast<EXT_GLASSES&>(*list().i_th(1)->fg_layer());
+    const frame_test::FRAME_PICTURE drawn;
+    faint.modell().set_bild_string(std::make_shared<const std::string>(
+        image_test::fox_image(frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height, [&](int r, int c) {
+            return drawn(r, c).has_same_rgb(frame_test::rim) ? PIXEL(240, 240, 240) : PIXEL(250, 250, 250);
+        })->to_string(IMAGE_HELP::bmp)));
+    faint.zusatzinfo().bg_mingray = 245;
+    const std::string bare = session().portrait()->proc_portrait()->pix_string();
+    click_icon(0);
+    ASSERT_NE(session().selection(), nullptr);
+    ASSERT_TRUE(dialogs.messages.empty());
+    key(key_f1, shift);
+    EXPECT_EQ(faint.zusatzinfo().bg_mingray, 240);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Diese Fassung kann nicht aufgesetzt werden: Auf ihrem Katalogfoto ist keine Fassung zu erkennen.\n"
+              "471-C2");
+    EXPECT_EQ(session().selection(), nullptr);
+    EXPECT_FALSE(page->icon_list()->isItemSelected(0));
+    EXPECT_EQ(std::string(page->infotext()->getText().text()), "Auf eine Fassung klicken!");
+    EXPECT_FALSE(page->glass_color_btn()->shown());
+    EXPECT_TRUE(session().portrait()->proc_portrait()->pix_string() == bare);
+}
+
 TEST_F(Keys, F12AnswersTheDioptrePromptOnly) {
     open();
     click_icon(0);

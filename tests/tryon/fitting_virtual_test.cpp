@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "fitting_test_support.h"
@@ -154,6 +155,27 @@ TEST_F(VirtualTryOn, TheListRecordIsLeftAsItWas) {
     EXPECT_TRUE(frame->modell().bild_string()) << "the bytes stay with the record";
 }
 
+// The photograph is decoded for the first merge only: a later merge, with
+// the frame's own lens or a new one, paints what the first painted; a
+// photograph the record has taken since is the one laid on.
+TEST_F(VirtualTryOn, LaterMergesPaintAsTheFirstAndFollowANewPhotograph) {
+    const auto portrait = portrait_record(400, 300, {135, 150, 265, 150});
+    for (const bool keep_original_lens : {true, false}) {
+        fitting = FITTING_VIRTUAL::make(frame);
+        fitting->set_new_lens_color(rgba(80, 120, 160, 150));
+        merge_onto(portrait, keep_original_lens);
+        const std::string first = portrait->proc_portrait()->pix_string();
+        fitting->restore_bg();
+        merge_onto(portrait, keep_original_lens);
+        EXPECT_EQ(portrait->proc_portrait()->pix_string(), first) << keep_original_lens;
+        fitting->restore_bg();
+    }
+    fitting_test::show_no_frame(*frame, true);
+    merge_onto(portrait);
+    EXPECT_TRUE(fitting->is_photo_unusable());
+    EXPECT_EQ(fitting->cover(), nullptr);
+}
+
 TEST_F(VirtualTryOn, AnotherPortraitIsRestoredBeforeTheCoverIsDropped) {
     const auto first = portrait_record(400, 300, {135, 150, 265, 150});
     const std::string bare = first->proc_portrait()->pix_string();
@@ -261,6 +283,58 @@ TEST_F(VirtualTryOn, TintAndReflectionComeBackAfterAMoveAndARepaint) {
     EXPECT_EQ(slot->chosen_lens_pix(), std::nullopt);
 }
 
+// The threshold keys move the frame's lower threshold in its record (in
+// memory): below the rim's grey the frame paints nothing, and the page puts
+// it on again after every key. That is a cut that leaves nothing, not a
+// photograph that shows no frame: neither the try-on on the face nor a new
+// one from the list is refused, and the frame comes back whole when the
+// threshold is raised again. A blank photograph with stored values is still
+// refused.
+TEST_F(VirtualTryOn, AThresholdThatCutsNothingRefusesNoPhotograph) {
+    const auto portrait = portrait_record(400, 300, {135, 150, 265, 150});
+    const std::string bare = portrait->proc_portrait()->pix_string();
+    const auto listed = FITTING_VIRTUAL::make(frame);
+    fitting = std::dynamic_pointer_cast<FITTING_VIRTUAL>(listed->clone_nocover());
+    merge_onto(portrait);
+    const std::string on_the_face = portrait->proc_portrait()->pix_string();
+    ASSERT_NE(on_the_face, bare);
+    // As the keys do it: through the record's analysis, overwriting.
+    const auto move_threshold = [&](int delta) {
+        frame->set_overwrite(true);
+        frame->proc_glasses()->change_background_lower_threshold(delta);
+        frame->set_overwrite(false);
+    };
+    // 128 down to 28, below the rim's grey of 30.
+    for (int press = 1; press <= 4; ++press) {
+        move_threshold(-25);
+        fitting->restore_bg();
+        merge_onto(portrait);
+    }
+    ASSERT_EQ(frame->zusatzinfo().bg_mingray, 28);
+    EXPECT_FALSE(fitting->is_photo_unusable());
+    EXPECT_EQ(fitting->cover(), nullptr);
+    EXPECT_TRUE(portrait->proc_portrait()->pix_string() == bare) << "nothing left of the frame to paint";
+    const auto again = std::dynamic_pointer_cast<FITTING_VIRTUAL>(listed->clone_nocover());
+    again->set_background(portrait);
+    again->analyse_and_merge(true);
+    EXPECT_FALSE(again->is_photo_unusable()) << "a new try-on from the list";
+    for (int press = 1; press <= 4; ++press) {
+        move_threshold(25);
+        fitting->restore_bg();
+        merge_onto(portrait);
+    }
+    EXPECT_FALSE(fitting->is_photo_unusable());
+    EXPECT_TRUE(portrait->proc_portrait()->pix_string() == on_the_face) << "back as it was";
+
+    fitting->restore_bg();
+    fitting_test::show_no_frame(*frame, true);
+    const auto blank = FITTING_VIRTUAL::make(frame);
+    blank->set_background(portrait);
+    blank->analyse_and_merge(true);
+    EXPECT_TRUE(blank->is_photo_unusable());
+    EXPECT_TRUE(portrait->proc_portrait()->pix_string() == bare);
+}
+
 TEST_F(VirtualTryOn, IdentityCopiesAndSubtitle) {
     EXPECT_THROW(FITTING_VIRTUAL::make(frame_record(db, 0)), CONTRACT_VIOLATION);
     EXPECT_THROW(FITTING_VIRTUAL::make(nullptr), CONTRACT_VIOLATION);
@@ -307,4 +381,73 @@ TEST_F(VirtualTryOn, SubtitleCountsCharactersNotBytes) {
         frame->produkt().scheibenbreite = c.lens_width;
         EXPECT_EQ(fitting->subtitle(), c.expected);
     }
+}
+
+// Photographs of every size from 1 to 9 pixels a side and a few larger
+// ones (plain paper, ink all over, a dark ring, a pair of rings, a chequer,
+// specks), with no stored values, a stored lower threshold alone, and the
+// values of a full-size frame that do not fit the picture: each is laid on
+// (a frame painted) or refused (nothing painted, the photograph unusable),
+// with its own lens and with a new tint; never a broken contract.
+TEST(VirtualTryOnPhotographs, OfEverySizeAreLaidOnOrRefused) {
+    MYSQL_DB db;
+    const PIXEL paper(250, 250, 250), ink(30, 30, 30);
+    struct LOOK {
+        const char* name;
+        // Whether pixel (r, c) of a w x h photograph is ink.
+        std::function<bool(int r, int c, int w, int h)> is_ink;
+    };
+    const LOOK looks[] = {
+        {"paper", [](int, int, int, int) { return false; }},
+        {"ink", [](int, int, int, int) { return true; }},
+        {"ring", [](int r, int c, int w, int h) { return r == 0 || c == 0 || r == h - 1 || c == w - 1; }},
+        {"two rings",
+         [](int r, int c, int w, int h) {
+             const int half = w / 2;
+             return r == 0 || r == h - 1 || c == 0 || c == half - 1 || c == half || c == w - 1;
+         }},
+        {"chequer", [](int r, int c, int, int) { return (r + c) % 2 == 1; }},
+        {"specks", [](int r, int c, int, int) { return (7 * r + 13 * c) % 5 == 0; }},
+    };
+    enum class VALUES { none, threshold, full };
+    const char* const value_names[] = {"no values", "threshold only", "full values"};
+    const int sides[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 40};
+    const auto portrait = portrait_record(200, 150, {70, 75, 130, 75});
+    const std::string bare = portrait->proc_portrait()->pix_string();
+    int laid_on = 0, refused = 0;
+    for (const int w : sides)
+        for (const int h : sides)
+            for (const LOOK& look : looks)
+                for (const VALUES values : {VALUES::none, VALUES::threshold, VALUES::full})
+                    for (const bool own_lens : {true, false}) {
+                        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " " + look.name + ", " +
+                                     value_names[static_cast<int>(values)] + (own_lens ? ", own lens" : ", tint"));
+                        auto record = frame_record(db);
+                        record->zusatzinfo() = B_ZUSATZINFO{};
+                        if (values == VALUES::threshold) record->zusatzinfo().bg_mingray = 128;
+                        if (values == VALUES::full) frame_test::put_stored_values(record->zusatzinfo());
+                        record->modell().set_bild_string(std::make_shared<const std::string>(portrait_test::bmp_of(
+                            w, h, [&](int r, int c) { return look.is_ink(r, c, w, h) ? ink : paper; })));
+                        const auto fitting = FITTING_VIRTUAL::make(record);
+                        fitting->set_new_lens_color(rgba(80, 120, 160, 150));
+                        fitting->set_background(portrait);
+                        try {
+                            fitting->analyse_and_merge(own_lens);
+                            if (fitting->is_photo_unusable()) {
+                                EXPECT_EQ(fitting->cover(), nullptr);
+                                EXPECT_TRUE(portrait->proc_portrait()->pix_string() == bare) << "nothing painted";
+                                ++refused;
+                            } else {
+                                ASSERT_NE(fitting->cover(), nullptr);
+                                fitting->move_to(fitting->ref_point_x(), fitting->ref_point_y());
+                                fitting->restore_bg();
+                                ++laid_on;
+                            }
+                        } catch (const CONTRACT_VIOLATION& broken) {
+                            ADD_FAILURE() << broken.what();
+                        }
+                    }
+    // Both answers occur: neither laying on nor refusing is taken for the other.
+    EXPECT_GT(laid_on, 100);
+    EXPECT_GT(refused, 100);
 }

@@ -1,15 +1,20 @@
 // A shop's own frame photographs without analysis values, measured by the
 // program: on white, mid-grey (both sides of 128), black and gradient
 // backdrops, with clear, light, dark and fading tints, small and large,
-// touching the picture's top or cut at its sides. Each is measured as it
-// was drawn (polarity, symmetry axis, upper edge, lens box, a tinted lens's
-// colour, rim thickness and frame colour) or, when too small to measure,
-// refused; the product's sizes are never changed by the measuring.
+// touching the picture's top or cut at its sides, thin metal frames with
+// nose pads on pad arms seen through the lenses, and as a camera delivers
+// them (grain, a studio light's reflection, the frame's soft shadow). Each
+// is measured as it was drawn (polarity, symmetry axis, upper edge, lens
+// box, a tinted lens's colour, rim thickness and frame colour); a small one
+// is refused only for a reason the test names; the product's sizes are
+// never changed by the measuring.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +28,8 @@ using namespace shop_frame_photos;
 namespace {
 
 struct CASE {
-    const char* what;
+    std::string what;
     SHOP_FRAME frame;
-    // A picture this small may be refused instead of measured.
-    bool may_be_refused = false;
 };
 
 SHOP_FRAME on(PIXEL backdrop, PIXEL rim) {
@@ -41,6 +44,21 @@ SHOP_FRAME tinted(PIXEL tint, double dark, bool fades = false) {
     f.tint = tint;
     f.tint_dark = dark;
     f.tint_fades = fades;
+    return f;
+}
+
+// The photograph as a camera delivers it: with grain, as JPEG of quality 90.
+SHOP_FRAME taken(SHOP_FRAME f, double grain) {
+    f.grain_sigma = grain;
+    f.jpeg_quality = 90;
+    return f;
+}
+
+// A studio light's reflection across the lenses, rising to the right by
+// `rise` rows a column.
+SHOP_FRAME reflected(SHOP_FRAME f, double share, double rise) {
+    f.reflection = share;
+    f.reflection_rise = rise;
     return f;
 }
 
@@ -69,19 +87,41 @@ std::vector<CASE> shop_photos() {
         {"85 % sunglasses", tinted(PIXEL(0, 0, 0), 0.85)},
         {"80 % brown sunglasses", tinted(PIXEL(40, 25, 10), 0.80)},
         {"fading tint", tinted(PIXEL(10, 10, 10), 0.85, true)},
-        {"small 240 px", sized(240, 112), true},
-        {"small 240 px, black backdrop", sized(240, 112, PIXEL(12, 12, 12), white_rim), true},
-        {"small 320 px", sized(320, 150), true},
-        {"small 400 px on grey 110", sized(400, 186, PIXEL(110, 110, 110), black_rim), true},
+        {"small 240 px", sized(240, 112)},
+        {"small 240 px, black backdrop", sized(240, 112, PIXEL(12, 12, 12), white_rim)},
+        {"small 320 px", sized(320, 150)},
+        {"small 400 px on grey 110", sized(400, 186, PIXEL(110, 110, 110), black_rim)},
     };
     for (const int width : {240, 320}) {
         SHOP_FRAME thin = sized(width, width * 46 / 100);
         thin.rim_thickness = 1.5;
-        cases.push_back({"small, thin metal rim", thin, true});
+        cases.push_back({"small, thin metal rim", thin});
         thin.background = PIXEL(16, 16, 16);
         thin.rim_colour = silver_rim;
-        cases.push_back({"small, thin silver rim on black", thin, true});
+        cases.push_back({"small, thin silver rim on black", thin});
     }
+    const SHOP_FRAME forty = tinted(PIXEL(60, 80, 50), 0.40), sunglasses = tinted(PIXEL(0, 0, 0), 0.85);
+    cases.push_back({"40 % tint, grain 2", taken(forty, 2)});
+    cases.push_back({"40 % tint, grain 4", taken(forty, 4)});
+    cases.push_back({"40 % tint, grain 6", taken(forty, 6)});
+    cases.push_back({"85 % sunglasses, grain 2", taken(sunglasses, 2)});
+    cases.push_back({"85 % sunglasses, grain 4", taken(sunglasses, 4)});
+    cases.push_back({"85 % sunglasses, grain 6", taken(sunglasses, 6)});
+    cases.push_back({"gradient tint, grain 4", taken(tinted(PIXEL(10, 10, 10), 0.85, true), 4)});
+    cases.push_back({"gradient brown tint, grain 6", taken(tinted(PIXEL(60, 35, 15), 0.75, true), 6)});
+    cases.push_back({"85 % sunglasses, diagonal reflection, grain 6", taken(reflected(sunglasses, 0.3, 0.6), 6)});
+    cases.push_back({"85 % sunglasses, horizontal reflection, grain 2", taken(reflected(sunglasses, 0.3, 0.0), 2)});
+    cases.push_back({"40 % tint, diagonal reflection, grain 4", taken(reflected(forty, 0.3, -0.5), 4)});
+    SHOP_FRAME brown = taken(reflected(tinted(PIXEL(40, 25, 10), 0.80), 0.25, -0.4), 6);
+    brown.shadow = 0.06;
+    cases.push_back({"80 % brown sunglasses, reflection, soft shadow, grain 6", brown});
+    // Sunglass lenses darker than their gold rim.
+    SHOP_FRAME gold_sunglasses = taken(reflected(sunglasses, 0.3, 0.5), 3);
+    gold_sunglasses.rim_colour = PIXEL(190, 150, 60);
+    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3", gold_sunglasses});
+    gold_sunglasses.width = 500;
+    gold_sunglasses.height = 230;
+    cases.push_back({"85 % sunglasses in a gold rim, reflection, grain 3, 500 px", gold_sunglasses});
     SHOP_FRAME gradient;
     gradient.background = PIXEL(196, 196, 196);
     gradient.background_end = PIXEL(246, 246, 246);
@@ -98,6 +138,24 @@ std::vector<CASE> shop_photos() {
     cut.background = PIXEL(90, 90, 90);
     cut.rim_colour = black_rim;
     cases.push_back({"temples cut at both sides on grey 90, frame left of the middle", cut});
+    for (const auto& [what, metal] : metal_frames_with_pads()) cases.push_back({what, metal});
+    // Thin metal frames with nose pads in small photographs, rims of a
+    // pixel or two.
+    using SHAPE = SHOP_FRAME::SHAPE;
+    const auto small_metal = [](SHAPE shape, const PIXEL& metal, double rim, int width, PIXEL backdrop) {
+        SHOP_FRAME f = thin_metal(shape, metal, rim);
+        f.width = width;
+        f.height = width * 46 / 100;
+        f.background = backdrop;
+        return f;
+    };
+    const PIXEL white(244, 244, 242), mid_grey(128, 128, 128), black(12, 12, 12);
+    cases.push_back({"small 240 px, cat-eye gunmetal, 1.2 px", small_metal(SHAPE::cat_eye, gunmetal, 1.2, 240, white)});
+    cases.push_back(
+        {"small 280 px, oval gunmetal, 1.5 px, on mid-grey", small_metal(SHAPE::oval, gunmetal, 1.5, 280, mid_grey)});
+    cases.push_back({"small 320 px, round gold, 1.5 px", small_metal(SHAPE::round, gold, 1.5, 320, white)});
+    cases.push_back(
+        {"small 400 px, teardrop silver, 2 px, on black", small_metal(SHAPE::teardrop, silver, 2.0, 400, black)});
     return cases;
 }
 
@@ -131,11 +189,38 @@ TEST(ShopFramePhotos, TheDrawingSaysWhatItDrew) {
     top.touches_top = true;
     top.height = 300;
     EXPECT_EQ(draw(top).drawn.upper_edge, 0);
+    EXPECT_FALSE(why_it_may_be_refused(photo)) << "a rim that closes the lens gives a measure";
+
+    // A thin metal frame: its pad arm crosses the lens's middle row about
+    // 20 pixels inside the inner rim, in the rim's metal, with the pad
+    // below; the opening on that row runs from rim to rim.
+    const SHOP_PHOTO metal = draw(thin_metal(SHOP_FRAME::SHAPE::round, gunmetal, 3.0));
+    const DRAWN& m = metal.drawn;
+    const auto metal_at = [&](int r, int c) {
+        const std::size_t i = (static_cast<std::size_t>(r) * metal.width + c) * 3;
+        return PIXEL(static_cast<unsigned char>(metal.rgb[i]), static_cast<unsigned char>(metal.rgb[i + 1]),
+                     static_cast<unsigned char>(metal.rgb[i + 2]));
+    };
+    ASSERT_GE(m.pad_arm_left, 0);
+    EXPECT_NEAR(m.row_opening_right - m.pad_arm_right, 20, 3);
+    EXPECT_LT(metal_at(m.lens_row, (m.pad_arm_left + m.pad_arm_right) / 2).gray(), 140);
+    EXPECT_GT(metal_at(m.lens_row, m.pad_arm_right + 4).gray(), 230) << "clear lens beyond the arm";
+    EXPECT_GT(m.pad_top, m.lens_row);
+    EXPECT_GT(m.pad_left, m.pad_arm_left - 20);
+    EXPECT_LT(m.pad_right, m.row_opening_right);
+    EXPECT_EQ(m.lens_box_width(), m.row_opening_right - m.row_opening_left + 4) << "widest on its middle row";
+
+    // A rim a fraction of a pixel thin leaves the lens open.
+    SHOP_FRAME faint = sized(240, 110, PIXEL(244, 244, 242), silver_rim);
+    faint.rim_thickness = 0.3;
+    EXPECT_TRUE(why_it_may_be_refused(draw(faint)));
 }
 
 // Every photograph through the program's own measuring, as the try-on runs
-// it before the first merge of a frame without values.
-TEST(ShopFramePhotos, AreMeasuredAsDrawnOrRefused) {
+// it before the first merge of a frame without values. Only a photograph
+// whose rim the JPEG leaves open (a thin rim lost in a small picture) may
+// be refused; every other one, of whatever size, is measured.
+TEST(ShopFramePhotos, AreMeasuredAsDrawn) {
     MYSQL_DB db;
     for (const CASE& c : shop_photos()) {
         SCOPED_TRACE(c.what);
@@ -146,7 +231,12 @@ TEST(ShopFramePhotos, AreMeasuredAsDrawnOrRefused) {
         // The product's sizes are what the customer buys: never measured.
         EXPECT_EQ(record->produkt().scheibenbreite, 50);
         EXPECT_EQ(record->produkt().scheibenhoehe, 0);
-        if (c.may_be_refused && completion == frame_analysis::COMPLETION::unusable) continue;
+        if (completion == frame_analysis::COMPLETION::unusable) {
+            const std::optional<std::string> reason = why_it_may_be_refused(photo);
+            EXPECT_TRUE(reason) << "refused, although its rim closes the lens";
+            if (reason) std::cout << c.what << ": refused, as " << *reason << '\n';
+            continue;
+        }
         EXPECT_EQ(completion, frame_analysis::COMPLETION::measured);
         if (completion != frame_analysis::COMPLETION::measured) continue;
         const B_ZUSATZINFO& stored = record->zusatzinfo();
@@ -235,4 +325,46 @@ TEST(ShopFramePhotos, AMeasuredTintShowsOnTheFaceThroughItsLens) {
     }
     ASSERT_EQ(skin_shown.size(), 2u);
     EXPECT_GT(skin_shown[0], skin_shown[1] + 15) << "more of the eye through the lighter lens";
+}
+
+// Light tints (5 to 15 %) photographed with grain and the frame's soft
+// shadow on the backdrop: the threshold stays below the shadow, so that it
+// is background; a lens kept as tinted has its colour below the threshold,
+// one taken as clear lies well above it, and a 15 % grey lens is a tint.
+TEST(ShopFramePhotos, LightTintsLeaveTheThresholdBelowTheShadow) {
+    MYSQL_DB db;
+    for (const PIXEL& colour : {PIXEL(0, 0, 0), PIXEL(150, 100, 40)})
+        for (const double dark : {0.05, 0.10, 0.15}) {
+            SCOPED_TRACE(std::to_string(colour.red()) + " at " + std::to_string(dark));
+            SHOP_FRAME f = taken(tinted(colour, dark), 4);
+            f.shadow = 0.06;
+            const SHOP_PHOTO photo = draw(f);
+            f.shadow = 0;
+            const SHOP_PHOTO unshaded = draw(f);
+            auto record = record_without_values(db, photo);
+            ASSERT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::measured);
+            const int threshold = record->zusatzinfo().bg_mingray;
+            // The backdrop's pixels the shadow darkened, at their darkest.
+            int darkest_shadow = 255;
+            for (std::size_t i = 0; i + 2 < photo.rgb.size(); i += 3) {
+                const auto grey = [&](const std::string& rgb) {
+                    return (static_cast<unsigned char>(rgb[i]) + static_cast<unsigned char>(rgb[i + 1]) +
+                            static_cast<unsigned char>(rgb[i + 2])) / 3;
+                };
+                if (grey(unshaded.rgb) >= 236 && grey(unshaded.rgb) - grey(photo.rgb) > 4)
+                    darkest_shadow = std::min(darkest_shadow, grey(photo.rgb));
+            }
+            ASSERT_LT(darkest_shadow, 236) << "the drawing shows a shadow";
+            EXPECT_LE(threshold, darkest_shadow) << "the shadow is background";
+            const PIXEL drawn = *photo.drawn.lens_colour;
+            if (record->is_there_lens_pixel()) {
+                EXPECT_LE(channel_difference(record->lens_pixel(), drawn), 10);
+                EXPECT_LT(record->lens_pixel().gray(), threshold) << "the lens below the threshold";
+            } else {
+                EXPECT_GT(drawn.gray(), threshold + 12) << "a clear lens well above the threshold";
+            }
+            if (colour.gray() == 0 && dark > 0.1) {
+                EXPECT_TRUE(record->is_there_lens_pixel()) << "a 15 % grey lens is tinted";
+            }
+        }
 }

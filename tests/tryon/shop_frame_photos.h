@@ -10,12 +10,23 @@
 // thickness and the exact colour of a tinted lens, so that a test can tell
 // what the program should measure on it.
 //
+// Besides the plain frame with rounded-rectangle lenses, thin metal frames
+// as opticians sell them most: round, oval, teardrop (aviator) and cat-eye
+// lenses in rims of two to four pixels, gold, silver or gunmetal with a
+// polished shine, and nose pads on pad arms that show through the lenses.
+//
 // The drawing is deliberately not the demo catalogue's: its own shapes,
 // proportions and placement, so that the program is not fitted to one hand.
 // The frame scales with the picture: every length is a share of its width.
+//
+// A picture may also look as a shop's camera delivers it: with grain (noise
+// added to every pixel before the JPEG), a reflection of the studio light
+// across the lenses and the frame's soft shadow on the backdrop.
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "imaging/pixel.h"
 
@@ -41,6 +52,22 @@ struct SHOP_FRAME {
     std::optional<PIXEL> tint;
     double tint_dark = 0.0;
     bool tint_fades = false;
+    // A studio light's reflection: a light band with soft edges across the
+    // middle of each lens, at its middle this share of the way from the
+    // lens's colour to white (0: none), rising to the right by
+    // reflection_rise rows a column (0: horizontal).
+    double reflection = 0.0;
+    double reflection_rise = 0.0;
+    // The frame's soft shadow on the backdrop (seen through clear and tinted
+    // lenses too): offset down and to the right, blurred, darkening the
+    // backdrop by at most this share where it is deepest (0: none).
+    double shadow = 0.0;
+    // The camera's grain: noise of this standard deviation in grey levels,
+    // drawn anew for every pixel and channel. 0: the faint grain of -2..2 of
+    // a studio picture.
+    double grain_sigma = 0.0;
+    // The quality the photograph is stored at as JPEG.
+    int jpeg_quality = 75;
     // The frame's rim touches the picture's top row.
     bool touches_top = false;
     // The temples run out of the picture on both sides; the frame's middle
@@ -50,7 +77,39 @@ struct SHOP_FRAME {
     int frame_shift = 0;
     // The lens width the catalogue states for this frame, in millimetres.
     int stated_lens_width_mm = 50;
+
+    // The lens outline: a rounded rectangle, or one of the shapes of metal
+    // frames, each with its own proportions: round, oval, teardrop (an
+    // aviator: the lens drops and widens towards its lower outer side) and
+    // cat-eye (the outer upper corner swept up).
+    enum class SHAPE { rounded_rectangle, round, oval, teardrop, cat_eye };
+    SHAPE shape = SHAPE::rounded_rectangle;
+    // Polished metal: the rim lighter where it faces up, darker where it
+    // faces down.
+    bool shiny = false;
+    // Nose pads on pad arms, seen through the lenses: a thin arm of the
+    // rim's metal from the inner rim above the lens's middle down behind the
+    // lens, crossing its middle row a fiftieth of the picture's width (20
+    // pixels at catalogue size) inside the inner rim, and ending in a small
+    // pad of pad_colour that covers pad_cover of what lies behind it (a
+    // translucent pad; 1 for an opaque light one), its edge a little more.
+    bool nose_pads = false;
+    PIXEL pad_colour{214, 218, 212};
+    double pad_cover = 0.45;
 };
+
+// The metals of thin frames, as a photograph shows them.
+inline const PIXEL gold(196, 160, 84), silver(186, 188, 194), gunmetal(70, 72, 78);
+
+// A thin metal frame with nose pads: the shape in the metal, a rim of the
+// given thickness in pixels, polished; the rest as a plain SHOP_FRAME.
+SHOP_FRAME thin_metal(SHOP_FRAME::SHAPE shape, const PIXEL& metal, double rim_thickness = 3.0);
+
+// Thin metal frames with nose pads at catalogue size, by name, as a shop
+// photographs them: every shape, each metal, on white, black, mid-grey and
+// a gradient, clear and lightly tinted lenses, a translucent and an opaque
+// light pad, rims of 2 to 4 pixels, temples whole and cut at the sides.
+std::vector<std::pair<const char*, SHOP_FRAME>> metal_frames_with_pads();
 
 // What the drawing put into the picture (rows from the top, columns from
 // the left), classified at the pixel centres.
@@ -70,8 +129,18 @@ struct DRAWN {
     // Whether the frame is darker than its backdrop.
     bool frame_darker = true;
     // The exact colour of an evenly tinted lens (at the lens centre for a
-    // fading tint); none for a clear lens.
+    // fading tint), without grain, shadow or reflection; none for a clear
+    // lens.
     std::optional<PIXEL> lens_colour;
+    // The left lens's middle row (through its centre) with the first and
+    // last column of the opening on it: the opening a walk along the row
+    // from rim to rim finds, whatever lies in the lens.
+    int lens_row = 0, row_opening_left = 0, row_opening_right = 0;
+    // With nose pads: the columns of the left pad arm on the lens's middle
+    // row and the box of the left pad (the pixels whose centres it covers);
+    // -1 without.
+    int pad_arm_left = -1, pad_arm_right = -1;
+    int pad_left = -1, pad_right = -1, pad_top = -1, pad_bottom = -1;
 
     // The lens box as the catalogue counts it (as the lens-box measure
     // does): from one pixel beyond the first rim pixel on either side of
@@ -91,6 +160,25 @@ struct SHOP_PHOTO {
 };
 
 SHOP_PHOTO draw(const SHOP_FRAME& frame);
+
+// The backdrop's colour at the column (grain aside): on a gradient, as far
+// from its start colour as the column lies across the picture.
+PIXEL backdrop_at(const SHOP_FRAME& frame, double column);
+
+// Where the photograph shows the lens alone, one flag a pixel (row by row
+// from the top): inside either opening at least `margin` pixels from its
+// rim, and, with nose pads, that far from the pad and its arm, which show
+// through the lens as they are.
+std::vector<bool> lens_alone(const SHOP_PHOTO& photo, double margin);
+
+// Why the program may refuse to measure the photograph of a frame with
+// clear lenses, in words; none when it must measure it. It may when nothing
+// in the picture stands out from the backdrop, and when the left lens's rim,
+// as the JPEG shows it, leaves a gap even at the highest threshold the
+// measuring may take: there no walk along the lens is sure to stop at the
+// rim. A rim that closes the lens at that threshold, however thin, gives a
+// measure.
+std::optional<std::string> why_it_may_be_refused(const SHOP_PHOTO& photo);
 
 // A frame record of the photograph as a shop's catalogue holds it: product
 // `id`, the JPEG bytes, the stated lens width (a lens height of

@@ -1,17 +1,26 @@
 // A shop's own frame photographs put on a face, with the analysis values
 // stored in the catalogue and with values the program measures itself: on
 // mid-grey backdrops both sides of 128, with light to sunglass-dark tinted
-// lenses, small, touching the photograph's top, cut at the sides. Each sits
-// on the eyes at the size the catalogue states, centred, with nothing of its
-// backdrop on the face; a tinted lens shows its own tint at both pupils,
-// and a chosen tint (black included, and every colour of the colour list on
-// a black backdrop) changes the lenses and nothing else.
+// lenses, small, touching the photograph's top, cut at the sides, thin
+// metal frames with nose pads on pad arms seen through the lenses, and as a
+// shop's camera delivers them (grain, a gradient tint, a studio light's
+// reflection across the lenses, the frame's soft shadow). Each sits on the
+// eyes at the size the catalogue states, centred, with nothing of its
+// backdrop on the face and its lenses even; a tinted lens shows its own
+// tint at both pupils, and a chosen tint (black included, and every colour
+// of the colour list on a black backdrop) changes both lenses, around the
+// pads too, and nothing else.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "colour/histogram_named_colors.h"
@@ -48,7 +57,10 @@ void put_values(EXT_GLASSES& record, const SHOP_PHOTO& photo) {
     const DRAWN& d = photo.drawn;
     const int rim = working_grey(d, photo.frame.rim_colour), backdrop = working_grey(d, photo.frame.background);
     int lower = (rim + backdrop) / 2;
-    if (d.lens_colour) lower = std::max(lower, (working_grey(d, *d.lens_colour) + backdrop) / 2);
+    // A lens darker than the backdrop lies below the threshold too (one on
+    // the backdrop's other side is told by its colour alone).
+    if (d.lens_colour && working_grey(d, *d.lens_colour) < backdrop)
+        lower = std::max(lower, (working_grey(d, *d.lens_colour) + backdrop) / 2);
     record.set_bg_is_dark(!d.frame_darker);
     record.set_gray(lower, backdrop, std::min(backdrop + 6, 255));
     B_ZUSATZINFO& stored = record.zusatzinfo();
@@ -58,13 +70,20 @@ void put_values(EXT_GLASSES& record, const SHOP_PHOTO& photo) {
     stored.scheibenhoehe_in_pixel = d.lens_box_height();
 }
 
+// A photograph as a camera delivers it: with grain.
+bool as_taken(const SHOP_FRAME& f) { return f.grain_sigma > 0; }
+
 // The catalogue's record of the photograph with its analysis values. A
 // tinted lens is kept as the catalogue keeps it: one exact colour in every
-// lens pixel, which no other pixel has, in a picture stored without loss.
+// lens pixel, which no other pixel has, in a picture stored without loss;
+// or, for a photograph as the camera delivered it, its JPEG as it is with
+// the lens's colour stored beside it.
 std::shared_ptr<EXT_GLASSES> record_with_values(MYSQL_DB& db, const SHOP_PHOTO& photo) {
     auto record = record_without_values(db, photo);
     const DRAWN& d = photo.drawn;
-    if (d.lens_colour) {
+    if (d.lens_colour && as_taken(photo.frame))
+        record->set_lens_rgb(d.lens_colour->red(), d.lens_colour->green(), d.lens_colour->blue());
+    if (d.lens_colour && !as_taken(photo.frame)) {
         const PIXEL lens = *d.lens_colour;
         const auto in_opening = [&](int r, int c) {
             const int mirrored = 2 * d.symmetry_axis - 1 - c;
@@ -112,10 +131,14 @@ ON_FACE on_face(const SHOP_PHOTO& photo) {
 
 using PICTURE = std::vector<PIXEL>;
 
+// The pixels read at once, as red, green and blue bytes.
 PICTURE picture_of(const IMAGE_PROCESSABLE& image) {
+    const std::string rgb = image.pix_string();
     PICTURE p;
-    for (int r = 0; r < image.height(); ++r)
-        for (int c = 0; c < image.width(); ++c) p.push_back(image.item(r, c));
+    p.reserve(rgb.size() / 3);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        p.emplace_back(static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
+                       static_cast<unsigned char>(rgb[i + 2]));
     return p;
 }
 
@@ -177,11 +200,80 @@ const PICTURE& plain_face() {
     return face;
 }
 
+// The middle of a lens on the face: the box of the middle three fifths of
+// the lens opening's rows and columns, of which only the pixels count that
+// show the lens alone in the photograph (a teardrop's box reaches beyond
+// its opening, and a nose pad shows through the lens as it is).
+struct LENS_MIDDLE {
+    int top, bottom, left, right;
+    std::function<bool(int, int)> counts;
+};
+
+std::vector<LENS_MIDDLE> lens_middles(const ON_FACE& face, const SHOP_PHOTO& photo) {
+    const DRAWN& d = face.d;
+    const auto inner = [](int first, int last, bool lower) {
+        const int fifth = (last - first) / 5;
+        return lower ? first + fifth : last - fifth;
+    };
+    // Three face pixels from the rim or a pad, where their edges blend.
+    const auto alone = std::make_shared<const std::vector<bool>>(lens_alone(photo, 1.0 + 3.0 / face.e));
+    const auto counts = [alone, &photo, face](int r, int c) {
+        const int row = static_cast<int>(std::floor(face.d.upper_edge + (r - face.y(face.d.upper_edge)) / face.e));
+        const int column =
+            static_cast<int>(std::floor(face.d.symmetry_axis + (c - face.x(face.d.symmetry_axis)) / face.e));
+        return row >= 0 && row < photo.height && column >= 0 && column < photo.width &&
+               (*alone)[static_cast<std::size_t>(row) * photo.width + column];
+    };
+    const int top = face.y(inner(d.opening_top, d.opening_bottom, true));
+    const int bottom = face.y(inner(d.opening_top, d.opening_bottom, false));
+    std::vector<LENS_MIDDLE> middles;
+    for (const bool left : {true, false}) {
+        const int first = left ? d.opening_left : 2 * d.symmetry_axis - 1 - d.opening_right;
+        const int last = left ? d.opening_right : 2 * d.symmetry_axis - 1 - d.opening_left;
+        middles.push_back({top, bottom, face.x(inner(first, last, true)), face.x(inner(first, last, false)), counts});
+    }
+    return middles;
+}
+
+// The pixels of a lens's middle that differ from its usual colour (each
+// channel's median there) by more than a tint's grain left after its
+// repaint could, with one of them.
+struct SPECKS {
+    int count = 0, row = -1, column = -1;
+};
+
+SPECKS specks(const PICTURE& face, const LENS_MIDDLE& m) {
+    std::vector<int> channel[3];
+    for (int r = m.top; r <= m.bottom; ++r)
+        for (int c = m.left; c <= m.right; ++c) {
+            if (!m.counts(r, c)) continue;
+            const PIXEL p = at(face, r, c);
+            channel[0].push_back(p.red());
+            channel[1].push_back(p.green());
+            channel[2].push_back(p.blue());
+        }
+    if (channel[0].empty()) return SPECKS{};
+    int usual[3];
+    for (int k = 0; k < 3; ++k) {
+        auto middle = channel[k].begin() + static_cast<std::ptrdiff_t>(channel[k].size() / 2);
+        std::nth_element(channel[k].begin(), middle, channel[k].end());
+        usual[k] = *middle;
+    }
+    SPECKS found;
+    for (int r = m.top; r <= m.bottom; ++r)
+        for (int c = m.left; c <= m.right; ++c) {
+            if (!m.counts(r, c)) continue;
+            if (channel_difference(at(face, r, c), PIXEL(usual[0], usual[1], usual[2])) <= 12) continue;
+            if (found.count++ == 0) {
+                found.row = r;
+                found.column = c;
+            }
+        }
+    return found;
+}
+
 // A photograph and what it shows, by name.
 using CASE = std::pair<const char*, SHOP_FRAME>;
-
-// The program's own measuring may refuse a photograph this narrow.
-bool may_be_refused(const SHOP_FRAME& f) { return f.width < 480; }
 
 std::vector<CASE> shop_photos() {
     std::vector<CASE> cases;
@@ -210,6 +302,40 @@ std::vector<CASE> shop_photos() {
     on_black.second.background = PIXEL(12, 12, 12);
     on_black.second.rim_colour = PIXEL(236, 236, 236);
     cases.push_back(on_black);
+    // As a shop's camera delivers them: grain (JPEG of quality 90), a
+    // gradient tint, a studio light's reflection across the lenses, the
+    // frame's soft shadow on the backdrop.
+    const auto taken = [](CASE c, double grain) {
+        c.second.grain_sigma = grain;
+        c.second.jpeg_quality = 90;
+        return c;
+    };
+    cases.push_back(taken(tinted("40 % tint, grain 2", PIXEL(60, 80, 50), 0.40), 2));
+    cases.push_back(taken(tinted("40 % tint, grain 4", PIXEL(60, 80, 50), 0.40), 4));
+    cases.push_back(taken(tinted("40 % tint, grain 6", PIXEL(60, 80, 50), 0.40), 6));
+    cases.push_back(taken(tinted("85 % sunglasses, grain 2", PIXEL(0, 0, 0), 0.85), 2));
+    cases.push_back(taken(tinted("85 % sunglasses, grain 4", PIXEL(0, 0, 0), 0.85), 4));
+    cases.push_back(taken(tinted("85 % sunglasses, grain 6", PIXEL(0, 0, 0), 0.85), 6));
+    CASE gradient = taken(tinted("gradient tint, grain 4", PIXEL(10, 10, 10), 0.85), 4);
+    gradient.second.tint_fades = true;
+    cases.push_back(gradient);
+    CASE streak = taken(tinted("85 % sunglasses, diagonal reflection, grain 6", PIXEL(0, 0, 0), 0.85), 6);
+    streak.second.reflection = 0.3;
+    streak.second.reflection_rise = 0.6;
+    cases.push_back(streak);
+    streak = taken(tinted("40 % tint, horizontal reflection, grain 4", PIXEL(60, 80, 50), 0.40), 4);
+    streak.second.reflection = 0.3;
+    cases.push_back(streak);
+    CASE brown = taken(tinted("80 % brown sunglasses, reflection, shadow, grain 6", PIXEL(40, 25, 10), 0.80), 6);
+    brown.second.reflection = 0.25;
+    brown.second.reflection_rise = -0.4;
+    brown.second.shadow = 0.06;
+    cases.push_back(brown);
+    CASE gold_sunglasses = taken(tinted("85 % sunglasses in a gold rim, reflection, grain 3", PIXEL(0, 0, 0), 0.85), 3);
+    gold_sunglasses.second.rim_colour = PIXEL(190, 150, 60);
+    gold_sunglasses.second.reflection = 0.3;
+    gold_sunglasses.second.reflection_rise = 0.5;
+    cases.push_back(gold_sunglasses);
     // A small photograph, and frames at the photograph's edges: the rim at
     // its top, the temples cut at both sides with the frame off its middle.
     const auto shaped = [](const char* what, int width, int height, bool touches_top, int cut_shift, int backdrop) {
@@ -226,6 +352,12 @@ std::vector<CASE> shop_photos() {
     cases.push_back(shaped("rim touching the top", 1000, 300, true, 0, 244));
     cases.push_back(shaped("temples cut at both sides", 1000, 460, false, 40, 244));
     cases.push_back(shaped("temples cut at both sides on grey 90, far left", 1000, 460, false, -70, 90));
+    for (const auto& metal : metal_frames_with_pads()) cases.push_back(metal);
+    SHOP_FRAME small_metal = thin_metal(SHOP_FRAME::SHAPE::oval, silver, 1.5);
+    small_metal.width = 400;
+    small_metal.height = 184;
+    small_metal.background = PIXEL(12, 12, 12);
+    cases.push_back({"small 400 px, oval silver, 1.5 px, on black", small_metal});
     return cases;
 }
 
@@ -239,7 +371,7 @@ EXTENT extent_of(const SHOP_PHOTO& photo) {
     EXTENT e{photo.width, -1, photo.height, -1};
     for (int r = 0; r < photo.height; ++r)
         for (int c = 0; c < photo.width; ++c) {
-            if (channel_difference(photo_pixel(photo, r, c), photo.frame.background) <= 30) continue;
+            if (channel_difference(photo_pixel(photo, r, c), backdrop_at(photo.frame, c + 0.5)) <= 30) continue;
             e.left = std::min(e.left, c);
             e.right = std::max(e.right, c);
             e.top = std::min(e.top, r);
@@ -249,17 +381,24 @@ EXTENT extent_of(const SHOP_PHOTO& photo) {
 }
 
 // Everything one put-on of the photograph must show; with values measured
-// by the program, a photograph too small to measure may be refused.
+// by the program, a photograph whose rim the JPEG leaves open (a thin rim
+// lost in a small picture) may be refused.
 void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLASSES>& record, bool measured) {
     const DRAWN& d = photo.drawn;
     const ON_FACE face = on_face(photo);
     TRY_ON tryon(record);
     const PICTURE own = tryon.put_on(true);
-    if (measured && may_be_refused(photo.frame) && tryon.fitting->is_photo_unusable()) return;
+    if (measured && tryon.fitting->is_photo_unusable()) {
+        const std::optional<std::string> reason = why_it_may_be_refused(photo);
+        ASSERT_TRUE(reason) << "refused, although its rim closes the lens";
+        std::cout << "refused, as " << *reason << '\n';
+        return;
+    }
     ASSERT_FALSE(tryon.fitting->is_photo_unusable());
 
-    // The rim around both eyes.
-    const auto changed = [&](int r, int col) { return channel_difference(at(own, r, col), fitting_test::skin) > 30; };
+    // The rim around both eyes (a thin metal rim, blurred by the JPEG and
+    // reduced to a pixel or so, shows faintly at the face's size).
+    const auto changed = [&](int r, int col) { return channel_difference(at(own, r, col), fitting_test::skin) > 4; };
     for (const int eye_x : {eyes.x1, eyes.x2}) {
         const auto any = [&](int from, int to, bool along_row) {
             for (int k = from; k <= to; ++k)
@@ -300,6 +439,14 @@ void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLA
         }
     }
 
+    // Both lenses even, the tint's or the face's colour through them: no
+    // speck of grain, no reflection, no part of the lens taken for frame.
+    for (const LENS_MIDDLE& middle : lens_middles(face, photo)) {
+        const SPECKS found = specks(own, middle);
+        EXPECT_EQ(found.count, 0) << "specks in the lens at column " << middle.left << ", e.g. at " << found.row << ","
+                                  << found.column;
+    }
+
     const auto in_lens = [&](int r, int col) { return face.in_lens(r, col, margin); };
     const double opening = (d.opening_right - d.opening_left) * (d.opening_bottom - d.opening_top) * face.e * face.e;
     // The frame's own lens takes another colour in place, and a reflection,
@@ -334,6 +481,14 @@ void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLA
         EXPECT_GT(lens.count, opening) << "both lenses tinted";
         for (const int eye_x : {eyes.x1, eyes.x2})
             EXPECT_GT(channel_difference(at(tinted, eyes.y1, eye_x), at(own, eyes.y1, eye_x)), 20) << eye_x;
+        // Around the nose pads too: the lens between a pad arm and the
+        // inner rim takes the tint.
+        if (d.pad_arm_right < 0) continue;
+        const int between = (d.pad_arm_right + 1 + d.row_opening_right) / 2;
+        for (const int column : {between, 2 * d.symmetry_axis - 1 - between}) {
+            const int r = face.y(d.lens_row), c = face.x(column);
+            EXPECT_GT(channel_difference(at(tinted, r, c), at(own, r, c)), 20) << "beside the pad arm at " << c;
+        }
     }
 }
 
@@ -356,30 +511,49 @@ TEST(ShopFramesOnAFace, SitAtTheirSizeAndTakeEveryTintOnTheLensesOnly) {
 
 // A frame photographed on black is worked on as its negative, where the
 // complement of a dark tint is a colour the backdrop's own pixels have.
+// Every colour fills both lenses and nothing else: on a white frame with
+// the catalogue's values, and on a thin teardrop gold frame with nose pads
+// measured by the program.
 TEST(ShopFramesOnAFace, EveryColourOfTheListTintsOnlyTheLensesOfAFrameOnBlack) {
     MYSQL_DB db;
-    SHOP_FRAME f;
-    f.width = 600;
-    f.height = 276;
-    f.background = PIXEL(2, 2, 2);
-    f.rim_colour = PIXEL(236, 236, 236);
-    const SHOP_PHOTO photo = draw(f);
-    const ON_FACE face = on_face(photo);
-    TRY_ON tryon(record_with_values(db, photo));
-    const PICTURE own = tryon.put_on(true);
-    ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+    SHOP_FRAME white;
+    white.width = 600;
+    white.height = 276;
+    white.background = PIXEL(2, 2, 2);
+    white.rim_colour = PIXEL(236, 236, 236);
+    SHOP_FRAME teardrop = thin_metal(SHOP_FRAME::SHAPE::teardrop, gold, 2.0);
+    teardrop.width = 600;
+    teardrop.height = 276;
+    teardrop.background = PIXEL(12, 12, 12);
     const HISTOGRAM_NAMED_COLORS colours;
-    int tried = 0;
-    for (int k = 1; k <= colours.last_index() && colours.item(k); ++k) {
-        const PIXEL colour = colours.item(k)->pixel();
-        // White keeps the frame's own lens.
-        if (colour.has_rgb(255, 255, 255)) continue;
-        const CHANGES lens = changes(own, tryon.tinted(colour), 20,
-                                     tint_place(own, [&](int r, int c) { return face.in_lens(r, c, 4); }));
-        EXPECT_EQ(lens.outside, 0) << colours.item(k)->name();
-        ++tried;
+    for (const auto& [what, frame, stored] : {std::tuple{"white frame, stored values", white, true},
+                                              std::tuple{"thin teardrop gold, measured", teardrop, false}}) {
+        SCOPED_TRACE(what);
+        const SHOP_PHOTO photo = draw(frame);
+        const ON_FACE face = on_face(photo);
+        TRY_ON tryon(stored ? record_with_values(db, photo) : record_without_values(db, photo));
+        const PICTURE own = tryon.put_on(true);
+        ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+        int tried = 0;
+        for (int k = 1; k <= colours.last_index() && colours.item(k); ++k) {
+            const PIXEL colour = colours.item(k)->pixel();
+            // White keeps the frame's own lens.
+            if (colour.has_rgb(255, 255, 255)) continue;
+            const PICTURE tinted = tryon.tinted(colour);
+            EXPECT_FALSE(tryon.fitting->has_error_occurred()) << "both lenses filled in " << colours.item(k)->name();
+            const CHANGES lens =
+                changes(own, tinted, 20, tint_place(own, [&](int r, int c) { return face.in_lens(r, c, 4); }));
+            EXPECT_EQ(lens.outside, 0) << colours.item(k)->name();
+            // A colour far from the skin shows at both pupils.
+            if (channel_difference(colour, fitting_test::skin) > 80) {
+                for (const int eye_x : {eyes.x1, eyes.x2})
+                    EXPECT_GT(channel_difference(at(tinted, eyes.y1, eye_x), at(own, eyes.y1, eye_x)), 20)
+                        << colours.item(k)->name() << " at " << eye_x;
+            }
+            ++tried;
+        }
+        EXPECT_GT(tried, 150);
     }
-    EXPECT_GT(tried, 150);
 }
 
 // A blank photograph is refused with its stored values as without them:
@@ -402,5 +576,75 @@ TEST(ShopFramesOnAFace, ABlankPhotographIsRefusedWithStoredValuesToo) {
         const PICTURE face = tryon.put_on(true);
         EXPECT_TRUE(tryon.fitting->is_photo_unusable());
         EXPECT_EQ(changes(plain_face(), face, 0, [](int, int) { return false; }).count, 0);
+    }
+}
+
+// Light tints (5 to 15 %) photographed with a camera's grain and the
+// frame's soft shadow on the backdrop, measured by the program: the lenses
+// show no specks, and the shadow stays off the face (where the same
+// photograph without the shadow leaves the face plain, so does this one).
+TEST(ShopFramesOnAFace, LightTintsShowNoSpecksAndLeaveTheShadowOffTheFace) {
+    MYSQL_DB db;
+    for (const PIXEL& colour : {PIXEL(0, 0, 0), PIXEL(150, 100, 40)})
+        for (const double dark : {0.05, 0.10, 0.15}) {
+            SCOPED_TRACE(std::to_string(colour.red()) + " at " + std::to_string(dark));
+            SHOP_FRAME f;
+            f.tint = colour;
+            f.tint_dark = dark;
+            f.grain_sigma = 2;
+            f.jpeg_quality = 90;
+            const SHOP_PHOTO without_shadow = draw(f);
+            f.shadow = 0.06;
+            const SHOP_PHOTO photo = draw(f);
+            TRY_ON reference(record_without_values(db, without_shadow));
+            const PICTURE plain = reference.put_on(true);
+            TRY_ON tryon(record_without_values(db, photo));
+            const PICTURE own = tryon.put_on(true);
+            ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+            for (const LENS_MIDDLE& middle : lens_middles(on_face(photo), photo)) {
+                EXPECT_EQ(specks(own, middle).count, 0) << "specks in the lens at column " << middle.left;
+            }
+            // Pixels beside the rim may blend with the shadow a little
+            // differently: only those away from it count.
+            const auto plain_around = [&](int r, int c) {
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        if (!at(plain, r + dr, c + dc).has_same_rgb(fitting_test::skin)) return false;
+                return true;
+            };
+            int shadow = 0;
+            for (int r = 1; r < face_height - 1; ++r)
+                for (int c = 1; c < face_width - 1; ++c)
+                    if (plain_around(r, c) && channel_difference(at(own, r, c), fitting_test::skin) > 12) ++shadow;
+            EXPECT_EQ(shadow, 0) << "the shadow on the face";
+        }
+}
+
+// A catalogue row that holds a lower threshold and nothing else, as the
+// threshold keys store it: lenses that show the backdrop are clear, on a
+// light and on a dark backdrop; no lens colour is stored and the lens
+// controls show no tint of the frame's own.
+TEST(ShopFramesOnAFace, AClearLensWithAStoredThresholdAloneStaysClear) {
+    MYSQL_DB db;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        SHOP_FRAME f;
+        if (dark) {
+            f.background = PIXEL(12, 12, 12);
+            f.rim_colour = PIXEL(236, 236, 236);
+        }
+        const SHOP_PHOTO photo = draw(f);
+        auto record = record_without_values(db, photo);
+        record->set_bg_is_dark(dark);
+        record->set_gray(150, 0, 255);
+        TRY_ON tryon(record);
+        const PICTURE own = tryon.put_on(true);
+        ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+        EXPECT_FALSE(record->is_there_lens_pixel()) << "no lens colour stored";
+        EXPECT_FALSE(tryon.fitting->is_lens_visible()) << "no tint of its own in the lens controls";
+        EXPECT_EQ(record->zusatzinfo().bg_mingray, 150) << "the stored threshold kept";
+        for (const int eye_x : {eyes.x1, eyes.x2}) {
+            EXPECT_TRUE(at(own, eyes.y1, eye_x).has_same_rgb(fitting_test::skin)) << "clear at " << eye_x;
+        }
     }
 }

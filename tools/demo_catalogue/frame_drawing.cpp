@@ -567,9 +567,9 @@ BITMAPINTERN bitmap_of(const std::string& rgb, int width, int height) {
 
 }  // namespace
 
-std::string jpeg_bytes(const std::string& rgb, int width, int height) {
+std::string jpeg_bytes(const std::string& rgb, int width, int height, int quality) {
     std::string bytes;
-    if (!codec::encode_jpeg_string(bitmap_of(rgb, width, height), bytes)) return {};
+    if (!codec::encode_jpeg_string(bitmap_of(rgb, width, height), bytes, quality)) return {};
     return bytes;
 }
 

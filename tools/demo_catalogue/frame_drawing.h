@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 
+#include "imaging/jpeg_codec.h"
 #include "imaging/pixel.h"
 
 namespace frame_drawing {
@@ -119,9 +120,9 @@ FRAME_PHOTO draw(const FRAME_STYLE& style);
 // height in proportion, at least 1.
 std::string reduced_rgb(const std::string& rgb, int width, int height, int new_width, int& new_height);
 
-// JPEG (PNG) file bytes of RGB pixels through the program's codec; empty
-// when the codec refuses.
-std::string jpeg_bytes(const std::string& rgb, int width, int height);
+// JPEG (PNG) file bytes of RGB pixels through the program's codec (JPEG at
+// the codec's quality unless another is asked); empty when the codec refuses.
+std::string jpeg_bytes(const std::string& rgb, int width, int height, int quality = codec::jpeg_quality);
 std::string png_bytes(const std::string& rgb, int width, int height);
 
 // The format a catalogue stores the photograph in (an IMAGE_HELP format

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -53,23 +54,62 @@ constexpr int threshold_tenths = 7;
 // below its darkest part.
 constexpr int tint_share_percent = 3;
 constexpr int tint_margin = 8;
+// The smallest side of a picture the measuring works on: a border of two
+// pixels all round, and between the frame's outer edge and its axis a
+// column inside the picture on which the rim is measured.
+constexpr int smallest_side = 8;
+
+bool is_too_small(const IMAGE_PROCESSABLE& photo) {
+    return photo.width() < smallest_side || photo.height() < smallest_side;
+}
+
+// What walks along each row, in from the picture's left and right sides,
+// meet first of what stands out from the backdrop's grey by more than the
+// margin: how many walks meet something darker, how many something
+// lighter, and with each the darkest (lightest) of the first three pixels
+// met, the rim's grey where the walk crossed its blended outer edge.
+struct FIRST_MET {
+    int darker = 0, lighter = 0;
+    std::vector<int> darker_rim, lighter_rim;
+};
+
+FIRST_MET first_met(const std::vector<unsigned char>& grey, int w, int h, int median, int margin) {
+    FIRST_MET met;
+    for (int r = 0; r < h; ++r) {
+        const unsigned char* row = grey.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+        for (const int step : {1, -1}) {
+            int c = step > 0 ? 0 : w - 1;
+            while (c >= 0 && c < w && std::abs(row[c] - median) <= margin) c += step;
+            if (c < 0 || c >= w) continue;
+            const bool dark = row[c] < median;
+            int extreme = row[c];
+            for (int k = 1; k < 3 && c + k * step >= 0 && c + k * step < w; ++k)
+                extreme = dark ? std::min<int>(extreme, row[c + k * step]) : std::max<int>(extreme, row[c + k * step]);
+            ++(dark ? met.darker : met.lighter);
+            (dark ? met.darker_rim : met.lighter_rim).push_back(extreme);
+        }
+    }
+    return met;
+}
 
 }  // namespace
 
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo) {
+    if (is_too_small(photo)) return std::nullopt;
     const int w = photo.width(), h = photo.height();
-    if (w < 8 || h < 8) return std::nullopt;
     const int border_width = std::max(2, std::min(w, h) / 50);
     HISTOGRAM border{}, all{};
     std::int64_t border_total = 0;
     // The pixels read at once: a catalogue photograph has half a million.
     const std::string rgb = photo.pix_string();
     if (rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) return std::nullopt;
+    std::vector<unsigned char> grey(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const auto* pixel = reinterpret_cast<const unsigned char*>(rgb.data());
-    for (int r = 0; r < h; ++r) {
+    for (int r = 0, i = 0; r < h; ++r) {
         const bool border_row = r < border_width || r >= h - border_width;
-        for (int c = 0; c < w; ++c, pixel += 3) {
+        for (int c = 0; c < w; ++c, ++i, pixel += 3) {
             const int g = (pixel[0] + pixel[1] + pixel[2]) / 3;
+            grey[static_cast<std::size_t>(i)] = static_cast<unsigned char>(g);
             ++all[g];
             if (border_row || c < border_width || c >= w - border_width) {
                 ++border[g];
@@ -83,7 +123,7 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     // (temples cut off, a rim at the top) leaves it as it is.
     greys.spread = percentile(border, border_total, 0.75) - percentile(border, border_total, 0.25);
     const int margin = std::max(stand_out, greys.spread + spread_margin);
-    // What stands out darker and lighter: the frame is what stands out most.
+    // What stands out darker and lighter.
     const int median = percentile(border, border_total, 0.5);
     std::int64_t darker = 0, lighter = 0;
     for (int g = 0; g < 256; ++g) {
@@ -91,24 +131,38 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
         if (g > median + margin) lighter += all[g];
     }
     if (std::max(darker, lighter) * 1000 < total) return std::nullopt;
-    greys.dark_background = lighter > darker;
+    const FIRST_MET first = first_met(grey, w, h, median, margin);
+    // The frame is what a walk in from the picture's sides meets first: it
+    // encloses its lenses, which may stand out more (tinted lenses in a thin
+    // metal rim), and on the backdrop's other side (a light rim about dark
+    // lenses). Without such walks, the frame is what stands out most.
+    greys.dark_background = first.darker + first.lighter > 0 ? first.lighter > first.darker : lighter > darker;
+    std::vector<int> rim = greys.dark_background ? first.lighter_rim : first.darker_rim;
     if (greys.dark_background) {
         std::reverse(border.begin(), border.end());
         std::reverse(all.begin(), all.end());
+        for (int& g : rim) g = 255 - g;
     }
     greys.median = percentile(border, border_total, 0.5);
     greys.upper = percentile(border, border_total, 1.0);
     // The pixels that stand out: the frame, its anti-aliased edges and
-    // perhaps tinted lenses; the frame is the darkest.
+    // perhaps tinted lenses. The frame's level is the darkest of them, or
+    // the rim's as the walks met it where tinted lenses lighter than their
+    // rim are nearly all that stands out.
     std::int64_t darker_total = 0;
     const HISTOGRAM standing_out = slice(all, 0, greys.median - margin, darker_total);
-    const int frame_level = percentile(standing_out, darker_total, 0.05);
+    int frame_level = percentile(standing_out, darker_total, 0.05);
+    if (!rim.empty()) {
+        const auto middle = rim.begin() + static_cast<std::ptrdiff_t>(rim.size() / 2);
+        std::nth_element(rim.begin(), middle, rim.end());
+        frame_level = std::min(frame_level, *middle);
+    }
     int lower = frame_level + (threshold_tenths * (greys.median - frame_level) + 5) / 10;
     // Many pixels between the frame and the background are a tinted lens:
     // the threshold stays below its darkest part.
     std::int64_t band_total = 0;
     const HISTOGRAM band = slice(all, frame_level + 2 * (greys.median - frame_level) / 5,
-                                 greys.median - background_margin, band_total);
+                                 highest_threshold(greys), band_total);
     if (band_total * 100 > tint_share_percent * total)
         lower = std::min(lower, percentile(band, band_total, 0.02) - tint_margin);
     greys.lower = std::clamp(std::min(lower, highest_threshold(greys)), 1, 255);
@@ -197,36 +251,63 @@ bool find_axis(PROC_GLASSES& glasses, int n) {
     return glasses.is_symmetry_analyzed();
 }
 
-// The middle of the left lens on the row halfway between the upper and
-// the lower edge: going left from the axis past the gap between the lenses
-// and the inner rim, the middle of the run of lens pixels up to the outer
-// rim, with the run's length. The picture's point (height div 2, width
-// div 4) and no length when the row shows no lens closed by a rim.
-struct LENS_CENTRE {
-    int row = 0, column = 0, opening = 0;
+// The left lens's opening on one row as its rims show it: from the first
+// column inside the outer rim, walking in from the frame's left edge past
+// the backdrop and the rim, to the last inside the inner rim, walking out
+// from the symmetry axis past the gap between the lenses and the rim.
+// Neither walk crosses the lens, so nothing seen through it (a nose pad on
+// its arm, a reflection, a speck of grain) narrows the opening, and a gap in
+// a thin rim can only narrow it. None when the row shows no lens between
+// two rims.
+struct OPENING {
+    int row = 0, first = 0, last = 0;
+    int width() const { return last - first + 1; }
 };
 
-LENS_CENTRE left_lens_centre(const PROC_GLASSES& glasses) {
-    const int row = (glasses.upper_edge() + glasses.lower_edge()) / 2;
+std::optional<OPENING> opening_on_row(const PROC_GLASSES& glasses, int row) {
     const auto frame = [&](int c) { return glasses.is_frame(glasses.item(row, c)); };
     int c = glasses.symmetry_axis() - 1;
     while (c >= 0 && !frame(c)) --c;
     while (c >= 0 && frame(c)) --c;
-    const int inner = c;
-    while (c >= 0 && glasses.is_glass(glasses.item(row, c))) --c;
-    if (c < 0 || inner - c < 3) return {glasses.height() / 2, glasses.width() / 4, 0};
-    return {row, (inner + c + 1) / 2, inner - c};
+    const int last = c;
+    c = std::max(glasses.left_edge(), 0);
+    while (c < last && !frame(c)) ++c;
+    while (c < last && frame(c)) ++c;
+    if (last - c < 2) return std::nullopt;
+    return OPENING{row, c, last};
+}
+
+// The widest opening the rims show on the rows about the middle one: from
+// its row up and down, as long as both rims run on smoothly (by at most two
+// columns a row). A rim that breaks off, the lens's top and bottom, a
+// bridge that joins the rim, and something beside the rim (a nose pad
+// between the lenses) end the rows.
+int widest_opening(const PROC_GLASSES& glasses, const OPENING& middle) {
+    constexpr int step = 2;
+    int widest = middle.width();
+    for (const int d : {-1, 1}) {
+        OPENING previous = middle;
+        for (int r = middle.row + d; r >= glasses.upper_edge() && r <= glasses.lower_edge(); r += d) {
+            const std::optional<OPENING> o = opening_on_row(glasses, r);
+            if (!o || std::abs(o->first - previous.first) > step || std::abs(o->last - previous.last) > step) break;
+            widest = std::max(widest, o->width());
+            previous = *o;
+        }
+    }
+    return widest;
 }
 
 // Whether the lens box fits the frame: the left lens lies between the
 // frame's left edge and its axis and between its upper and lower edge, and
-// is hardly wider than the opening its middle row shows (when it shows
-// one): a walk that slipped through a gap in a thin rim is not a measure.
+// is as wide as its rims show it (when they show it; the box counts one
+// pixel beyond the first rim pixel on either side): a walk that slipped
+// through a gap in a thin rim, or stopped at something in the lens, is not
+// a measure.
 bool box_fits(const PROC_GLASSES& glasses, int opening) {
     const int half = glasses.symmetry_axis() - glasses.left_edge();
     const int tall = glasses.lower_edge() - glasses.upper_edge() + 1;
     const int w = glasses.scheibenbreite_in_pixel(), h = glasses.scheibenhoehe_in_pixel();
-    const bool like_opening = opening == 0 || (w * 10 <= opening * 11 + 60 && w + 2 >= opening);
+    const bool like_opening = opening == 0 || (w <= opening + 5 + opening / 50 && w + 2 >= opening);
     return like_opening && w >= 8 && w <= half + 2 && 4 * w >= half && h >= 4 && h <= tall + 2 && 5 * h >= tall;
 }
 
@@ -251,16 +332,27 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
             glasses.compute_lower_edge(n);
         }
     }
-    const LENS_CENTRE centre = left_lens_centre(glasses);
-    glasses.compute_box_measures_at(n, centre.row, centre.column);
+    // The box is measured from the middle row between the upper and the
+    // lower edge: from its opening's ends when the rims show one there, so
+    // that no walk crosses the lens, else from the picture's point (height
+    // div 2, width div 4), and then nothing tells how wide the lens is.
+    const std::optional<OPENING> opening = opening_on_row(glasses, (glasses.upper_edge() + glasses.lower_edge()) / 2);
+    if (opening) {
+        glasses.compute_box_measures_between(opening->row, opening->first, opening->last);
+    } else {
+        glasses.compute_box_measures(n);
+    }
     if (glasses.has_error_occurred()) return std::nullopt;
     glasses.compute_noisy_scale_vertical(n);
-    if (!box_fits(glasses, centre.opening)) return std::nullopt;
+    if (!box_fits(glasses, opening ? widest_opening(glasses, *opening) : 0)) return std::nullopt;
     MEASURES m;
     m.lower_threshold = glasses.background_lower_threshold();
     // A lens colour at or above the threshold would count as background
-    // when the frame is reduced for the face: the threshold lies above it.
-    if (lens_colour) m.lower_threshold = std::clamp(glasses.lens_pixel().gray() + 1, m.lower_threshold, 255);
+    // when the frame is reduced for the face: the threshold lies above it,
+    // unless the lens lies on the backdrop's other side, where its colour
+    // alone tells it.
+    if (lens_colour && glasses.lens_pixel().gray() < greys.median)
+        m.lower_threshold = std::clamp(glasses.lens_pixel().gray() + 1, m.lower_threshold, 255);
     m.symmetry_axis = glasses.symmetry_axis();
     m.upper_edge = glasses.upper_edge();
     m.box_width = glasses.scheibenbreite_in_pixel();
@@ -275,26 +367,56 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
 // The measures of a frame photograph whose thresholds are known. The
 // analysis image is detached from its record meanwhile, so that nothing
 // reaches the record before the whole fits. A lens box that does not fit
-// is measured again with thresholds nearer the background, where a thin
-// rim lost in a small picture shows again.
-std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys) {
+// a measured threshold is measured again with thresholds nearer the
+// background, where a thin rim lost in a small picture shows again; a
+// stored threshold is the one the frame is cut at, and is kept.
+std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys,
+                                               bool threshold_stored) {
+    // Also with a stored threshold, which spares the reading of the border.
+    if (is_too_small(glasses)) return std::nullopt;
     EXT_IMAGE* record = glasses.ext_image();
     glasses.set_ext_image(nullptr);
     glasses.set_bg_darker_than_fg(greys.dark_background);
     glasses.set_background_lower_threshold(greys.lower);
     glasses.bring_into_polarity();
-    const int highest = std::max(highest_threshold(greys), greys.lower);
+    const int highest = threshold_stored ? greys.lower : std::max(highest_threshold(greys), greys.lower);
     std::optional<PIXEL> lens_colour;
     std::optional<MEASURES> found;
+    int tried = 0;
     for (const int t : {greys.lower, (greys.lower + highest + 1) / 2, highest}) {
         if (found || t < 1 || t > 255) break;
+        // A threshold tried already would measure the same again.
+        if (t == tried) continue;
+        tried = t;
         glasses.set_background_lower_threshold(t);
-        found = measure_at_threshold(glasses, greys, lens_colour, t == greys.lower);
+        // Tinted lenses are looked for until found: a threshold below a
+        // metal rim lighter than its sunglass lenses hides the rim around them.
+        found = measure_at_threshold(glasses, greys, lens_colour, !lens_colour);
     }
     glasses.set_ext_image(record);
     return found;
 }
 
+// The grey levels the record stores, completed from the picture: a row
+// that holds a lower threshold but no background grey (as the threshold
+// keys store it) keeps its threshold and polarity, and takes the
+// background's greys from the photograph, so that a lens showing the
+// background is seen as clear. None without a stored threshold.
+std::optional<BACKGROUND_GREYS> stored_greys(const B_ZUSATZINFO& stored, const IMAGE_PROCESSABLE& photo) {
+    if (stored.bg_mingray <= 0) return std::nullopt;
+    BACKGROUND_GREYS greys{stored.bg_dark, stored.bg_mingray, std::max(stored.bg_medgray, stored.bg_mingray),
+                           std::max(stored.bg_maxgray, stored.bg_mingray), 0};
+    if (stored.bg_medgray > 0) return greys;
+    if (const std::optional<BACKGROUND_GREYS> seen = background_greys(photo)) {
+        // Measured in the other polarity, the background's grey is that of
+        // the negative.
+        const bool same = seen->dark_background == stored.bg_dark;
+        greys.median = same ? seen->median : 255 - seen->median;
+        greys.upper = std::max({greys.upper, greys.median, same ? seen->upper : greys.median});
+        greys.spread = seen->spread;
+    }
+    return greys;
+}
 
 }  // namespace
 
@@ -306,14 +428,11 @@ COMPLETION complete_values(EXT_GLASSES& record) {
     COMPLETION result = COMPLETION::unusable;
     if (work->is_image_ok()) {
         const B_ZUSATZINFO& stored = record.zusatzinfo();
-        std::optional<BACKGROUND_GREYS> greys;
-        if (stored.bg_mingray > 0) {
-            greys = BACKGROUND_GREYS{stored.bg_dark, stored.bg_mingray, std::max(stored.bg_medgray, stored.bg_mingray),
-                                     std::max(stored.bg_maxgray, stored.bg_mingray), 0};
-        } else {
-            greys = background_greys(*glasses);
-        }
-        const std::optional<MEASURES> m = greys ? measure_without_values(*glasses, *greys) : std::nullopt;
+        const bool threshold_stored = stored.bg_mingray > 0;
+        const std::optional<BACKGROUND_GREYS> greys =
+            threshold_stored ? stored_greys(stored, *glasses) : background_greys(*glasses);
+        const std::optional<MEASURES> m =
+            greys ? measure_without_values(*glasses, *greys, threshold_stored) : std::nullopt;
         if (m) {
             // The working copy shares the extra-information row: the record
             // learns what was measured, through its guarded writers.

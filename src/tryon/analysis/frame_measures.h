@@ -12,6 +12,7 @@
 // Nothing here writes to the database: the values stay in the record's rows
 // until its extra-info row is stored.
 #include <optional>
+#include <vector>
 
 #include "imaging/image_processable.h"
 #include "tryon/analysis/proc_glasses.h"
@@ -50,7 +51,8 @@ struct BACKGROUND_GREYS {
 // picture, between the two levels) and below the background by its spread
 // and a margin, so that a soft shadow, a gradient and the clear lenses stay
 // on the background's side. Nothing when nothing stands out (fewer than one
-// in a thousand pixels) or the picture is too small to have a border.
+// in a thousand pixels) or the picture is too small to have a border
+// (under 8 pixels a side).
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo);
 
 // The highest lower threshold for these greys: below the background's
@@ -83,20 +85,25 @@ std::optional<PIXEL> frame_colour(const PROC_GLASSES& glasses);
 void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL& colour);
 
 // ---- tinted lenses
-// A tinted lens is a lens area of even colour that differs from the
-// background: a light tint, a sunglass lens up to about 85 % dark, or a
-// tint fading downward (which then shows as one even tint). The catalogue
+// A tinted lens is a lens area of even colour darker than the background: a
+// light tint, a sunglass lens up to about 85 % dark, or a tint fading
+// downward (which then shows as one even tint), in a photograph with a
+// camera's grain and a studio light's reflection across it. The catalogue
 // keeps such a lens as one exact lens colour: the lens pixels carry it, and
-// the analysis counts them as lens, never as frame or background.
+// the analysis counts them as lens, never as frame or background. A lens
+// too light for a threshold between it and the background's own spread
+// (see highest_threshold) is clear: a threshold above it would take the
+// frame's soft shadow and a gradient backdrop for frame.
 
 // Finds the tinted lenses of a frame whose axis and edges are known, on
-// the picture in its working polarity: from the middle of the left lens,
-// the area that runs on in small steps of colour and stays inside the
-// frame, with the right lens's middle of the same even colour. The left
-// lens's pixels, on which the measures are taken, are painted in one exact
-// colour (their mean), which becomes the analysis image's lens colour. The
-// colour as the photograph shows it, for the record; none when the lenses
-// are clear.
+// the picture in its working polarity: from an even patch in the middle of
+// the left lens (or, where a reflection crosses the middle, above or below
+// it), the area that runs on in small steps of colour and stays inside the
+// frame, with what it encloses, with the right lens's middle of the same
+// even colour. The left lens's pixels, on which the measures are taken, are
+// painted in one exact colour (their typical colour, each channel's median),
+// which becomes the analysis image's lens colour. The colour as the
+// photograph shows it, for the record; none when the lenses are clear.
 std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys);
 
 // For an analysis image with a lens colour: its lens areas, found around
@@ -104,7 +111,22 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
 // painted in that exact colour again. A photograph kept as JPEG does not
 // keep one exact colour, so every preparation of the picture repaints its
 // lenses as the catalogue knows them. Nothing without a lens colour.
-void paint_lens_colour(PROC_GLASSES& glasses);
+//
+// The areas found can be kept (known): a later preparation of the same
+// photograph, decoded the same way and with the same values, paints them
+// again without looking for them, which is most of the repaint's work.
+struct LENS_AREAS {
+    // What the areas were found for: the values the search reads.
+    struct FOUND_FOR {
+        PIXEL lens;
+        bool negative = false;
+        int width = 0, height = 0, axis = 0, upper_edge = 0, box_width = 0, box_height = 0, lower_threshold = 0;
+        friend bool operator==(const FOUND_FOR&, const FOUND_FOR&) = default;
+    };
+    std::optional<FOUND_FOR> found_for;
+    std::vector<int> lenses[2];
+};
+void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known = nullptr);
 
 // The symmetry axis, the edges and the box of the left lens, on the picture
 // in its working polarity (a photograph on a dark background is inverted
@@ -128,23 +150,30 @@ enum class COMPLETION {
     // The missing values were measured and handed to the record.
     measured,
     // The photograph shows no frame that can be laid on a face: it cannot
-    // be decoded, or no threshold, symmetry axis or upper edge was found.
+    // be decoded, it is too small to measure (under 8 pixels a side, also
+    // with a stored threshold), or no threshold, symmetry axis or upper
+    // edge was found.
     unusable,
 };
 
 // Measures on the record's photograph what its stored values lack, and
 // hands what was measured to the record's guarded writers: the grey levels
-// and the polarity when no lower threshold is stored, the symmetry axis
-// (from the frame's own symmetry when the temples run out of the picture),
-// the upper edge (0 when the rim touches the picture's top), the lens box
-// from the middle of the left lens, a tinted lens's colour, the rim
-// thickness and the frame colour. A lens box that does not fit the frame
-// (a thin rim lost in a small picture) is measured again with a threshold
-// nearer the background; the photograph is unusable when none fits. A
-// working copy of the record does the measuring, so the record's own
-// pictures and analysis image stay as they were; the photograph's bytes
-// come back to it. The product's sizes are never written: the lens box
-// goes into the extra information alone.
+// and the polarity when no lower threshold is stored (a stored threshold
+// without the background's grey keeps its threshold and polarity, and takes
+// the background's greys from the photograph), the symmetry axis (from the
+// frame's own symmetry when the temples run out of the picture), the upper
+// edge (0 when the rim touches the picture's top), the lens box of the left
+// lens from its rims on its middle row (whatever the lens shows, a nose
+// pad's arm or a reflection, is never taken for the rim), a tinted lens's
+// colour, the rim thickness and the frame colour. A lens box that does not
+// fit the frame or is not as wide as its rims show the lens (a walk that
+// slipped through a thin rim lost in a small picture) is measured again
+// with a threshold nearer the background, unless the threshold is stored
+// (the frame is cut at that one); the photograph is unusable when none
+// fits. A working copy of the record does the measuring, so the record's
+// own pictures and analysis image stay as they were; the photograph's bytes
+// come back to it. The product's sizes are never written: the lens box goes
+// into the extra information alone.
 COMPLETION complete_values(EXT_GLASSES& record);
 
 }  // namespace frame_analysis

@@ -125,16 +125,20 @@ int PROC_GLASSES::side_of_glass(int row, int column, int s, int n, bool along_ro
     }
     if (found && !along_row) p -= s;
     if (!found || !inside(p)) return 0;
+    return side_along_rim(row, column, p, p, s, along_row);
+}
+
+int PROC_GLASSES::side_along_rim(int row, int column, int from, int least, int s, bool along_row) const {
     int a = 0;
     int b = 0;
     int limit = 0;
     if (along_row) {
-        a = x_on_curve(row, p, s, -1);
-        b = x_on_curve(row, p, s, 1);
+        a = x_on_curve(row, from, s, -1);
+        b = x_on_curve(row, from, s, 1);
         limit = std::min(2 * column, width() - 1);
     } else {
-        a = y_on_curve(p, column, s, -1);
-        b = y_on_curve(p, column, s, 1);
+        a = y_on_curve(from, column, s, -1);
+        b = y_on_curve(from, column, s, 1);
         limit = std::min(2 * row, height() - 1);
     }
     // A curve point that ran off towards the border or the far side takes
@@ -144,7 +148,7 @@ int PROC_GLASSES::side_of_glass(int row, int column, int s, int n, bool along_ro
     } else if (b >= limit || b <= 0) {
         b = a;
     }
-    return s == 1 ? std::max({p, a, b}) : std::min({p, a, b});
+    return s == 1 ? std::max({least, a, b}) : std::min({least, a, b});
 }
 
 int PROC_GLASSES::side_x_of_glass(int row, int column, int s, int n) const {
@@ -184,10 +188,53 @@ void PROC_GLASSES::compute_box_measures_at(int n, int row, int column) {
         set_error(true);
         return;
     }
-    const int x1 = side_x_of_glass(row, column, -1, n);
-    const int x2 = side_x_of_glass(row, column, 1, n);
-    const int y1 = side_y_of_glass(row, column, -1, n);
-    const int y2 = side_y_of_glass(row, column, 1, n);
+    take_box_measures(side_x_of_glass(row, column, -1, n), side_x_of_glass(row, column, 1, n),
+                      side_y_of_glass(row, column, -1, n), side_y_of_glass(row, column, 1, n));
+}
+
+void PROC_GLASSES::compute_box_measures_between(int row, int first, int last) {
+    require(is_within_image(row, first - 1) && is_within_image(row, last + 1) && first <= last,
+            "PROC_GLASSES.compute_box_measures_between: is_within_image");
+    set_error(false);
+    const auto glass = [&](int c) { return is_glass(item(row, c)); };
+    const int stretch_first = first, stretch_last = last;
+    while (first <= last && !glass(first)) ++first;
+    while (last >= first && !glass(last)) --last;
+    if (first > last) {
+        set_error(true);
+        return;
+    }
+    // The first glass column is no farther below the middle than the last
+    // lies above it: the search ends within the stretch.
+    const int middle = (first + last) / 2;
+    int column = -1;
+    for (int d = 0; column < 0; ++d) {
+        if (glass(middle - d)) {
+            column = middle - d;
+        } else if (glass(middle + d)) {
+            column = middle + d;
+        }
+    }
+    // The stretch ends at the rims: each side is followed along its rim
+    // from the rim's first pixel, and lies at least one beyond it, as
+    // side_x_of_glass counts from where its walk met the rim. No walk
+    // crosses the lens, and none asks for a run of rim pixels that a rim a
+    // pixel thin does not have.
+    const int x1 = side_along_rim(row, column, stretch_first - 1, std::max(stretch_first - 2, 0), -1, true);
+    const int x2 =
+        side_along_rim(row, column, stretch_last + 1, std::min(stretch_last + 2, width() - 1), 1, true);
+    // A lens whose middle column meets no rim above or below it is not
+    // closed by the frame: its height would be taken from whatever else
+    // lies in the lens.
+    const int y1 = side_y_of_glass(row, column, -1, 1), y2 = side_y_of_glass(row, column, 1, 1);
+    if (y1 == 0 || y2 == 0) {
+        set_error(true);
+        return;
+    }
+    take_box_measures(x1, x2, y1, y2);
+}
+
+void PROC_GLASSES::take_box_measures(int x1, int x2, int y1, int y2) {
     const int w = x2 - x1;
     const int h = y2 - y1;
     if (w > 0 && w <= width()) set_scheibenbreite_in_pixel(w);

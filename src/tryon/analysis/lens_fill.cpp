@@ -1,7 +1,9 @@
 // Lens location and fill of the frame analysis image: from a seed in the
 // middle of each half of the picture, every lens row is found between the
 // inner edges of the rim and painted in the new lens colour, first upward,
-// then downward. A fill that runs out of the lens (into the bridge, to the
+// then downward; the rows follow the seed row's bounds, of which the one
+// towards the bridge is found from the symmetry axis, so that a nose pad's
+// arm seen through the lens is not taken for the rim. A fill that runs out of the lens (into the bridge, to the
 // picture's border, or wider than the stored lens box allows) is held back
 // by the width cap, the side-of-axis test and the miss budget.
 #include <algorithm>
@@ -9,7 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "imaging/image_in_fox.h"
+#include "imaging/pixel_kernels.h"
 #include "imaging/pixel_view.h"
 #include "settings/contract.h"
 #include "settings/debug_line.h"
@@ -41,12 +43,7 @@ namespace {
 // open-border accessor. Either way a position outside the picture is white.
 class LENS_PIXELS {
 public:
-    explicit LENS_PIXELS(const PROC_IMAGE& image) : image_(image) {
-        const auto* fox = dynamic_cast<const IMAGE_IN_FOX*>(image.image().get());
-        if (fox != nullptr && fox->pixel_count() > 0 && fox->width() == image.width() &&
-            fox->height() == image.height())
-            view_ = fox->buffer_view();
-    }
+    explicit LENS_PIXELS(const PROC_IMAGE& image) : image_(image), view_(image.buffer_view()) {}
 
     PIXEL at(int r, int c) const {
         if (view_.data == nullptr) return image_.item_openb(r, c);
@@ -79,19 +76,26 @@ void PROC_GLASSES::clear_for_new_lens(const PIXEL& new_lens) {
     const PIXEL background_grey(t, t, t);
     const PIXEL nudged(new_lens.red(), new_lens.green(),
                        new_lens.blue() < max_byte ? new_lens.blue() + 1 : new_lens.blue() - 1);
-    const bool own_lens = is_lens_visible();
-    const PIXEL own = lens_pixel();
-    const LENS_PIXELS pixels(*this);
-    // Run by run: a run of one colour is painted with one call.
+    // Without a lens of its own the first replacement is the second one.
+    const PIXEL own = is_lens_visible() ? lens_pixel() : new_lens;
+    const PIXEL own_becomes = is_lens_visible() ? background_grey : nudged;
+    const MUTABLE_PIXEL_VIEW view = writable_buffer_view();
+    if (view.data != nullptr) {
+        const auto triple = [](const PIXEL& p) {
+            return pixel_kernels::RGB_TRIPLE{static_cast<std::uint8_t>(p.red()), static_cast<std::uint8_t>(p.green()),
+                                             static_cast<std::uint8_t>(p.blue())};
+        };
+        pixel_kernels::replace_colours(view, {triple(own), triple(own_becomes)}, {triple(new_lens), triple(nudged)});
+        return;
+    }
     for (int r = 0; r < height(); ++r) {
         for (int c = 0; c < width(); ++c) {
-            const PIXEL p = pixels.at(r, c);
-            const bool is_own = own_lens && p.has_same_rgb(own);
-            if (!is_own && !p.has_same_rgb(new_lens)) continue;
-            int last = c;
-            while (last + 1 < width() && pixels.at(r, last + 1).has_same_rgb(p)) ++last;
-            put_run(is_own ? background_grey : nudged, r, c, last);
-            c = last;
+            const PIXEL p = item(r, c);
+            if (p.has_same_rgb(own)) {
+                put(own_becomes, r, c);
+            } else if (p.has_same_rgb(new_lens)) {
+                put(nudged, r, c);
+            }
         }
     }
 }
@@ -182,11 +186,23 @@ void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int colu
         return is_within_image(seed_row, left) && is_within_image(seed_row, right) && right - left < width_cap &&
                left > 1 && right < width() - 1 && is_same_side_of_axis(left, right) && right > left;
     };
+    // The seed row's bound towards the bridge is found from the bridge:
+    // out from the symmetry axis past the gap between the lenses, the
+    // rim's last pixel before the lens. Found from the seed, it could be a
+    // nose pad's arm seen through the lens, and the rows would follow the
+    // arm, leaving the lens beyond it unfilled.
+    const bool bridge_known = symmetry_axis_ > 0 && symmetry_axis_ < width() - 1;
+    const int towards_lens = column < symmetry_axis_ ? -1 : 1;
+    const auto inner_rim = [&](int r) {
+        const int rim = next_frame_col(deepness, r, symmetry_axis_, towards_lens);
+        return next_glass_col(deepness, r, rim, towards_lens) - towards_lens;
+    };
     while (misses <= miss_budget && !is_good_seed()) {
         seed_row -= misses;
         deepness = std::max(deepness - 1, 0);
         left = next_frame_col(deepness, seed_row, column, -1);
         right = next_frame_col(deepness, seed_row, column, 1);
+        if (bridge_known && is_within_height(seed_row)) (towards_lens < 0 ? right : left) = inner_rim(seed_row);
         ++misses;
     }
     if (misses <= miss_budget) {

@@ -1,13 +1,24 @@
 // Tinted lenses on a frame photograph: found as lens areas of even colour
-// that differ from the background, and painted in one exact lens colour, as
-// the catalogue keeps a tinted lens. An area grows from a seed pixel to its
+// darker than the background, and painted in one exact lens colour, as the
+// catalogue keeps a tinted lens. An area grows from a seed pixel to its
 // neighbours while the colour changes in small steps (a tint fading
-// downward is one area) or stays near the area's colour; the anti-aliased
-// edge towards the rim changes in larger steps and ends it. An area that
+// downward, the soft edge of a reflection) or stays near the lens's colour;
+// the edge towards the rim changes in larger steps and ends it. An area that
 // reaches its bounds (the frame box, the symmetry axis or the picture's
 // border) is background or frame, not a lens.
+//
+// A camera's photograph has grain, and a studio light leaves a light streak
+// across a lens: colours are judged with the grain averaged out (a pixel
+// with its eight neighbours), a patch is even when nearly all of it lies
+// near its typical colour, and whatever the growth goes round inside a lens
+// (a speck, the bright core of a reflection) belongs to the lens.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tryon/analysis/frame_measures.h"
@@ -16,155 +27,431 @@ namespace frame_analysis {
 
 namespace {
 
+using RGB = std::array<int, 3>;
+
 int channel_gap(const PIXEL& a, const PIXEL& b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
-// Neighbouring lens pixels differ by at most this in every channel...
-constexpr int lens_step = 3;
+int channel_gap(const RGB& a, const RGB& b) {
+    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+RGB rgb_of(const PIXEL& p) { return {p.red(), p.green(), p.blue()}; }
+PIXEL pixel_of(const RGB& c) { return PIXEL(c[0], c[1], c[2]); }
+
+// With the grain averaged out, neighbouring lens pixels differ by at most
+// this in every channel (the grain of a camera leaves about 2 between
+// averaged neighbours, a soft reflection's edge and a fading tint up to 5,
+// the anti-aliased edge towards a rim 15 and more)...
+constexpr int lens_step = 7;
 // ...or lie this close to the lens's colour.
 constexpr int near_lens = 12;
-// A lens pixel differs from the rim's colour by at least this.
+// A lens pixel differs from the rim's colour by at least this, and comes
+// at most this much nearer to it than its neighbour in the lens.
 constexpr int off_rim = 6;
-// Every pixel of an even patch lies this close to the patch's mean.
+constexpr int rim_approach = 3;
+// Nine in ten pixels of an even patch lie this close to the patch's
+// typical colour.
 constexpr int even_patch = 12;
-// Two lenses of one frame differ by at most this in their mean colour.
+constexpr int even_tenths = 9;
+// Two lenses of one frame differ by at most this in their typical colour.
 constexpr int same_tint = 20;
-// A tint differs from the background's grey by the background's spread and this.
-constexpr int tint_contrast = 8;
 
 struct BOUNDS {
     int top, bottom, left, right;
 };
 
-// The picture's pixels read once: the growth looks at each pixel several
-// times.
+// The picture's pixels, read in place from the analysis image's buffer (or
+// from a copy of its bytes where the image keeps none): the growth looks at
+// each pixel several times. Nothing may be painted into the picture while
+// it is read.
 struct PICTURE {
-    explicit PICTURE(const IMAGE_PROCESSABLE& image)
-        : rgb(image.pix_string()), width(image.width()), height(image.height()) {}
+    explicit PICTURE(const PROC_GLASSES& image)
+        : view(image.buffer_view()), width(image.width()), height(image.height()) {
+        if (view.data != nullptr) return;
+        copy = image.pix_string();
+        view = packed_pixel_view(reinterpret_cast<const std::uint8_t*>(copy.data()), width, height, 3);
+    }
+    // A picture of the given packed red, green and blue bytes.
+    PICTURE(std::string pixels, int w, int h)
+        : copy(std::move(pixels)),
+          view(packed_pixel_view(reinterpret_cast<const std::uint8_t*>(copy.data()), w, h, 3)),
+          width(w),
+          height(h) {}
     PIXEL item(int r, int c) const {
-        const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c)) * 3;
-        return PIXEL(static_cast<unsigned char>(rgb[at]), static_cast<unsigned char>(rgb[at + 1]),
-                     static_cast<unsigned char>(rgb[at + 2]));
+        const std::uint8_t* p = view.pixel(r, c);
+        return PIXEL(p[0], p[1], p[2]);
     }
     // The red, green and blue bytes of the pixel at index i (row × width + column).
-    const unsigned char* bytes(int i) const {
-        return reinterpret_cast<const unsigned char*>(rgb.data()) + static_cast<std::size_t>(i) * 3;
+    const unsigned char* bytes(int i) const { return view.data + static_cast<std::ptrdiff_t>(i) * view.channels; }
+    // The colour at index i with the grain averaged out: the mean of the
+    // 3 × 3 square about it, cut to the picture.
+    RGB smoothed(int i) const {
+        const int r = i / width, c = i - (i / width) * width;
+        if (r > 0 && r < height - 1 && c > 0 && c < width - 1) {
+            // Inside the picture, as nearly every pixel the growth meets.
+            const int n = view.channels;
+            RGB sum{0, 0, 0};
+            for (const int row_start : {i - width - 1, i - 1, i + width - 1}) {
+                const unsigned char* p = bytes(row_start);
+                sum[0] += p[0] + p[n] + p[2 * n];
+                sum[1] += p[1] + p[n + 1] + p[2 * n + 1];
+                sum[2] += p[2] + p[n + 2] + p[2 * n + 2];
+            }
+            return {(sum[0] + 4) / 9, (sum[1] + 4) / 9, (sum[2] + 4) / 9};
+        }
+        RGB sum{0, 0, 0};
+        int n = 0;
+        for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, height - 1); ++rr)
+            for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, width - 1); ++cc, ++n) {
+                const unsigned char* p = bytes(rr * width + cc);
+                sum[0] += p[0];
+                sum[1] += p[1];
+                sum[2] += p[2];
+            }
+        return {(sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n};
     }
-    const std::string rgb;
+    std::string copy;
+    PIXEL_VIEW view;
     const int width, height;
-    // The growth's marks, one byte a pixel, kept for the next growth.
+    // The growth's marks, one byte a pixel of its bounds' box, and the
+    // averaged colours it has worked out there (see colour_word), kept for
+    // the next growth.
     mutable std::vector<unsigned char> seen;
+    mutable std::vector<std::uint32_t> smoothed_in_box;
 };
 
-int byte_gap(const unsigned char* a, const unsigned char* b) {
-    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+// An averaged colour as one number: red, green and blue in the low bytes
+// and the bit known above them, so that 0 stands for a colour not yet
+// worked out.
+constexpr std::uint32_t known = 1u << 24;
+std::uint32_t colour_word(const RGB& c) {
+    return static_cast<std::uint32_t>(c[0]) | static_cast<std::uint32_t>(c[1]) << 8 |
+           static_cast<std::uint32_t>(c[2]) << 16 | known;
+}
+RGB rgb_of(std::uint32_t word) {
+    return {static_cast<int>(word & 0xFFu), static_cast<int>(word >> 8 & 0xFFu), static_cast<int>(word >> 16 & 0xFFu)};
 }
 
-// The rim's colour above a lens: the pixel below the topmost frame pixel
-// of the column (the first is often blended with the background).
-std::optional<PIXEL> rim_colour_above(const PROC_GLASSES& glasses, int column) {
-    for (int r = 0; r < glasses.height() - 1; ++r)
-        if (glasses.is_frame(glasses.item(r, column))) return glasses.item(r + 1, column);
-    return std::nullopt;
+// A rim that differs from its lens's grey by more than this walls the lens
+// in, halfway between the two greys, but beyond the lens's grain and no
+// farther from the lens than this (a polished rim is lighter at its top,
+// above the lens, than at its sides and bottom).
+constexpr int wall_off_lens = 10;
+constexpr int lens_grain = 6;
+
+// The picture's pixels with those beyond the given grey (darker than it,
+// or lighter when beyond_lighter) painted as the far end of the scale
+// within the box: those with at least four such neighbours (a rim, a pad's
+// arm; a speck of grain in a lens has not).
+std::string with_walls(const PICTURE& picture, int grey, bool beyond_lighter, BOUNDS box) {
+    const int w = picture.width, h = picture.height;
+    std::string walled(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, '\0');
+    for (int i = 0; i < w * h; ++i) std::copy_n(picture.bytes(i), 3, walled.begin() + static_cast<std::ptrdiff_t>(i) * 3);
+    const auto beyond = [&](int r, int c) {
+        const int g = picture.item(r, c).gray();
+        return beyond_lighter ? g > grey : g < grey;
+    };
+    const char far_end = static_cast<char>(beyond_lighter ? 255 : 0);
+    for (int r = std::max(box.top, 1); r <= std::min(box.bottom, h - 2); ++r)
+        for (int c = std::max(box.left, 1); c <= std::min(box.right, w - 2); ++c) {
+            if (!beyond(r, c)) continue;
+            int around = 0;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) around += (dr != 0 || dc != 0) && beyond(r + dr, c + dc);
+            if (around < 4) continue;
+            const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c)) * 3;
+            walled[at] = walled[at + 1] = walled[at + 2] = far_end;
+        }
+    return walled;
+}
+
+// Each channel's median of the colours.
+RGB median_of(std::vector<RGB>& colours) {
+    RGB median{0, 0, 0};
+    if (colours.empty()) return median;
+    const auto middle = static_cast<std::ptrdiff_t>(colours.size() / 2);
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::nth_element(colours.begin(), colours.begin() + middle, colours.end(),
+                         [k](const RGB& a, const RGB& b) { return a[k] < b[k]; });
+        median[k] = colours[static_cast<std::size_t>(middle)][k];
+    }
+    return median;
+}
+
+// The rim's colour above a lens of the given colour, with the grain
+// averaged out along the rows: each channel's median, over the columns
+// about the given one, of the colour inside the upper rim, whose pixels are
+// darker than the given grey: of the first and the second pixel below the
+// topmost such pixel (which is blended with the backdrop), the one farther
+// from the lens's colour (the other may be blended with the lens).
+std::optional<PIXEL> rim_colour_above(const PICTURE& picture, int column, int rim_below, const PIXEL& lens) {
+    std::vector<RGB> rim;
+    const int h = picture.height, w = picture.width;
+    const RGB lens_colour = rgb_of(lens);
+    // The mean of the pixel and its neighbours on the row.
+    const auto along_row = [&](int r, int c) {
+        RGB sum{0, 0, 0};
+        for (int k = std::max(c - 1, 0); k <= std::min(c + 1, w - 1); ++k) {
+            const unsigned char* p = picture.bytes(r * w + k);
+            for (std::size_t i = 0; i < 3; ++i) sum[i] += p[i];
+        }
+        const int n = std::min(c + 1, w - 1) - std::max(c - 1, 0) + 1;
+        return RGB{(sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n};
+    };
+    for (int c = std::max(column - 2, 0); c <= std::min(column + 2, w - 1); ++c) {
+        int r = 0;
+        while (r < h - 1 && picture.item(r, c).gray() >= rim_below) ++r;
+        if (r == h - 1) continue;
+        RGB best = along_row(std::min(r + 1, h - 1), c);
+        const RGB second = along_row(std::min(r + 2, h - 1), c);
+        if (channel_gap(second, lens_colour) > channel_gap(best, lens_colour)) best = second;
+        rim.push_back(best);
+    }
+    if (rim.empty()) return std::nullopt;
+    return pixel_of(median_of(rim));
 }
 
 // The pixel indices (row × width + column) of the area grown from the seed
 // towards the colour; empty when it reaches the bounds or grows beyond
 // max_area pixels. It never steps to a pixel nearer to the rim's colour
-// than off_rim, or than half the distance of the pixel it comes from or of
-// the lens colour: a sunglass lens nearly as dark as its rim ends at the
-// rim all the same, and a tint fading towards the rim's colour is followed.
+// than off_rim, and, nearer to it than half the lens colour's distance,
+// never more than rim_approach nearer than the pixel it comes from: a
+// sunglass lens nearly as dark as its rim ends at the rim all the same, the
+// growth does not creep along a slanted rim edge, and a tint fading slowly
+// towards the rim's colour is followed.
+// Whatever the area encloses (a speck of grain, the core of a reflection
+// too bright to step into) belongs to it.
+//
+// The marks and the averaged colours cover the box of the bounds alone,
+// whose border (the bounds themselves) is marked as such: a step onto it
+// ends the growth. Each pixel is carried with its index in the picture and
+// in the box, and its averaged colour is worked out once.
 std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& colour, BOUNDS b,
                       std::size_t max_area, const std::optional<PIXEL>& rim) {
     const int w = image.width;
     b = BOUNDS{std::max(b.top, 0), std::min(b.bottom, image.height - 1), std::max(b.left, 0), std::min(b.right, w - 1)};
     if (row <= b.top || row >= b.bottom || column <= b.left || column >= b.right) return {};
+    // The marks: in the area (inner: with all eight neighbours in it), on
+    // the bounds, outside the area but joined to the border of its box.
+    constexpr unsigned char in_area = 1, on_bounds = 2, inner = 3, outside = 4;
+    const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
+    const std::size_t box_size = static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h);
     std::vector<unsigned char>& seen = image.seen;
-    seen.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(image.height), 0);
-    std::vector<int> area;
-    area.reserve(std::min(max_area, seen.size()) + 1);
-    area.push_back(row * w + column);
-    seen[static_cast<std::size_t>(row * w + column)] = 1;
-    const unsigned char lens[3] = {static_cast<unsigned char>(colour.red()), static_cast<unsigned char>(colour.green()),
-                                   static_cast<unsigned char>(colour.blue())};
-    const unsigned char edge[3] = {static_cast<unsigned char>(rim ? rim->red() : 0),
-                                   static_cast<unsigned char>(rim ? rim->green() : 0),
-                                   static_cast<unsigned char>(rim ? rim->blue() : 0)};
-    const int lens_off_rim = byte_gap(lens, edge);
-    for (std::size_t next = 0; next < area.size(); ++next) {
-        const int i = area[next], r = i / w, c = i % w;
-        if (r <= b.top || r >= b.bottom || c <= b.left || c >= b.right || area.size() > max_area) return {};
-        const unsigned char* here = image.bytes(i);
-        const int here_off_rim = std::min(byte_gap(here, edge), lens_off_rim);
-        for (const int j : {i - w, i + w, i - 1, i + 1}) {
-            unsigned char& mark = seen[static_cast<std::size_t>(j)];
-            if (mark) continue;
-            const unsigned char* there = image.bytes(j);
-            if (byte_gap(there, here) > lens_step && byte_gap(there, lens) > near_lens) continue;
-            const int there_off_rim = byte_gap(there, edge);
-            if (rim && (there_off_rim < off_rim || 2 * there_off_rim <= here_off_rim)) continue;
-            mark = 1;
-            area.push_back(j);
-        }
+    seen.assign(box_size, 0);
+    std::fill_n(seen.begin(), box_w, on_bounds);
+    std::fill_n(seen.end() - box_w, box_w, on_bounds);
+    for (std::size_t k = 0; k < box_size; k += static_cast<std::size_t>(box_w)) {
+        seen[k] = on_bounds;
+        seen[k + static_cast<std::size_t>(box_w) - 1] = on_bounds;
     }
-    // Single pixels the growth went round (a speck of grain) belong to it.
-    std::vector<int> holes;
-    for (const int i : area) {
-        const int r = i / w, c = i - (i / w) * w;
-        // Neighbours on the bounds stay out, as the growth left them.
-        const int up = r - 1 > b.top ? i - w : -1, down = r + 1 < b.bottom ? i + w : -1;
-        const int left = c - 1 > b.left ? i - 1 : -1, right = c + 1 < b.right ? i + 1 : -1;
-        for (const int j : {up, down, left, right}) {
-            if (j < 0 || seen[static_cast<std::size_t>(j)]) continue;
-            const int around = seen[static_cast<std::size_t>(j - w)] + seen[static_cast<std::size_t>(j + w)] +
-                               seen[static_cast<std::size_t>(j - 1)] + seen[static_cast<std::size_t>(j + 1)];
-            if (around >= 3) {
-                seen[static_cast<std::size_t>(j)] = 1;
-                holes.push_back(j);
+    std::vector<std::uint32_t>& smoothed = image.smoothed_in_box;
+    smoothed.assign(box_size, 0);
+    // The averaged colour of the pixel at index i, k in the box.
+    const auto averaged = [&](int i, int k) {
+        std::uint32_t& word = smoothed[static_cast<std::size_t>(k)];
+        if (word == 0) word = colour_word(image.smoothed(i));
+        return word;
+    };
+    std::vector<int> area, in_box;
+    area.reserve(std::min(max_area, box_size) + 1);
+    in_box.reserve(area.capacity());
+    area.push_back(row * w + column);
+    in_box.push_back((row - b.top) * box_w + column - b.left);
+    seen[static_cast<std::size_t>(in_box.front())] = in_area;
+    const RGB lens = rgb_of(colour);
+    const RGB edge = rim ? rgb_of(*rim) : RGB{0, 0, 0};
+    const int lens_off_rim = channel_gap(lens, edge);
+    // Whether the growth steps from a pixel to its neighbour: a matter of
+    // their two averaged colours alone (the lens's and the rim's are the
+    // growth's own).
+    const auto steps_on = [&](const RGB& here, const RGB& there) {
+        const int here_off_rim = std::min(channel_gap(here, edge), lens_off_rim);
+        if (channel_gap(there, here) > lens_step && channel_gap(there, lens) > near_lens) return false;
+        const int there_off_rim = channel_gap(there, edge);
+        return !rim || (there_off_rim >= off_rim &&
+                        (2 * there_off_rim >= lens_off_rim || there_off_rim + rim_approach >= here_off_rim));
+    };
+    // The last answer with the two colours it was given for: inside a lens
+    // the averaged colours of neighbours often come again.
+    std::uint32_t last_here = 0, last_there = 0;
+    bool last_answer = false;
+    // The four neighbours: the step in the picture and in the box.
+    const std::pair<int, int> steps[4] = {{-w, -box_w}, {w, box_w}, {-1, -1}, {1, 1}};
+    // The area's box in the bounds' box.
+    int top = in_box.front() / box_w, bottom = top, left = in_box.front() % box_w, right = left;
+    for (std::size_t next = 0; next < area.size(); ++next) {
+        if (area.size() > max_area) return {};
+        const int i = area[next], k = in_box[next];
+        const std::uint32_t here = averaged(i, k);
+        for (const auto& [step, box_step] : steps) {
+            unsigned char& mark = seen[static_cast<std::size_t>(k + box_step)];
+            if (mark == in_area) continue;
+            const std::uint32_t there = averaged(i + step, k + box_step);
+            if (here != last_here || there != last_there) {
+                last_here = here;
+                last_there = there;
+                last_answer = steps_on(rgb_of(here), rgb_of(there));
+            }
+            if (!last_answer) continue;
+            if (mark == on_bounds) return {};
+            mark = in_area;
+            area.push_back(i + step);
+            in_box.push_back(k + box_step);
+            // Every pixel but the seed joins one step away from a pixel of
+            // the area: the box grows by that step at most.
+            if (box_step == -box_w) {
+                top = std::min(top, (k + box_step) / box_w);
+            } else if (box_step == box_w) {
+                bottom = std::max(bottom, (k + box_step) / box_w);
+            } else {
+                const int c = (k + box_step) % box_w;
+                left = std::min(left, c);
+                right = std::max(right, c);
             }
         }
     }
-    area.insert(area.end(), holes.begin(), holes.end());
+    // Threads the growth spun into a rim whose colour lies near the lens's
+    // (a sunglass on its dark rim, in grain) are no lens: only the pixels
+    // whose eight neighbours are all in the area, and their neighbours, stay.
+    const auto is_in_area = [&](int k) {
+        const unsigned char mark = seen[static_cast<std::size_t>(k)];
+        return mark == in_area || mark == inner;
+    };
+    for (const int k : in_box)
+        if (is_in_area(k - box_w - 1) && is_in_area(k - box_w) && is_in_area(k - box_w + 1) && is_in_area(k - 1) &&
+            is_in_area(k + 1) && is_in_area(k + box_w - 1) && is_in_area(k + box_w) && is_in_area(k + box_w + 1))
+            seen[static_cast<std::size_t>(k)] = inner;
+    const auto near_inner = [&](int k) {
+        for (const int j : {k, k - box_w - 1, k - box_w, k - box_w + 1, k - 1, k + 1, k + box_w - 1, k + box_w,
+                            k + box_w + 1})
+            if (seen[static_cast<std::size_t>(j)] == inner) return true;
+        return false;
+    };
+    // Dropped pixels were never inner: the marks the test reads stay as
+    // they were.
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < area.size(); ++n) {
+        const int k = in_box[n];
+        if (!near_inner(k)) {
+            seen[static_cast<std::size_t>(k)] = 0;
+            continue;
+        }
+        area[kept] = area[n];
+        in_box[kept++] = k;
+    }
+    area.resize(kept);
+    // What the area encloses: within its box, the pixels that no path of
+    // pixels outside the area joins to the box's border. The area's box lies
+    // inside the bounds: the ring around it, marked outside, holds the walk
+    // in the box.
+    const auto at = [&](int r, int c) -> unsigned char& {
+        return seen[static_cast<std::size_t>(r) * static_cast<std::size_t>(box_w) + static_cast<std::size_t>(c)];
+    };
+    for (int c = left - 1; c <= right + 1; ++c) at(top - 1, c) = at(bottom + 1, c) = outside;
+    for (int r = top; r <= bottom; ++r) at(r, left - 1) = at(r, right + 1) = outside;
+    std::vector<int> reached;
+    const auto reach = [&](int k) {
+        unsigned char& mark = seen[static_cast<std::size_t>(k)];
+        if (mark != 0) return;
+        mark = outside;
+        reached.push_back(k);
+    };
+    for (int c = left; c <= right; ++c) {
+        reach(top * box_w + c);
+        reach(bottom * box_w + c);
+    }
+    for (int r = top; r <= bottom; ++r) {
+        reach(r * box_w + left);
+        reach(r * box_w + right);
+    }
+    for (std::size_t next = 0; next < reached.size(); ++next)
+        for (const auto& [step, box_step] : steps) reach(reached[next] + box_step);
+    for (int r = top + 1; r < bottom; ++r)
+        for (int c = left + 1; c < right; ++c)
+            if (at(r, c) == 0) area.push_back((b.top + r) * w + b.left + c);
     return area;
 }
 
-// The mean colour of the square of the given radius about (row, column),
-// when every pixel of it lies near that mean.
+// The lens area grown from the seed as grow does it. Where that runs out of
+// the lens, a small step may have led past the rim: its blend with the
+// backdrop passing near the lens's colour (a lens nearly as light as the
+// backdrop, a colour the JPEG blurred across the rim), or a bridge of the
+// rim's metal leading off. Then the lens is grown again with everything
+// beyond its grey towards the rim's (the rim, the bridge, what lies behind
+// them) as a wall.
+std::vector<int> grow_lens(const PICTURE& picture, int row, int column, const PIXEL& lens, BOUNDS b,
+                           std::size_t max_area, const std::optional<PIXEL>& rim) {
+    std::vector<int> area = grow(picture, row, column, lens, b, max_area, rim);
+    const int apart = rim ? std::abs(rim->gray() - lens.gray()) : 0;
+    if (!area.empty() || apart <= wall_off_lens) return area;
+    const bool rim_lighter = rim->gray() > lens.gray();
+    const int wall = lens.gray() + (rim_lighter ? 1 : -1) * std::clamp(apart / 2, lens_grain, wall_off_lens);
+    const PICTURE walled(with_walls(picture, wall, rim_lighter, b), picture.width, picture.height);
+    return grow(walled, row, column, lens, b, max_area, rim);
+}
+
+// The typical colour of the square of the given radius about (row, column)
+// when the square is even: with the grain averaged out, nine in ten of its
+// pixels lie within even_patch of each channel's median (a speck, the edge
+// of a reflection or a stray dark pixel leave the others). The mean of
+// those pixels.
 std::optional<PIXEL> even_colour(const PICTURE& image, int row, int column, int radius) {
     if (row - radius < 0 || column - radius < 0 || row + radius >= image.height || column + radius >= image.width)
         return std::nullopt;
-    long sum[3] = {0, 0, 0};
+    std::vector<RGB> patch;
     for (int r = row - radius; r <= row + radius; ++r)
-        for (int c = column - radius; c <= column + radius; ++c) {
-            const PIXEL p = image.item(r, c);
-            sum[0] += p.red();
-            sum[1] += p.green();
-            sum[2] += p.blue();
-        }
-    const long n = static_cast<long>(2 * radius + 1) * (2 * radius + 1);
-    const PIXEL mean(static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n));
-    for (int r = row - radius; r <= row + radius; ++r)
-        for (int c = column - radius; c <= column + radius; ++c)
-            if (channel_gap(image.item(r, c), mean) > even_patch) return std::nullopt;
-    return mean;
-}
-
-PIXEL mean_colour(const PICTURE& image, const std::vector<int>& area) {
-    long sum[3] = {0, 0, 0};
-    for (int i : area) {
-        const PIXEL p = image.item(i / image.width, i % image.width);
-        sum[0] += p.red();
-        sum[1] += p.green();
-        sum[2] += p.blue();
+        for (int c = column - radius; c <= column + radius; ++c) patch.push_back(image.smoothed(r * image.width + c));
+    std::vector<RGB> sorted = patch;
+    const RGB median = median_of(sorted);
+    RGB sum{0, 0, 0};
+    int near = 0;
+    for (const RGB& p : patch) {
+        if (channel_gap(p, median) > even_patch) continue;
+        for (std::size_t k = 0; k < 3; ++k) sum[k] += p[k];
+        ++near;
     }
-    const long n = std::max<long>(static_cast<long>(area.size()), 1);
-    return PIXEL(static_cast<int>((sum[0] + n / 2) / n), static_cast<int>((sum[1] + n / 2) / n),
-                 static_cast<int>((sum[2] + n / 2) / n));
+    if (near * 10 < even_tenths * static_cast<int>(patch.size())) return std::nullopt;
+    return PIXEL((sum[0] + near / 2) / near, (sum[1] + near / 2) / near, (sum[2] + near / 2) / near);
 }
 
+// The lens's typical colour: each channel's median over the area, the
+// grain and a reflection left aside.
+PIXEL typical_colour(const PICTURE& image, const std::vector<int>& area) {
+    std::array<std::array<int, 256>, 3> counts{};
+    for (const int i : area) {
+        const unsigned char* p = image.bytes(i);
+        for (std::size_t k = 0; k < 3; ++k) ++counts[k][p[k]];
+    }
+    RGB median{0, 0, 0};
+    for (std::size_t k = 0; k < 3; ++k) {
+        std::size_t seen = 0;
+        int g = 0;
+        while (g < 255 && 2 * (seen + static_cast<std::size_t>(counts[k][static_cast<std::size_t>(g)])) <= area.size())
+            seen += static_cast<std::size_t>(counts[k][static_cast<std::size_t>(g++)]);
+        median[k] = g;
+    }
+    return pixel_of(median);
+}
+
+// The area's pixels (indices row × width + column) get the colour, straight
+// in the image's buffer where it keeps one.
 void paint(PROC_GLASSES& glasses, const std::vector<int>& area, const PIXEL& colour) {
-    for (int i : area) glasses.put(colour, i / glasses.width(), i % glasses.width());
+    if (area.empty()) return;
+    const MUTABLE_PIXEL_VIEW view = glasses.writable_buffer_view();
+    if (view.data == nullptr) {
+        for (int i : area) glasses.put(colour, i / glasses.width(), i % glasses.width());
+        return;
+    }
+    const auto red = static_cast<std::uint8_t>(colour.red()), green = static_cast<std::uint8_t>(colour.green()),
+               blue = static_cast<std::uint8_t>(colour.blue());
+    for (int i : area) {
+        std::uint8_t* p = view.data + static_cast<std::ptrdiff_t>(i) * view.channels;
+        p[0] = red;
+        p[1] = green;
+        p[2] = blue;
+    }
 }
 
 }  // namespace
@@ -174,44 +461,85 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
     const int left = glasses.left_edge();
     const int top = glasses.upper_edge(), bottom = glasses.lower_edge();
     if (axis <= left || bottom - top < 8) return std::nullopt;
-    const int row = (top + bottom) / 2;
     const int column = (left + axis) / 2;
-    const PICTURE picture(glasses);
-    const std::optional<PIXEL> seed = even_colour(picture, row, column, std::max(2, (axis - left) / 40));
-    if (!seed || std::abs(seed->gray() - greys.median) <= std::max(tint_contrast + 2, greys.spread + tint_contrast))
-        return std::nullopt;
+    const int radius = std::max(2, (axis - left) / 40);
+    const int mirrored = std::min(2 * axis - column, glasses.width() - 1 - radius);
+    // A lens lighter than this would need a threshold within the
+    // background's own spread, where its soft shadow and its gradient would
+    // count as frame: so light a tint is taken as a clear lens.
+    const int darkest_clear = highest_threshold(greys);
+    // A lens on the backdrop's other side (a dark lens in a rim lighter
+    // than the backdrop) is tinted when it lies as far from the backdrop.
+    const int lightest_clear = 2 * greys.median - darkest_clear;
+    const auto tinted = [&](const PIXEL& p) { return p.gray() < darkest_clear || p.gray() > lightest_clear; };
     const std::size_t box = static_cast<std::size_t>(axis - left) * static_cast<std::size_t>(bottom - top);
-    const std::vector<int> left_lens = grow(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis},
-                                            box, rim_colour_above(glasses, column));
-    if (left_lens.size() < box / 8) return std::nullopt;
-    // The right lens shows the same tint. The measures are taken on the
-    // left lens alone, so only it is painted here; the try-on repaints both
-    // (paint_lens_colour).
-    const int mirrored = std::min(2 * axis - column, glasses.width() - 3);
-    const std::optional<PIXEL> other = even_colour(picture, row, mirrored, 2);
-    if (!other || channel_gap(*other, *seed) > same_tint) return std::nullopt;
-    // The colour as the photograph shows it; black and white would read as
-    // "no lens colour" in the catalogue.
-    PIXEL shown = glasses.in_present_polarity(mean_colour(picture, left_lens));
-    if (shown.has_rgb(0, 0, 0)) shown = PIXEL(1, 1, 1);
-    if (shown.has_rgb(255, 255, 255)) shown = PIXEL(254, 254, 254);
-    const PIXEL painted = glasses.in_present_polarity(shown);
-    paint(glasses, left_lens, painted);
-    glasses.set_excluded_pix(painted);
-    return shown;
+    const PICTURE picture(glasses);
+    // The lens's middle first; a reflection across it leaves the rows above
+    // and below it even.
+    const int middle = (top + bottom) / 2, away = (bottom - top) / 5;
+    for (const int row : {middle, middle - away, middle + away}) {
+        const std::optional<PIXEL> seed = even_colour(picture, row, column, radius);
+        if (!seed || !tinted(*seed)) continue;
+        // The rim above the lens, found whether or not the threshold keeps it
+        // (a metal rim lighter than a sunglass lens may lie above it).
+        const std::optional<PIXEL> rim = rim_colour_above(picture, column, darkest_clear, *seed);
+        // A threshold that takes that rim for background (one set below the
+        // level of the lenses) would measure the lenses without their rim:
+        // they are taken at a threshold that keeps it.
+        if (rim && rim->gray() >= glasses.background_lower_threshold()) return std::nullopt;
+        // A lens of the rim's own colour cannot be told from the rim (nor
+        // from what the threshold left of it: the lens's own edge).
+        if (rim && channel_gap(*seed, *rim) < off_rim) continue;
+        // The right lens shows the same tint.
+        const std::optional<PIXEL> other = even_colour(picture, row, mirrored, radius);
+        if (!other || channel_gap(*other, *seed) > same_tint) continue;
+        const std::vector<int> left_lens =
+            grow_lens(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis}, box, rim);
+        if (left_lens.size() < box / 4) continue;
+        const PIXEL typical = typical_colour(picture, left_lens);
+        if (!tinted(typical)) return std::nullopt;
+        // The measures are taken on the left lens alone, so only it is
+        // painted here; the try-on repaints both (paint_lens_colour). The
+        // colour as the photograph shows it; black and white would read as
+        // "no lens colour" in the catalogue.
+        PIXEL shown = glasses.in_present_polarity(typical);
+        if (shown.has_rgb(0, 0, 0)) shown = PIXEL(1, 1, 1);
+        if (shown.has_rgb(255, 255, 255)) shown = PIXEL(254, 254, 254);
+        const PIXEL painted = glasses.in_present_polarity(shown);
+        paint(glasses, left_lens, painted);
+        glasses.set_excluded_pix(painted);
+        return shown;
+    }
+    return std::nullopt;
 }
 
-void paint_lens_colour(PROC_GLASSES& glasses) {
+void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
     const int axis = glasses.symmetry_axis();
     if (!glasses.is_lens_visible() || axis <= 0 || axis >= glasses.width() - 1) return;
     const PIXEL lens = glasses.lens_pixel();
     const int w = glasses.width(), h = glasses.height();
     const int box_width = glasses.scheibenbreite_in_pixel() > 0 ? glasses.scheibenbreite_in_pixel() : axis;
     const int box_height = glasses.scheibenhoehe_in_pixel() > 0 ? glasses.scheibenhoehe_in_pixel() : box_width;
+    const LENS_AREAS::FOUND_FOR found_for{lens,
+                                          !glasses.in_present_polarity(PIXEL(0, 0, 0)).has_rgb(0, 0, 0),
+                                          w,
+                                          h,
+                                          axis,
+                                          glasses.upper_edge(),
+                                          box_width,
+                                          box_height,
+                                          glasses.background_lower_threshold()};
+    if (known != nullptr && known->found_for == found_for) {
+        for (const std::vector<int>& area : known->lenses) paint(glasses, area, lens);
+        return;
+    }
     const int first_row = std::max(glasses.upper_edge(), 1);
     const int last_row = std::min(h - 2, first_row + 2 * box_height);
     const int row_step = std::max(1, box_height / 16);
     const std::size_t max_area = 3 * static_cast<std::size_t>(box_width) * static_cast<std::size_t>(box_height);
+    // Both lenses are found before either is painted: the picture is read
+    // in place.
+    std::vector<int> lenses[2];
     const PICTURE picture(glasses);
     for (const bool left_side : {true, false}) {
         const int from = left_side ? 1 : axis + 1, to = left_side ? axis - 1 : w - 2;
@@ -234,11 +562,14 @@ void paint_lens_colour(PROC_GLASSES& glasses) {
             }
         }
         if (best < 3) continue;
-        const std::vector<int> area =
-            grow(picture, seed_row, seed_column, lens, BOUNDS{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1},
-                 max_area, rim_colour_above(glasses, seed_column));
-        paint(glasses, area, lens);
+        lenses[left_side ? 0 : 1] = grow_lens(
+            picture, seed_row, seed_column, lens, BOUNDS{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1},
+            max_area, rim_colour_above(picture, seed_column, glasses.background_lower_threshold(), lens));
     }
+    for (const std::vector<int>& area : lenses) paint(glasses, area, lens);
+    if (known == nullptr) return;
+    known->found_for = found_for;
+    for (std::size_t side = 0; side < 2; ++side) known->lenses[side] = std::move(lenses[side]);
 }
 
 }  // namespace frame_analysis

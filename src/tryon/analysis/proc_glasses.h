@@ -191,6 +191,16 @@ public:
     // The same from a lens centre found otherwise (a frame off the
     // picture's middle). Contract "is_within_image".
     void compute_box_measures_at(int n, int row, int column);
+    // The same from the stretch first..last of a row whose ends the lens's
+    // rims bound (first - 1 and last + 1 are rim pixels): the sides are
+    // followed along the rims from there, so that nothing seen through the
+    // lens (a nose pad's arm) stops a walk before the rim and a rim a pixel
+    // thin does not let one through; the walks up and down start at the
+    // stretch's glass pixel nearest its middle and stop at the first pixel
+    // that is no glass. has_error_occurred when the stretch holds no glass
+    // or that column meets no rim above or below. Contract "is_within_image"
+    // (the stretch and its rim pixels within the picture, in order).
+    void compute_box_measures_between(int row, int first, int last);
     // The outer boundary column (row) of the lens opening from a glass pixel
     // in direction s along the row (column); 0 when no rim is found.
     // Contracts "start_is_within_image", "start_pixel_is_glass",
@@ -225,7 +235,8 @@ public:
     // of blue off it, which no eye sees.
     void clear_for_new_lens(const PIXEL& new_lens);
     void put_new_lens_all_sectors_method2(const PIXEL& new_lens);
-    // One lens from the seed point (row, column).
+    // One lens from the seed point (row, column); the seed row's bound
+    // towards the bridge is the inner rim as seen from the symmetry axis.
     void put_new_lens_method2(const PIXEL& new_lens, int row, int column);
     // The first column from (row, column) in direction step that is frame
     // with at least deepness frame neighbours; contracts "unit_step",
@@ -271,7 +282,16 @@ private:
     int on_curve(int row, int column, int s, int t, bool along_rows, int limit) const;
     // The walk shared by side_x_of_glass and side_y_of_glass.
     int side_of_glass(int row, int column, int s, int n, bool along_row) const;
+    // The side of the lens opening on side s from the rim met at `from` (a
+    // column of the row, or a row of the column): the outermost boundary
+    // followed along the rim both ways, at least `least`; a curve that ran
+    // off to the border or beyond twice the walk's start (row, column) takes
+    // the other curve's point.
+    int side_along_rim(int row, int column, int from, int least, int s, bool along_row) const;
     void check_box_measures(const char* routine) const;
+    // The box from the boundary columns x1, x2 and rows y1, y2 of the lens
+    // opening, stored in the record when plausible.
+    void take_box_measures(int x1, int x2, int y1, int y2);
     // The column of the left lens in which the rim thickness is searched.
     int thickness_column() const;
 

@@ -28,10 +28,22 @@ namespace {
 // A prepared frame picture shows a frame when at least one in a thousand of
 // its pixels is painted (the share the frame analysis asks of a photograph
 // before it measures one): a blank photograph with stored values shows
-// nothing, or a few grains, and is refused like one without values.
+// nothing, or a few grains.
 bool shows_a_frame(const PARTIAL_COVER& cover) {
     const auto picture = static_cast<std::int64_t>(cover.fg_width()) * cover.fg_height();
     return static_cast<std::int64_t>(cover.foreground().size()) * 1000 >= picture && !cover.foreground().empty();
+}
+
+// Whether the frame's photograph itself shows a frame, whatever threshold
+// it is cut at: something in it stands out from its background, as the
+// frame analysis asks before it measures a photograph. Read afresh by a
+// working copy, since the merge's copy was cut and reduced.
+bool photo_shows_a_frame(EXT_GLASSES& frame) {
+    const std::shared_ptr<EXT_GLASSES> work = frame.copy();
+    const FITTING::IMAGE photo = work->server_image();
+    const bool shown = work->is_image_ok() && photo && frame_analysis::background_greys(*photo).has_value();
+    work->delete_images();
+    return shown;
 }
 
 }  // namespace
@@ -72,8 +84,15 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     }
     // The cover keeps what it paints; the working copy's pictures go.
     work->delete_images();
-    if (!painted) return refuse_photo();
-    require(merged_image() != nullptr, "FITTING_VIRTUAL.analyse_and_merge: merged_image_exists");
+    if (painted) {
+        require(merged_image() != nullptr, "FITTING_VIRTUAL.analyse_and_merge: merged_image_exists");
+        return;
+    }
+    // Nothing painted. A photograph that cannot be read or shows no frame
+    // is refused; a frame cut at a threshold that leaves nothing of it (the
+    // threshold keys move it) paints nothing until it is merged again.
+    cover_ = nullptr;
+    if (!glasses || !photo_shows_a_frame(*frame_)) refuse_photo();
 }
 
 bool FITTING_VIRTUAL::has_usable_photo() {
@@ -87,19 +106,33 @@ bool FITTING_VIRTUAL::has_usable_photo() {
     return photo_ == PHOTO::usable;
 }
 
-std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& work) const {
+std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& work) {
+    // The photograph decoded for an earlier merge serves while the record
+    // keeps the bytes it was decoded from: the copy works on its pixels.
+    const bool decoded_before = decoded_photo_ && decoded_from_ && decoded_from_ == frame_->modell().bild_string();
+    if (decoded_before) {
+        work.modell().set_bild(decoded_photo_->working_copy());
+    } else if (const EXT_GLASSES::IMAGE& prototype = frame_->bild_prototype()) {
+        // Decoded off the display: nobody looks at the working copy's pictures.
+        work.set_bild_prototype(prototype->working_copy());
+    }
     const std::shared_ptr<PROC_GLASSES> glasses = work.proc_glasses();
     // The photograph bytes the copy read go back to the list record for next time.
     frame_->set_bild_string_like(work);
     // Damaged photograph bytes decode to a white placeholder.
     if (!work.is_image_ok()) return nullptr;
+    if (!decoded_before) {
+        decoded_photo_ = glasses->image()->working_copy();
+        decoded_from_ = work.modell().bild_string();
+        lens_areas_ = {};
+    }
     // The stored thresholds of a photograph on a dark background are those
     // of its negative: the background is cleaned, the lens filled and the
     // picture reduced on the negative; it is turned back before painting.
     glasses->bring_into_polarity();
     // A photograph kept as JPEG does not keep one exact lens colour: its
     // tinted lenses are painted in the stored lens colour again.
-    frame_analysis::paint_lens_colour(*glasses);
+    frame_analysis::paint_lens_colour(*glasses, &lens_areas_);
     return glasses;
 }
 
@@ -115,7 +148,20 @@ void FITTING_VIRTUAL::place_reference_point(PROC_GLASSES& glasses, const PROC_PO
 
 void FITTING_VIRTUAL::keep_own_lens(PROC_GLASSES& glasses) {
     reset_lens_pixel();
-    glasses.threshold_background(1.0);
+    // A lens on the backdrop's other side (a dark lens in a rim lighter
+    // than the backdrop) is lighter than the threshold on the negative:
+    // it raises the threshold as a chosen colour does.
+    if (glasses.is_lens_visible() && glasses.background_lower_threshold() < lens_background_grey(glasses.lens_pixel())) {
+        keep_lens_below_threshold(glasses, glasses.lens_pixel());
+    } else {
+        glasses.threshold_background(1.0);
+    }
+}
+
+void FITTING_VIRTUAL::keep_lens_below_threshold(PROC_GLASSES& glasses, const PIXEL& lens) {
+    const int a = lens_background_grey(lens);
+    glasses.uniform_background_with_lens(a, a, a, lens);
+    glasses.set_background_lower_threshold(a);
 }
 
 void FITTING_VIRTUAL::fill_lenses_with_new_colour(PROC_GLASSES& glasses) {
@@ -127,12 +173,8 @@ void FITTING_VIRTUAL::fill_lenses_with_new_colour(PROC_GLASSES& glasses) {
     set_error(glasses.has_error_occurred());
     active_lens_pix_ = COLOR(new_lens_pix_);
     if (!has_error_occurred_) merged_lens_pix_ = new_lens_pix_;
-    // The lens pixels must lie below the threshold to be kept as lens by
-    // the reduction: a lens lighter than the threshold raises it.
-    const int a = lens_background_grey(painted);
-    if (threshold_before < a) {
-        glasses.uniform_background_with_lens(a, a, a, painted);
-        glasses.set_background_lower_threshold(a);
+    if (threshold_before < lens_background_grey(painted)) {
+        keep_lens_below_threshold(glasses, painted);
     } else {
         glasses.threshold_background(1.0);
     }

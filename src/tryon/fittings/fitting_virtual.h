@@ -29,6 +29,7 @@
 
 #include "colour/color.h"
 #include "imaging/pixel.h"
+#include "tryon/analysis/frame_measures.h"
 #include "tryon/analysis/proc_glasses.h"
 #include "tryon/analysis/proc_portrait.h"
 #include "tryon/fittings/fitting.h"
@@ -58,7 +59,10 @@ public:
                                            int frame_width);
     // A frame whose stored values lack what the merge needs has them
     // measured on its photograph first, once per try-on object; when that
-    // finds no frame the merge paints nothing (is_photo_unusable).
+    // finds no frame the merge paints nothing (is_photo_unusable). A merge
+    // that paints nothing of a photograph that shows a frame (cut at a
+    // threshold the threshold keys moved past its rim) leaves no cover and
+    // refuses nothing: the next merge may paint it again.
     void analyse_and_merge(bool keep_original_lens) override;
     bool is_photo_unusable() const override { return photo_ == PHOTO::unusable; }
     double scale() const { return scale_; }
@@ -156,8 +160,9 @@ private:
     // values are measured on the first call.
     bool has_usable_photo();
     // The working copy's frame analysis in the polarity it is worked on;
-    // null when its photograph cannot be decoded.
-    std::shared_ptr<PROC_GLASSES> working_analysis(EXT_GLASSES& work) const;
+    // null when its photograph cannot be decoded. The photograph is decoded
+    // for the first merge only (decoded_photo_).
+    std::shared_ptr<PROC_GLASSES> working_analysis(EXT_GLASSES& work);
     // The frame-to-portrait factor (scale) and the reference point: the
     // stored symmetry axis, a fifth of the eye distance below the stored
     // upper edge, so that move_to with the eyes' centre puts the bridge
@@ -167,6 +172,11 @@ private:
     void keep_own_lens(PROC_GLASSES& glasses);
     // Both lenses filled with the chosen colour, which alone is lens after.
     void fill_lenses_with_new_colour(PROC_GLASSES& glasses);
+    // The lens pixels must lie below the threshold to be kept as lens by
+    // the reduction: for a lens lighter than the threshold, the background
+    // takes the lens grey + 2 (lens_background_grey) and the threshold rises
+    // to it.
+    static void keep_lens_below_threshold(PROC_GLASSES& glasses, const PIXEL& lens);
     // Scaled to the portrait's real size, with the alpha plane.
     void bring_to_portrait_size(PROC_GLASSES& glasses);
     // Turned with an eye line tilted more than min_rotation.
@@ -174,7 +184,8 @@ private:
     // A new cover paints the frame, as a positive, into the portrait; false
     // (no cover, nothing painted) when the prepared picture shows no frame.
     bool paint_onto(const std::shared_ptr<PROC_PORTRAIT>& portrait, const std::shared_ptr<PROC_GLASSES>& glasses);
-    // The photograph shows no frame: nothing is painted, now or later.
+    // The photograph cannot be read or shows no frame: nothing is painted,
+    // now or later.
     void refuse_photo();
     // The lenses show the frame as merged: no tint in place, no reflection.
     void forget_lens_look();
@@ -200,4 +211,12 @@ private:
     std::optional<PIXEL> tint_in_place_;
     std::shared_ptr<IMAGE_PROCESSABLE> reflection_;
     std::int64_t reflection_shift_ = 0;
+    // The frame's photograph as the first merge decoded it (kept off the
+    // display, never changed), and the bytes it was decoded from: a later
+    // merge works on a copy of its pixels while the record keeps those
+    // bytes, instead of decoding them again.
+    std::shared_ptr<const IMAGE_PROCESSABLE> decoded_photo_;
+    B_MODELL::BYTES decoded_from_;
+    // The lens areas the repaint found on that photograph.
+    frame_analysis::LENS_AREAS lens_areas_;
 };

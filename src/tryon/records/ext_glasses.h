@@ -72,6 +72,7 @@ public:
     void set_prototype(IMAGE prototype) override;
     // For the photograph of the model and the archive pictures.
     void set_bild_prototype(IMAGE prototype);
+    const IMAGE& bild_prototype() const { return bild_prototype_; }
     // For the thumbnail.
     void set_bildchen_prototype(IMAGE prototype);
 
