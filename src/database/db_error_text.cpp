@@ -28,13 +28,21 @@ LINK link_state(int error_no) {
     }
 }
 
-std::string for_user(int error_no, const std::string& error_msg) {
-    switch (link_state(error_no)) {
-        case LINK::unreachable: return GUI_DICTIONARY::msg_db_unreachable() + "\n" + error_msg;
-        case LINK::lost: return GUI_DICTIONARY::msg_db_connection_lost() + "\n" + error_msg;
+namespace {
+
+const std::string& what_happened(LINK link) {
+    switch (link) {
+        case LINK::unreachable: return GUI_DICTIONARY::msg_db_unreachable();
+        case LINK::lost: return GUI_DICTIONARY::msg_db_connection_lost();
         case LINK::intact: break;
     }
-    return error_msg;
+    return GUI_DICTIONARY::msg_db_refused();
+}
+
+}  // namespace
+
+std::string for_user(int error_no, const std::string& error_msg) {
+    return what_happened(link_state(error_no)) + "\n" + GUI_DICTIONARY::lbl_db_own_words() + " " + error_msg;
 }
 
 std::string for_user(const RDBMS& db) { return for_user(db.error_no(), db.error_msg()); }

@@ -1,10 +1,10 @@
 #pragma once
 // How a failed statement or connect is told in an error box. The
 // connection's error text ("2006 (Server has gone away)") is the client
-// library's English; where the connection itself failed, a German sentence
-// before it says what happened, so that the shop sees at once that the
-// database cannot be reached or the link to it broke. The server's verdict
-// on a statement (a missing table, a refused value) keeps its text alone.
+// library's English: the shop reads first, in German, what happened (the
+// database cannot be reached, the link to it broke, or the database refused
+// what it was asked), and then, on a line of its own after a German
+// lead-in, the database software's own words for the technician.
 #include <string>
 
 class RDBMS;
@@ -19,8 +19,9 @@ enum class LINK {
 };
 LINK link_state(int error_no);
 
-// The text for the user: `error_msg` itself, for a failed connection after
-// the German sentence of its LINK and a line break.
+// The text for the user: the German sentence of the error's LINK, a line
+// break, the lead-in naming the database software's own words, a blank and
+// `error_msg`. Callers put what could not be done before it.
 std::string for_user(int error_no, const std::string& error_msg);
 // The same for the connection's last error.
 std::string for_user(const RDBMS& db);

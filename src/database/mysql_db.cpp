@@ -237,8 +237,17 @@ void MYSQL_DB::keep_failure() {
 
 void MYSQL_DB::execute() {
     require(is_connected(), "MYSQL_DB.execute: connected");
-    failure_.reset();
     set_outcome_unknown(false);
+    if (has_given_up_waiting()) {
+        // The step waited for the server once already: the statement is not
+        // sent, and the failure that ended that wait stays its error.
+        release_stored_result();
+        last_field_count_ = 0;
+        set_has_error_occurred(true);
+        count_failed_statement();
+        return;
+    }
+    failure_.reset();
     int i = 0;
     bool sent = false;
     while (i <= max_retries) {
@@ -266,6 +275,7 @@ void MYSQL_DB::execute() {
     }
     set_has_error_occurred(!sent);
     if (!sent) count_failed_statement();
+    if (i > max_retries) give_up_waiting();
 }
 
 std::shared_ptr<RDB_RESULT> MYSQL_DB::get_result() {

@@ -15,7 +15,9 @@
 // refused for its content (syntax, unknown column or table, duplicate key,
 // data too long, a trigger's refusal) fails at once; a write whose answer
 // was lost is not sent again and leaves its outcome unknown. The error of a
-// failed statement stays readable after the link is checked again.
+// failed statement stays readable after the link is checked again. Inside a
+// step that waits once (DB_ONE_WAIT), the statements after one that failed
+// all its retries are not sent.
 //
 // Inside a transaction (DB_TRANSACTION) a lost link is not healed: the
 // statement fails at once and the library does not reconnect, since the

@@ -115,6 +115,17 @@ public:
     bool is_transaction_open() const { return is_transaction_open_; }
     virtual void set_transaction_open(bool open) { is_transaction_open_ = open; }
 
+    // A step of several statements waits for a lost server once
+    // (DB_ONE_WAIT). While the flag is set, a statement that failed on the
+    // link after all its retries makes the connection give up: the later
+    // statements fail at once, unsent, until the flag is set again.
+    bool is_waiting_once() const { return is_waiting_once_; }
+    void set_waiting_once(bool once) {
+        is_waiting_once_ = once;
+        has_given_up_waiting_ = false;
+    }
+    bool has_given_up_waiting() const { return has_given_up_waiting_; }
+
     const std::string& last_exception() const { return last_exception_; }
     void set_last_exception(std::string text) { last_exception_ = std::move(text); }
     int no_of_reconnection_attempts() const { return no_of_reconnection_attempts_; }
@@ -198,6 +209,9 @@ protected:
     void count_failed_ping() { ++no_of_reconnection_attempts_; }
     void count_failed_statement() { ++failed_statements_; }
     void set_outcome_unknown(bool unknown) { outcome_unknown_ = unknown; }
+    // A statement failed after all its retries: inside a step that waits
+    // once, the step gives up.
+    void give_up_waiting() { has_given_up_waiting_ = is_waiting_once_; }
     const std::string& password() const { return password_; }
 
 private:
@@ -211,6 +225,8 @@ private:
     int failed_statements_ = 0;
     bool outcome_unknown_ = false;
     bool is_transaction_open_ = false;
+    bool is_waiting_once_ = false;
+    bool has_given_up_waiting_ = false;
     std::shared_ptr<RDB_RESULT> reply_;
 
     std::string active_table_name_, active_field_name_;

@@ -5,7 +5,12 @@
 #include "settings/contract.h"
 #include "settings/gui_const.h"
 
-FXIMPLEMENT(CHECKED_COMBO, CHECKED_COMPONENT, nullptr, 0)
+FXDEFMAP(CHECKED_COMBO)
+checked_combo_map[] = {
+    FXMAPFUNC(FX::SEL_UPDATE, CHECKED_COMBO::ID_CONTROL, CHECKED_COMBO::on_update),
+};
+
+FXIMPLEMENT(CHECKED_COMBO, CHECKED_COMPONENT, checked_combo_map, ARRAYNUMBER(checked_combo_map))
 
 CHECKED_COMBO::CHECKED_COMBO(FX::FXComposite* parent, maybe_text label, FX::FXSelector ident, CHECK_BUTTON check_button)
     : CHECKED_COMPONENT(parent, LAYOUT::horizontal, label, ident, check_button) {}
@@ -48,6 +53,7 @@ void CHECKED_COMBO::make_combo_with_options(const CHOICES& choices, FX::FXuint o
     // The toolkit makes the first appended item current: a new criterion
     // shows its first text and its value is 1.
     set_choices(choices);
+    value_ = 1;
     set_not_important_value(1);
     check_invariant();
 }
@@ -61,14 +67,21 @@ void CHECKED_COMBO::set_choices(const CHOICES& choices) {
 }
 
 int CHECKED_COMBO::value() const {
-    const int result = combo_->getCurrentItem() + 1;
-    require(min() <= result && result <= max(), "CHECKED_COMBO.value: in_range");
-    return result;
+    require(min() <= value_ && value_ <= max(), "CHECKED_COMBO.value: in_range");
+    return value_;
 }
 
 void CHECKED_COMBO::set_value(int v) {
     require(min() <= v && v <= max(), "CHECKED_COMBO.set_value: in_range");
-    combo_->setCurrentItem(v - 1, FALSE);
+    value_ = v;
+    show_value();
+}
+
+void CHECKED_COMBO::show_value() {
+    // The toolkit sets the text only when the current item changes: after
+    // the mouse left the list on this item, the box still shows another.
+    combo_->setCurrentItem(value_ - 1, FALSE);
+    combo_->setText(combo_->getItemText(value_ - 1));
 }
 
 int CHECKED_COMBO::max() const { return combo_->getNumItems(); }
@@ -85,7 +98,18 @@ bool CHECKED_COMBO::is_important() const {
 
 long CHECKED_COMBO::on_combo(FX::FXObject* sender, FX::FXSelector, void* ptr) {
     require_event(sender, "CHECKED_COMBO.on_combo: event_exists");
+    // A choice makes its item current and shows its text before the combo
+    // box reports it.
+    const int chosen = combo_->getCurrentItem() + 1;
+    if (min() <= chosen && chosen <= max()) value_ = chosen;
     if (!forward(ptr)) return 1;
     if (chck() != nullptr) chck()->setCheck(value() == 1 ? FALSE : TRUE);
+    return 1;
+}
+
+long CHECKED_COMBO::on_update(FX::FXObject*, FX::FXSelector, void*) {
+    // While the list is open its current item is the one under the mouse.
+    if (combo_->isPaneShown()) return 0;
+    if (combo_->getCurrentItem() != value_ - 1 || combo_->getText() != combo_->getItemText(value_ - 1)) show_value();
     return 1;
 }

@@ -7,6 +7,16 @@
 //
 // Values are item numbers counted from 1 (the toolkit counts from 0; every
 // read and write converts). The texts are shown as given.
+//
+// The value is the item the box shows, held by the widget: it changes only
+// by set_value and by a choice of the user (a click or Return on an entry
+// of the open list, the mouse wheel or an arrow key on the box), which the
+// combo box reports as a command. The toolkit's list cannot be asked: while
+// it is open, its current item follows the mouse, and it stays where the
+// mouse left it when the list is closed without a choice (Escape, a click
+// beside it). Once the list is closed, the widget puts the list's current
+// item back on the value at the toolkit's next update, so that the list
+// opens on the item shown and the wheel and the arrow keys step from it.
 #include <string>
 #include <vector>
 
@@ -39,7 +49,7 @@ public:
     void set_not_important_value(int n) { not_important_value_ = n; }
     int not_important_value() const { return not_important_value_; }
 
-    // The current item's number (1 = first).
+    // The number of the item the box shows (1 = first).
     int value() const override;
     void set_value(int v) override;
     int min() const override { return 1; }
@@ -55,6 +65,9 @@ public:
     // one), then the check button follows the choice. Contract "event_exists".
     long on_combo(FX::FXObject* sender, FX::FXSelector sel, void* ptr);
     long on_control(FX::FXObject* sender, FX::FXSelector sel, void* ptr) override { return on_combo(sender, sel, ptr); }
+    // The toolkit's update of the closed combo box: its list's current item
+    // and its text go back to the value where they left it.
+    long on_update(FX::FXObject* sender, FX::FXSelector sel, void* ptr);
 
     static constexpr int max_visible_items = 8;
 
@@ -66,7 +79,10 @@ private:
     // The combo box: 8 columns, the text not editable, the small or the
     // normal control font, the text-field colours, then the choices.
     void make_combo_with_options(const CHOICES& choices, FX::FXuint options, bool small);
+    // The value's item becomes the list's current item and the box's text.
+    void show_value();
 
     FX::FXComboBox* combo_ = nullptr;
     int not_important_value_ = 1;
+    int value_ = 1;
 };

@@ -184,8 +184,9 @@ public:
     static bool is_within_correction_bound(int offset, int side);
 
     // ---- prompts
-    // The hints after every change of the selection.
-    void audio_help_programm();
+    // The hints after every change of the selection; the hint on shifting
+    // the frame only when a frame went on.
+    void audio_help_programm(bool frame_went_on);
 
     // ---- frame panel (picture, colour variants, frame data)
     void make_large_glasses(FX::FXComposite* parent);
@@ -206,6 +207,11 @@ public:
     void on_change_to_glass_with_reflections(FX::FXObject* sender);
     void on_slide(FX::FXObject* sender);
     void show_selection_glass_pixels();
+    // The lens controls of a frame just put into slot 0 with its own lenses,
+    // as a click on its icon leaves them: the slider at the frame's own
+    // absorption when it has a lens colour of its own, then as
+    // show_selection_glass_pixels sets them.
+    void show_own_lens_controls();
     // The tint buttons and the colour names show what the lenses of slot 0
     // show: the colour chosen on the page, named when it was chosen by its
     // name; white and "Farbname" while the lenses are the frame's own.

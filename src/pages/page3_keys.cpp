@@ -212,9 +212,10 @@ void PAGE3::on_change_bgthresh(FX::FXuint id) {
     if (!put_on_glasses(selected, 0, true, false)) {
         highlight_selection();
         if (is_single_view()) show_large();
-    } else if (id != id_bg_store && is_single_view()) {
-        // The lens controls as the lenses on the face now ask: the frame's
-        // own, or none to tint while the frame paints nothing.
-        show_selection_glass_pixels();
+    } else if (is_single_view()) {
+        // On again with its own lenses (after the store key too): the lens
+        // controls of a fresh put-on, or none to tint while the frame paints
+        // nothing.
+        show_own_lens_controls();
     }
 }

@@ -231,6 +231,12 @@ void PAGE3::show_selection_glass_pixels() {
     glass_pixels_cursor_ = 0;
 }
 
+void PAGE3::show_own_lens_controls() {
+    const std::shared_ptr<FITTING>& f = slot(0);
+    if (f && f->is_lens_visible() && glass_absorption_sl_) glass_absorption_sl_->setValue(f->original_lens_alpha());
+    show_selection_glass_pixels();
+}
+
 void PAGE3::show_glass_controls(bool shown) {
     for (FX::FXWindow* control : std::initializer_list<FX::FXWindow*>{glass_color_combo_, reflecting_glass_btn_,
                                                                      glass_color_btn_, glass_absorption_sl_}) {

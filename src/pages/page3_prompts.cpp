@@ -40,8 +40,11 @@ void PAGE3::make_audios() {
     require(audio().history() != nullptr, "PAGE3.make_audios: audio_history_exists");
 }
 
-void PAGE3::audio_help_programm() {
-    audio_howto_shift_glasses_->play_if_first_time();
+void PAGE3::audio_help_programm(bool frame_went_on) {
+    // "Sitzt die Brille nicht richtig ..." speaks of a frame on the face: a
+    // click that put none on (refused, or taking one off) leaves it for the
+    // next frame that goes on.
+    if (frame_went_on) audio_howto_shift_glasses_->play_if_first_time();
     if (visit_count() > 1) {
         audio_howto_switch_views_->play_nostop_if_first_time();
         audio_howto_compare_old_glasses_->play_nostop_if_first_time();

@@ -197,6 +197,7 @@ void PAGE3::on_select(int index) {
     const int failed_before = failed_statements();
     FITTINGS_LIST* list = try_on_list();
     const int cur = index + 1;
+    bool went_on = false;
     if (list && icon_list_ && list->valid_index(cur) && index < icon_list_->getNumItems()) {
         FX::FXIconItem* icon = icon_list_->getItem(index);
         const std::shared_ptr<FITTING> listed = list->i_th(cur);
@@ -213,14 +214,15 @@ void PAGE3::on_select(int index) {
                     play_too_many_marked();
                 } else if (put_on_glasses(f, p, true, false)) {
                     mark_icon_subtitle(f.get(), icon, std::to_string(p), true);
+                    went_on = true;
                 } else {
                     icon_list_->deselectItem(index);
                 }
             } else {
                 if (put_on_glasses(f, 0, true, false)) {
                     set_transmission_time(data().seconds_passed());
-                    if (f->is_lens_visible() && glass_absorption_sl_)
-                        glass_absorption_sl_->setValue(f->original_lens_alpha());
+                    show_own_lens_controls();
+                    went_on = true;
                 } else {
                     icon_list_->deselectItem(index);
                 }
@@ -237,7 +239,7 @@ void PAGE3::on_select(int index) {
     update_locks();
     end_on();
     tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
-    audio_help_programm();
+    audio_help_programm(went_on);
 }
 
 void PAGE3::on_deselect(const FX::FXEvent* event) {

@@ -133,7 +133,9 @@ public:
     // ---- order data (page4_order.cpp)
     // Takes the single view's try-on into the order form when it is another
     // frame than the one shown, sizes the picture, plays the consultant
-    // prompt on the first entry and asks for the goodbye timer.
+    // prompt on the first entry and asks for the goodbye timer (not on an
+    // entry from the audio-help tab: a goodbye still due keeps the timer
+    // it has).
     void order_selection();
     // Empties the order form; editability and colours stay.
     void reset_order_fields();

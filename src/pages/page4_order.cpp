@@ -6,6 +6,7 @@
 #include "pages/page4.h"
 #include "settings/contract.h"
 #include "settings/gui_const_repos.h"
+#include "shell/main_window.h"
 #include "shell/page_data.h"
 #include "tryon/fittings/fitting.h"
 #include "tryon/records/ext_glasses.h"
@@ -55,7 +56,7 @@ void PAGE4::order_selection() {
     fit_picture();
     if (visit_count() < 2) play_forced(wave_get_assistant, false);
     end_on();
-    send_in_x_msec(bye_delay_ms);
+    if (previous_page_ != MAIN_WINDOW::first_page) send_in_x_msec(bye_delay_ms);
 }
 
 EXT_GLASSES* PAGE4::chosen_frame() {

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "catalogue/glasses_factory.h"
+#include "database/db_error_text.h"
 #include "database/mysql_db.h"
 #include "platform/acquisition.h"
 #include "platform/clock.h"
@@ -204,13 +205,7 @@ void MAIN_WINDOW::tidy_up() {
         PAGE_DATA& data = PAGE_DATA::current();
         data.set_time_to_now();
         for (int p = first_page; p <= last_page; ++p) page(p).tidy_up();
-        if (is_session_) {
-            FX::FXCursor* cursor = getDefaultCursor();
-            setDefaultCursor(app().getWaitCursor());
-            data.store_session_data();
-            data.pre_selection().remake();
-            setDefaultCursor(cursor);
-        }
+        if (is_session_) end_visit();
         // Nothing is handled during the wait: show what was drawn.
         app().flush(true);
         while (data.seconds_passed() <= shutdown_seconds) CLOCK::current().sleep_for(CLOCK::slice);
@@ -294,7 +289,7 @@ void MAIN_WINDOW::enter(int p) {
 void MAIN_WINDOW::restart(int p) {
     require_page_def(p, "MAIN_WINDOW.restart: page_def");
     const bool was_restarting = std::exchange(is_restarting_, true);
-    if (is_session_) PAGE_DATA::current().remake();
+    if (is_session_) end_visit();
     for (int i = first_page; i <= last_page; ++i) page(i).remake();
     act_page_ = p;
     tabbook_->setCurrent(tabitem_no(p), FALSE);
@@ -307,6 +302,31 @@ void MAIN_WINDOW::restart(int p) {
     is_restarting_ = was_restarting;
     require(!is_session_, "MAIN_WINDOW.restart: waiting_for_customer");
     if (!is_restarting_ && deferred_page_) goto_page(*std::exchange(deferred_page_, std::nullopt));
+}
+
+void MAIN_WINDOW::end_visit() {
+    // What the pages have still to say belongs to the visit that ends: none
+    // of it plays while the events of the wait are handled or a box tells.
+    for (PAGE* shown : pages_)
+        if (shown) shown->stop_waiting_prompts();
+    FX::FXCursor* cursor = getDefaultCursor();
+    setDefaultCursor(app().getWaitCursor());
+    // The wait cursor is seen before the connection may block.
+    app().flush();
+    const int failed_before = db_ ? db_->failed_statements() : 0;
+    PAGE_DATA::current().remake();
+    refuse_input_given_meanwhile();
+    setDefaultCursor(cursor);
+    if (db_ && db_->failed_statements() > failed_before)
+        DIALOGS::current().message(this, DIALOGS::KIND::error, FX::MBOX_OK, word_error(),
+                                   msg_visit_not_stored() + " " + db_error::for_user(*db_));
+}
+
+void MAIN_WINDOW::refuse_input_given_meanwhile() {
+    FX::FXApp& application = app();
+    application.flush(true);
+    // No window is the modal one: all input is refused.
+    application.runModalWhileEvents(nullptr);
 }
 
 void MAIN_WINDOW::switch_lock_tabs() {

@@ -107,9 +107,9 @@ public:
     // Shows the window, starts the first customer on page 1 and runs the
     // event loop; then tidy_up.
     void activate();
-    // Goodbye prompt; pages tidied up; an open visit stored and the
-    // pre-selection's hits recorded; a wait until more than four seconds
-    // have passed since the shutdown began; the connection closed.
+    // Goodbye prompt; pages tidied up; an open visit ended (end_visit); a
+    // wait until more than four seconds have passed since the shutdown
+    // began; the connection closed.
     void tidy_up();
 
     // ---- handlers
@@ -127,15 +127,30 @@ public:
     // is entered instead. Asked for while a restart runs, the change is made
     // when the restart has ended. Contract "page_def".
     void goto_page(int p);
-    // New customer: an open visit is stored, every page remade, page p
-    // started with 0 as the page before, tab states renewed (all disabled
-    // for page 0). Contracts "page_def" and "waiting_for_customer".
+    // New customer: an open visit is ended (end_visit), every page remade,
+    // page p started with 0 as the page before, tab states renewed (all
+    // disabled for page 0). Contracts "page_def" and "waiting_for_customer".
     void restart(int p);
     // Enables the tabs whose pages may be entered and colours the next
     // step's tab; nothing before the pages are built.
     void switch_lock_tabs();
     // Disables every tab.
     void lock_all_tabs();
+    // Ends the open visit under the wait cursor: the pages' waiting prompts
+    // are given up, its row and the pre-selection's try-on hits are stored
+    // (PAGE_DATA::remake). The
+    // connection may wait for a lost server meanwhile, handling nothing; the
+    // input given during the wait is refused afterwards, and when a
+    // statement failed an error box says once that the visit could not be
+    // stored, and why.
+    void end_visit();
+    // Handles the events there are now (painting, timers) and refuses the
+    // user's input among them, which the toolkit would otherwise hand to
+    // whatever is shown once it handles events again: for clicks and keys
+    // given while the program handled none. The X server first carries out
+    // the toolkit's requests, so that everything the user did until now has
+    // arrived.
+    static void refuse_input_given_meanwhile();
     // Lays the window out and paints what waits to be painted, now. A page
     // the program switched to is then seen at once: left to the event loop
     // it may wait for the next input, since the toolkit can block for input

@@ -1,6 +1,7 @@
 #include "shell/page.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "database/db_error_text.h"
 #include "database/rdbms.h"
@@ -121,14 +122,27 @@ void PAGE::send_in_x_msec(int milliseconds) {
 }
 
 bool PAGE::play_after_running(std::string_view prompt, bool yields) {
-    if (!waiting_ || waiting_->prompt != prompt)
-        waiting_ = WAITING_PROMPT{std::string(prompt), CLOCK::start_of_second(CLOCK::current().now()), yields,
-                                  AUDIO_HELPER::sounds_started()};
+    CLOCK& clock = CLOCK::current();
+    if (!waiting_ || waiting_->prompt != prompt) {
+        waiting_ = WAITING_PROMPT{std::string(prompt), CLOCK::start_of_second(clock.now()), yields,
+                                  AUDIO_HELPER::sounds_started(), std::nullopt};
+    } else if (waiting_->last_try) {
+        // Another timer of the page ran out before the second since the last
+        // try was over: the next try waits for the rest of it.
+        const double since = CLOCK::seconds_between(*waiting_->last_try, clock.now());
+        const double retry_seconds = prompt_retry_ms / 1000.0;
+        if (since < retry_seconds) {
+            if (!has_timer_pending())
+                send_in_x_msec(std::max(1, static_cast<int>(std::ceil((retry_seconds - since) * 1000.0))));
+            return false;
+        }
+    }
     const bool given_up = waiting_->yields && AUDIO_HELPER::sounds_started() != waiting_->sounds_before;
     if (given_up || audio_.try_play_after_running(prompt, waiting_->since, audio_wait_secs)) {
         waiting_.reset();
         return true;
     }
+    waiting_->last_try = clock.now();
     // A timer still to run out brings the next try as well: one chain of
     // tries, not one per timer.
     if (!has_timer_pending()) send_in_x_msec(prompt_retry_ms);
@@ -157,8 +171,7 @@ void PAGE::let_instruction_end(std::uint64_t sounds_before) {
     CLOCK& clock = CLOCK::current();
     const CLOCK_READING start = clock.now();
     while (AUDIO_HELPER::is_sound_playing() && CLOCK::seconds_between(start, clock.now()) < audio_wait_secs) {
-        // No window is the modal one: all input is refused.
-        getApp()->runModalWhileEvents(nullptr);
+        MAIN_WINDOW::refuse_input_given_meanwhile();
         clock.sleep_for(CLOCK::slice);
     }
 }

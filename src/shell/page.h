@@ -138,7 +138,9 @@ public:
     // page: input is handled meanwhile. Tries now and, while the sound is
     // busy, again a second later on the page's timer (on_send, which calls
     // this again with the waiting prompt; a timer of the page still to run
-    // out brings that try instead), at most audio_wait_secs seconds
+    // out brings that try instead, and one that runs out before the second
+    // is over brings none: one try a second at most, however many timers
+    // the page asked for), at most audio_wait_secs seconds
     // from the first try; then cuts the running prompt off. One prompt waits
     // at a time; another takes its place with a wait of its own. A prompt
     // that `yields` is given up once any other prompt has started after it
@@ -151,7 +153,8 @@ public:
     // that nothing the page has still to say plays on another page or for
     // the next customer, and no wait leaves its start behind. `finish` does
     // it unless the page is left for the audio-help tab (which replays a
-    // prompt and comes back at once), `remake` always.
+    // prompt and comes back at once), `remake` and the end of a visit
+    // (MAIN_WINDOW::end_visit) always.
     void stop_waiting_prompts();
     // Whether a timer the page asked for is still to run out.
     bool has_timer_pending() const;
@@ -313,12 +316,14 @@ private:
     void timer_ran_out(TIMER* timer);
 
     // A prompt play_after_running waits to play: from which time the wait
-    // counts, and how many sounds had started when it began.
+    // counts, how many sounds had started when it began, and when its last
+    // try ended (none before the first).
     struct WAITING_PROMPT {
         std::string prompt;
         CLOCK_READING since;
         bool yields = false;
         std::uint64_t sounds_before = 0;
+        std::optional<CLOCK_READING> last_try;
     };
 
     AUDIO_HELPER audio_;

@@ -7,6 +7,7 @@
 
 #include "catalogue/cat_factory.h"
 #include "catalogue/glasses_factory.h"
+#include "database/db_one_wait.h"
 #include "imaging/icon_in_fox.h"
 #include "imaging/proc_image.h"
 #include "records/customer_factory.h"
@@ -198,8 +199,13 @@ PAGE_DATA::TIME_OF_DAY PAGE_DATA::time_of_day_now() {
 }
 
 void PAGE_DATA::remake() {
-    store_session_data();
-    pre_selection_->remake();
+    {
+        // The visit row and the try-on counts wait for a lost server once.
+        std::optional<DB_ONE_WAIT> one_wait;
+        if (RDBMS* db = database()) one_wait.emplace(*db);
+        store_session_data();
+        pre_selection_->remake();
+    }
     seen_models_ = SEEN_MODELS{};
     require(is_waiting_for_customer(), "PAGE_DATA.remake: waiting_for_customer");
 }

@@ -179,8 +179,9 @@ public:
     int seconds_passed() const;
 
     // Ends a visit: writes it, records the pre-selection's try-on hits and
-    // empties it, and starts a new list of frames seen. Postcondition
-    // "waiting_for_customer".
+    // empties it, and starts a new list of frames seen. The row and the
+    // hits are one step that waits for a lost server once (DB_ONE_WAIT).
+    // Postcondition "waiting_for_customer".
     void remake();
     // Writes the visit row of the visit that ends (when the frame search is
     // set and its connection is open; otherwise the row is skipped) and ends

@@ -162,8 +162,10 @@ TEST_F(CONNECTION, missing_local_server_without_start_program_retries) {
     db.login(settings);
     EXPECT_TRUE(db.has_error_occurred());
     EXPECT_EQ(log.waits, std::vector<int>(11, 1));
-    // An error box says first that the server cannot be reached.
-    EXPECT_EQ(db_error::for_user(db), "Der Datenbankserver ist nicht erreichbar.\n" + db.error_msg());
+    // An error box says first that the server cannot be reached, then the
+    // library's words.
+    EXPECT_EQ(db_error::for_user(db), "Der Datenbankserver ist nicht erreichbar.\nMeldung der Datenbanksoftware: " +
+                                          db.error_msg());
 }
 
 TEST_F(CONNECTION, killed_session_is_re_established_on_next_execute) {
@@ -264,16 +266,17 @@ TEST_F(CONNECTION, statement_refused_for_its_content_is_not_resent) {
     EXPECT_EQ(db.no_of_reconnection_attempts(), 0);
 }
 
-// The failures as an error box tells them: a link that broke is said in
-// German before the connection's text (a server that is not there: above);
-// the server's verdict on a statement keeps its text alone.
-TEST_F(CONNECTION, a_broken_link_is_said_in_german_a_refused_statement_keeps_its_text) {
+// The failures as an error box tells them: a link that broke and a
+// statement the server refused are each said in German before the
+// connection's text (a server that is not there: above).
+TEST_F(CONNECTION, a_broken_link_and_a_refused_statement_are_said_in_german_first) {
     MYSQL_DB db;
     db.login(test_db::socket_settings());
     db.set_query("SELECT * FROM no_such_table");
     db.execute();
     EXPECT_EQ(db.error_no(), 1146);
-    EXPECT_EQ(db_error::for_user(db), db.error_msg());
+    EXPECT_EQ(db_error::for_user(db),
+              "Die Datenbank hat die Anweisung abgelehnt.\nMeldung der Datenbanksoftware: " + db.error_msg());
     // In a transaction the link is not made again: the statement after the
     // session was ended fails.
     db.set_transaction_open(true);
@@ -281,7 +284,8 @@ TEST_F(CONNECTION, a_broken_link_is_said_in_german_a_refused_statement_keeps_its
     db.set_query("SELECT 1");
     db.execute();
     ASSERT_TRUE(db.has_error_occurred());
-    EXPECT_EQ(db_error::for_user(db), "Die Verbindung zur Datenbank ist unterbrochen.\n" + db.error_msg());
+    EXPECT_EQ(db_error::for_user(db),
+              "Die Verbindung zur Datenbank ist unterbrochen.\nMeldung der Datenbanksoftware: " + db.error_msg());
     db.set_transaction_open(false);
 }
 

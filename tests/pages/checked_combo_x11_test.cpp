@@ -1,10 +1,13 @@
 // The list criterion on a display: the drop-down list's size, importance
-// with and without check button, what reaches the target and when.
+// with and without check button, what reaches the target and when, and the
+// value as the box shows it whatever the mouse did in the open list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "combo_popup.h"
 #include "criterion_window.h"
 #include "pages/checked_combo.h"
 #include "settings/gui_const.h"
@@ -13,6 +16,7 @@
 namespace {
 
 using criterion_test::CRITERION_WINDOW;
+using criterion_test::RECEIVED;
 
 [[maybe_unused]] testing::Environment* const installation = criterion_test::register_display_installation();
 
@@ -158,6 +162,99 @@ TEST_F(Combo, WithoutTargetOnlyTheCurrentItemChanges) {
     pick(widget->combo(), 2);
     EXPECT_EQ(widget->value(), 3);
     EXPECT_FALSE(widget->is_important()) << "no forward, no change of the check button";
+}
+
+using Commands = std::vector<RECEIVED>;
+
+// The commands among the messages the target received (the toolkit's
+// updates reach it too).
+Commands commands(const std::vector<RECEIVED>& received) {
+    Commands result;
+    for (const RECEIVED& message : received)
+        if (message.type == FX::SEL_COMMAND) result.push_back(message);
+    return result;
+}
+
+// The open list's current item follows the mouse; closing the list without
+// a choice leaves it there. The criterion counts what its box shows: only a
+// click or Return on an entry changes it, with and without check button.
+TEST_F(Combo, OnlyAChoiceInTheOpenListChangesTheValue) {
+    struct CLOSING {
+        const char* what;
+        std::function<void(FX::FXComboBox*)> close;
+    };
+    const std::vector<CLOSING> closings = {{"Escape", combo_popup::escape},
+                                           {"a click beside", combo_popup::click_beside}};
+    CHECKED_COMBO* without =
+        CHECKED_COMBO::make_no_radio(column(), "", criterion_id, texts(5), FX::COMBOBOX_STATIC, false);
+    CHECKED_COMBO* with = CHECKED_COMBO::make(column(), "Farbe", criterion_id, texts(5), FX::COMBOBOX_STATIC);
+    aim_at_recorder(without);
+    aim_at_recorder(with);
+    realise();
+    for (CHECKED_COMBO* widget : {without, with}) {
+        SCOPED_TRACE(widget->chck() ? "with check button" : "without check button");
+        FX::FXComboBox* box = widget->combo();
+        received().clear();
+        widget->set_value(1);
+        for (const CLOSING& closing : closings) {
+            SCOPED_TRACE(closing.what);
+            combo_popup::open(box);
+            combo_popup::hover(box, 3);
+            ASSERT_EQ(box->getCurrentItem(), 3) << "the toolkit's list follows the mouse";
+            closing.close(box);
+            EXPECT_EQ(std::string(box->getText().text()), "Wahl 1");
+            EXPECT_EQ(widget->value(), 1);
+            EXPECT_EQ(widget->string_value(), "Wahl 1");
+            EXPECT_FALSE(widget->is_important());
+            EXPECT_TRUE(commands(received()).empty());
+            // The toolkit's next update puts the list back on the item shown.
+            app().forceRefresh();
+            EXPECT_EQ(box->getCurrentItem(), 0);
+            combo_popup::open(box);
+            EXPECT_TRUE(combo_popup::list(box)->isItemSelected(0)) << "the list opens on the item shown";
+            combo_popup::escape(box);
+        }
+
+        combo_popup::open(box);
+        combo_popup::hover(box, 1);
+        combo_popup::click(box, 3);
+        EXPECT_EQ(std::string(box->getText().text()), "Wahl 4");
+        EXPECT_EQ(widget->value(), 4);
+        EXPECT_TRUE(widget->is_important());
+        combo_popup::open(box);
+        combo_popup::press_return(box, 2);
+        EXPECT_EQ(widget->value(), 3);
+        EXPECT_EQ(widget->string_value(), "Wahl 3");
+        const Commands chosen = commands(received());
+        ASSERT_EQ(chosen.size(), 2u) << "one command per choice";
+        EXPECT_EQ(chosen[0].sender, widget);
+    }
+}
+
+// A program change and the wheel after the mouse left the closed list on
+// another entry: the box shows the value set, the wheel steps from the item
+// shown.
+TEST_F(Combo, ProgramChangesAndTheWheelAfterTheMouseLeftTheList) {
+    CHECKED_COMBO* widget =
+        CHECKED_COMBO::make_no_radio(column(), "", criterion_id, texts(5), FX::COMBOBOX_STATIC, false);
+    aim_at_recorder(widget);
+    realise();
+    FX::FXComboBox* box = widget->combo();
+    combo_popup::open(box);
+    combo_popup::hover(box, 2);
+    combo_popup::escape(box);
+    widget->set_value(3);
+    EXPECT_EQ(std::string(box->getText().text()), "Wahl 3") << "the box shows the value set";
+    EXPECT_EQ(widget->value(), 3);
+
+    combo_popup::open(box);
+    combo_popup::hover(box, 4);
+    combo_popup::escape(box);
+    app().forceRefresh();
+    combo_popup::wheel_down(box);
+    EXPECT_EQ(widget->value(), 4) << "one step down from the item shown";
+    EXPECT_EQ(std::string(box->getText().text()), "Wahl 4");
+    EXPECT_EQ(commands(received()).size(), 1u);
 }
 
 TEST_F(Combo, ContractsNameTheirTags) {

@@ -532,14 +532,16 @@ TEST_F(ClosingDeal, AStepRefusedWithoutTheServersWordsSaysWhy) {
 
 TEST_F(ClosingDeal, RefusedBookingRollsEverythingBack) {
     fail_then_retry("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'keine Buchungen heute'",
-                    "Buchung schreiben: 1644 (keine Buchungen heute)");
+                    "Buchung schreiben: Die Datenbank hat die Anweisung abgelehnt.\n"
+                    "Meldung der Datenbanksoftware: 1644 (keine Buchungen heute)");
 }
 
 // The session's link goes in the middle of the transaction: nothing of it
 // is resent on a new link, where it would run on its own.
 TEST_F(ClosingDeal, LinkLostInTheMiddleIsNotHealedOutsideTheTransaction) {
     fail_then_retry("KILL CONNECTION CONNECTION_ID()",
-                    "Buchung schreiben: Die Verbindung zur Datenbank ist unterbrochen.\n1927 (");
+                    "Buchung schreiben: Die Verbindung zur Datenbank ist unterbrochen.\n"
+                    "Meldung der Datenbanksoftware: 1927 (");
 }
 
 // The goodbye follows the running prompt without holding up the page: what
@@ -609,6 +611,28 @@ TEST_F(ClosingDeal, TheGoodbyeNeverPlaysOnAnotherPageNorForTheNextCustomer) {
     }
 }
 
+// A visit that ends with the server gone (here by the next customer, as
+// after the booking's question): the goodbye still due is given up before
+// the program waits for the server, so it plays neither while the events of
+// the wait are handled nor under the box that tells the failure.
+TEST_F(ClosingDeal, AVisitEndingWithTheServerGoneGivesUpTheGoodbyeFirst) {
+    open(linked_server());
+    give_portrait();
+    choose(catalogue_frame());
+    click_tab(4);
+    data().start_session();
+    ASSERT_TRUE(page->has_timer_pending()) << "the goodbye is due";
+    stop_linked_server(*window->db());
+    std::optional<bool> pending_during_wait;
+    window->db()->set_waiter([&](int) {
+        if (!pending_during_wait) pending_during_wait = page->has_timer_pending();
+    });
+    window->restart(1);
+    ASSERT_TRUE(pending_during_wait.has_value()) << "the program waited for the server";
+    EXPECT_FALSE(*pending_during_wait);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
 // The audio-help tab replays a prompt and comes straight back: a goodbye
 // that was due, waiting or not yet tried, follows the replay (the entry
 // from the tab asks for none of its own). A wait leaves nothing behind:
@@ -651,6 +675,42 @@ TEST_F(ClosingDeal, TheGoodbyeFollowsTheAudioHelpAndAWaitLeavesNothingBehind) {
     goodbye_timer();
     EXPECT_EQ(SHELL_INSTALLATION::heard(), std::vector<std::string>{"nostop 04_msg_bye.wav 0"})
         << "it waits for the running prompt";
+}
+
+// However often the user goes to the audio-help tab and back, the goodbye
+// keeps one chain of tries, at most one a second, until the running prompt
+// has ended. The page's timers, its tries and the null sound output run on
+// the steady clock here; the request log notes when each try was made.
+TEST_F(ClosingDeal, AfterTheAudioHelpTabTheGoodbyeIsTriedAtMostOnceASecond) {
+    using namespace std::chrono_literals;
+    const auto steady = std::make_shared<STEADY_CLOCK>();
+    CLOCK::use(steady);
+    struct TRY {
+        CLOCK_READING at;
+        std::string line;
+    };
+    const auto tries = std::make_shared<std::vector<TRY>>();
+    const WAVE_OUTPUT::REQUEST_LOG to_file = wave_output::append_to_file(SHELL_INSTALLATION::audio_log());
+    wave_output::use_output(std::make_shared<WAVE_OUTPUT>(
+        std::make_shared<NULL_SOUND_DEVICE>(steady), [tries, steady, to_file](const std::string& line) {
+            to_file(line);
+            if (line.find("04_msg_bye.wav") != std::string::npos) tries->push_back(TRY{steady->now(), line});
+        }));
+    SHELL_INSTALLATION::root().write("inst/German/audios/04_test_running.wav",
+                                     wave_fixture::as_string(wave_fixture::wave_of_seconds(4.0)));
+
+    enter_with_frame();
+    for (int visit = 0; visit < 3; ++visit) {
+        click_tab(-1);
+        ASSERT_EQ(window->act_page(), 4);
+    }
+    page->audio().play_wave(GUI_DICTIONARY::fn_audio("04_test_running.wav"));  // the goodbye waits for it
+    const auto said_goodbye = [tries] { return !tries->empty() && tries->back().line.ends_with("\t1"); };
+    ASSERT_TRUE(gui_driver::run_until(said_goodbye, 15s)) << tries->size() << " tries";
+    ASSERT_GE(tries->size(), 2u) << "tried while the prompt ran";
+    for (std::size_t i = 1; i < tries->size(); ++i)
+        EXPECT_GE(CLOCK::seconds_between((*tries)[i - 1].at, (*tries)[i].at), 1.0) << "try " << i + 1;
+    EXPECT_FALSE(page->has_timer_pending()) << "said, nothing more to try";
 }
 
 TEST_F(ClosingDeal, YesKeepsTheCustomerNoStartsTheNextOne) {

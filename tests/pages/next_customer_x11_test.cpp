@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end/gui_driver.h"
 #include "imaging/image_in_fox.h"
 #include "portrait_page.h"
+#include "shell/fittings_pre_selection.h"
 #include "shell/page0.h"
 #include "shop_screens.h"
 #include "support/sound_start_watch.h"
+#include "tryon/fittings/fitting_virtual.h"
+#include "tryon/records/ext_glasses.h"
 #include "support/x_screen.h"
 
 namespace {
@@ -23,8 +27,7 @@ class NextCustomerTest : public PORTRAIT_PAGE_TEST {
 protected:
     // The window with the intro page and the portrait page, the size of the
     // shop's window, a new customer started on the portrait page.
-    void open_with_intro(const SHOP_WINDOW& shop) {
-        MAIN_WINDOW::PARTS parts;
+    void open_with_intro(const SHOP_WINDOW& shop, MAIN_WINDOW::PARTS parts = {}) {
         for (int p = MAIN_WINDOW::first_page; p <= MAIN_WINDOW::last_page; ++p) {
             parts.pages[p - MAIN_WINDOW::first_page] = [this, p](FX::FXComposite* tabbook) -> PAGE* {
                 if (p == 0) return intro = new PAGE0(tabbook);
@@ -122,3 +125,67 @@ TEST_F(NextCustomerTest, TheIntroIsSpokenOverTheIntroPageNotThePreviousCustomer)
         window.reset();
     }
 }
+
+namespace {
+
+// The end of a visit with the database server gone: the visit row and the
+// try-on counts of the frames the customer tried on are three statements.
+// The change to the next customer waits for the server once (the retries
+// of one statement; the others are not tried again), then tells in one
+// German box that the visit could not be stored, and why; the next customer
+// starts all the same. A click the impatient user made during the wait (on
+// "weiblich", still on the screen) is refused: replayed, it would choose
+// the next customer's sex.
+TEST_F(NextCustomerTest, AServerLostAtTheEndOfAVisitIsWaitedForOnceAndToldOnce) {
+    MAIN_WINDOW::PARTS parts;
+    parts.connection = linked_server();
+    FITTINGS_PRE_SELECTION* tried_on = nullptr;
+    parts.pre_selection = [&tried_on] {
+        auto list = std::make_unique<FITTINGS_PRE_SELECTION>();
+        tried_on = list.get();
+        return list;
+    };
+    open_with_intro(shop_windows[0], std::move(parts));
+    serve_a_customer();
+    for (const int id : {21, 22}) {
+        auto frame = EXT_GLASSES::make(*window->db(), std::make_shared<IMAGE_IN_FOX>());
+        frame->produkt().set_id(id);
+        frame->zusatzinfo().set_id(id);
+        tried_on->list().append(FITTING_VIRTUAL::make(frame));
+    }
+    settle();
+    ASSERT_TRUE(page->female_radio()->isEnabled());
+    ASSERT_TRUE(page->female_radio()->getCheck());
+
+    MYSQL_DB& db = *window->db();
+    stop_linked_server(db);
+    int waits = 0;
+    bool clicked = false;
+    db.set_waiter([&](int) {
+        ++waits;
+        if (waits == 1) clicked = gui_driver::real_click(page->female_radio());
+    });
+    const int failed_before = db.failed_statements();
+    window->tabbook()->setCurrent(MAIN_WINDOW::tabitem_no(0), TRUE);
+    gui_driver::settle();
+
+    EXPECT_EQ(window->act_page(), 1) << "the next customer's portrait page";
+    EXPECT_TRUE(PAGE::data().is_waiting_for_customer());
+    EXPECT_EQ(db.failed_statements() - failed_before, 3) << "the visit row and two try-on counts";
+    EXPECT_EQ(waits, RDBMS::max_retries + 1) << "the retries of one statement";
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const RECORDED_DIALOGS::MESSAGE& box = dialogs.messages[0];
+    EXPECT_EQ(box.kind, DIALOGS::KIND::error);
+    EXPECT_EQ(box.caption, "Fehler");
+    const std::string lead = "Der Besuch konnte nicht gespeichert werden: ";
+    EXPECT_EQ(box.text.substr(0, lead.size()), lead) << box.text;
+    const std::string why = box.text.substr(std::min(box.text.size(), lead.size()));
+    EXPECT_TRUE(why.rfind("Der Datenbankserver ist nicht erreichbar.\n", 0) == 0 ||
+                why.rfind("Die Verbindung zur Datenbank ist unterbrochen.\n", 0) == 0)
+        << box.text;
+    ASSERT_TRUE(clicked) << "xdotool clicked during the wait";
+    EXPECT_FALSE(page->female_radio()->getCheck()) << "the click during the wait was not replayed";
+    EXPECT_EQ(page->sex(), 0);
+}
+
+}  // namespace

@@ -4,8 +4,12 @@
 // connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 
+#include "combo_popup.h"
 #include "search_page.h"
 
 namespace {
@@ -179,6 +183,57 @@ TEST_F(SearchPageQuery, EveryItemBecomesItsWishes) {
         c.expect(factory());
         EXPECT_FALSE(refilled(before)) << "no new result was wanted: no query";
     }
+}
+
+// Every list criterion counts what its box shows: the mouse over another
+// entry of the open list and Escape change none, and ask for no search.
+// The search then has no colour wish; a click on a colour makes it the wish.
+TEST_F(SearchPageQuery, OnlyAChoiceInAnOpenListChangesTheSearch) {
+    entered();
+    for (CHECKED_COMBO* criterion :
+         {search->kgruppe_combo(), search->katalog_combo(), search->type_combo(), search->material_combo(),
+          search->gestalt_combo(), search->farben_combo(), search->width_combo()}) {
+        FX::FXComboBox* box = criterion->combo();
+        SCOPED_TRACE(box->getItemText(0).text());
+        const int before = criterion->value();
+        const std::string shown = box->getText().text();
+        combo_popup::open(box);
+        combo_popup::hover(box, before % criterion->max());
+        combo_popup::escape(box);
+        EXPECT_EQ(criterion->value(), before);
+        EXPECT_EQ(std::string(box->getText().text()), shown);
+    }
+    EXPECT_FALSE(search->models_requested_changed()) << "nothing was chosen";
+
+    // The colours of the frames shown.
+    const auto colours_shown = [this] {
+        const std::vector<search_catalogue::MODEL> all = search_catalogue::models();
+        std::set<std::string> shown;
+        for (const int id : shown_ids()) {
+            const auto model = std::find_if(all.begin(), all.end(), [id](const auto& m) { return m.id == id; });
+            if (model != all.end()) shown.insert(model->colour);
+        }
+        return shown;
+    };
+    FX::FXComboBox* colours = search->farben_combo()->combo();
+    const std::string no_colour = colours->getText().text();
+    combo_popup::open(colours);
+    combo_popup::hover(colours, 2);
+    combo_popup::escape(colours);
+    combo_pick(search->type_combo(), 1);  // a choice elsewhere asks for a new result
+    enter_list();
+    EXPECT_EQ(std::string(colours->getText().text()), no_colour);
+    EXPECT_FALSE(factory().wichtig_farbname()) << "no colour wish";
+    EXPECT_GT(colours_shown().size(), 1u) << "frames of every colour";
+
+    combo_popup::open(colours);
+    combo_popup::click(colours, 2);
+    EXPECT_TRUE(search->models_requested_changed()) << "the choice asks for a search";
+    enter_list();
+    const std::string wished = search->farben()[2];
+    EXPECT_TRUE(factory().wichtig_farbname());
+    EXPECT_EQ(factory().soll_farbname(), wished);
+    EXPECT_EQ(colours_shown(), std::set<std::string>{wished});
 }
 
 TEST_F(SearchPageQuery, FernbrillenForACustomerWithoutDioptresAskNoDioptres) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,52 @@ protected:
     static void expect_on_the_face(const STEP& step) {
         ASSERT_NE(session().selection(), nullptr);
         EXPECT_EQ(session().selection()->id(), step.frame);
+    }
+
+    // Frame i's photograph and catalogue row show lenses tinted `own`.
+    static void give_own_tint(int i, const PIXEL& own) {
+        const frame_test::FRAME_PICTURE picture;
+        auto& tinted = dynamic_cast<EXT_GLASSES&>(*list().i_th(i)->fg_layer());
+        tinted.modell().set_bild_string(std::make_shared<const std::string>(portrait_test::bmp_of(
+            frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height, [&](int r, int c) {
+                return picture.is_left_opening(r, c) || picture.is_right_opening(r, c) ? own : picture(r, c);
+            })));
+        tinted.zusatzinfo().set_lens_rgb(own.red(), own.green(), own.blue());
+    }
+
+    // Everything the lens controls show and allow.
+    struct CONTROLS {
+        bool shown = false;
+        int slider = 0;
+        bool slider_enabled = false, reflection_enabled = false, tint_enabled = false, names_enabled = false;
+        FX::FXColor tint_back = 0, tint_text = 0, reflection_back = 0, reflection_text = 0;
+        std::string name;
+        int name_item = 0;
+        bool operator==(const CONTROLS&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const CONTROLS& c) {
+            const auto on = [](bool enabled) { return enabled ? " on" : " off"; };
+            return out << (c.shown ? "shown" : "hidden") << ", slider " << c.slider << on(c.slider_enabled)
+                       << ", spiegelnd" << on(c.reflection_enabled) << " " << std::hex << c.reflection_back << "/"
+                       << c.reflection_text << ", Tönung" << on(c.tint_enabled) << " " << c.tint_back << "/"
+                       << c.tint_text << std::dec << ", names" << on(c.names_enabled) << " " << c.name << " ("
+                       << c.name_item << ")";
+        }
+    };
+    CONTROLS controls() const {
+        CONTROLS now;
+        now.shown = page->glass_color_btn()->shown();
+        now.slider = page->glass_absorption_sl()->getValue();
+        now.slider_enabled = page->glass_absorption_sl()->isEnabled();
+        now.reflection_enabled = page->reflecting_glass_btn()->isEnabled();
+        now.tint_enabled = page->glass_color_btn()->isEnabled();
+        now.names_enabled = page->glass_color_combo()->isEnabled();
+        now.tint_back = page->glass_color_btn()->getBackColor();
+        now.tint_text = page->glass_color_btn()->getTextColor();
+        now.reflection_back = page->reflecting_glass_btn()->getBackColor();
+        now.reflection_text = page->reflecting_glass_btn()->getTextColor();
+        now.name = page->glass_color_combo()->getText().text();
+        now.name_item = page->glass_color_combo()->getCurrentItem();
+        return now;
     }
 
     // The tint buttons and the colour names show `tint` (none: the frame's
@@ -250,13 +297,7 @@ TEST_F(LensesAndTheirControls, TheSliderShowsMoreOrLessOfAFramesOwnTint) {
         window->resize(shop.width, shop.height);
         new_customer();
         const PIXEL own(60, 90, 120);
-        const frame_test::FRAME_PICTURE picture;
-        auto& tinted = dynamic_cast<EXT_GLASSES&>(*list().i_th(2)->fg_layer());
-        tinted.modell().set_bild_string(std::make_shared<const std::string>(portrait_test::bmp_of(
-            frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height, [&](int r, int c) {
-                return picture.is_left_opening(r, c) || picture.is_right_opening(r, c) ? own : picture(r, c);
-            })));
-        tinted.zusatzinfo().set_lens_rgb(own.red(), own.green(), own.blue());
+        give_own_tint(2, own);
         click_icon(1);
         expect_on_the_face({"the tinted frame", [] {}, 2});
         for (const int by : {-40, 25}) {
@@ -264,6 +305,60 @@ TEST_F(LensesAndTheirControls, TheSliderShowsMoreOrLessOfAFramesOwnTint) {
             PIXEL shown = own;
             shown.put_alpha(slide_by(by));
             expect_lenses_show(shown, "Farbname");
+        }
+    }
+}
+
+// The store key and a threshold key put the frame on again with its own
+// lenses: afterwards the lens controls are exactly those of the same frame
+// taken off and put on again with a click, for a frame with clear lenses
+// (slider and "spiegelnd" disabled) and for one with a tint of its own
+// (slider at that tint's absorption, "spiegelnd" lays its reflection).
+TEST_F(LensesAndTheirControls, AfterTheStoreKeyTheControlsOfAFreshPutOn) {
+    const std::vector<STEP> keys = {
+        {"the store key", [&] { key(key_s, control); }},
+        {"a threshold key", [&] { key(key_f1); }},
+    };
+    // The first frame has clear lenses, the second a tint of its own.
+    const PIXEL own(60, 90, 120);
+    open(frames);
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        for (const int frame : {1, 2}) {
+            const bool tinted = frame == 2;
+            SCOPED_TRACE(tinted ? "own tint" : "clear lenses");
+            for (const STEP& key : keys) {
+                SCOPED_TRACE(key.what);
+                new_customer();
+                if (tinted) give_own_tint(frame, own);
+                const STEP on{"", {}, frame};
+                click_icon(frame - 1);
+                expect_on_the_face(on);
+                choose_colour("Brown");
+                tint();
+                slide_by(40);
+                reflect();
+                key.act();
+                expect_on_the_face(on);
+                const CONTROLS after_key = controls();
+                click_icon(frame - 1);
+                click_icon(frame - 1);
+                expect_on_the_face(on);
+                EXPECT_EQ(after_key, controls()) << "as after a fresh put-on";
+                EXPECT_EQ(after_key.name, "Farbname");
+                EXPECT_EQ(after_key.tint_back, colour_of(PIXEL(255, 255, 255)));
+                EXPECT_EQ(after_key.slider_enabled, tinted);
+                EXPECT_EQ(after_key.reflection_enabled, tinted);
+                if (tinted) {
+                    const auto* f = dynamic_cast<const FITTING_VIRTUAL*>(session().selection().get());
+                    EXPECT_EQ(after_key.slider, f->original_lens_alpha());
+                    key.act();
+                    const std::string before = portrait_pixels();
+                    reflect();
+                    EXPECT_FALSE(portrait_pixels() == before) << "\"spiegelnd\" lays its reflection";
+                }
+            }
         }
     }
 }

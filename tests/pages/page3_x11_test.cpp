@@ -3,6 +3,8 @@
 // dragging, the view switch and the spoken hints.
 #include "try_on_page.h"
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "shop_screens.h"
@@ -688,4 +690,53 @@ TEST_F(TryOnPage, WithTheServerDownEnteringSaysWhatHappened) {
     click_icon(2);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     expect_told(dialogs.messages[1]);
+}
+
+// "Sitzt die Brille nicht richtig ..." speaks of a frame on the face. A
+// frame click that puts none on (its photograph shows no frame, or the
+// server is down: the German box) leaves the hint unheard and unspent; the
+// next frame that goes on plays it, once.
+TEST_F(TryOnPage, TheShiftHintWaitsForAFrameOnTheFace) {
+    struct FAILURE {
+        const char* what;
+        std::function<void()> cause;
+        std::function<void()> mend;
+    };
+    const std::vector<FAILURE> failures = {
+        {"a photograph that shows no frame", [] { blank_photograph(2, true); }, [] {}},
+        {"the server down",
+         [this] {
+             // Its photograph is read from the database.
+             dynamic_cast<EXT_GLASSES&>(*list().i_th(2)->fg_layer()).modell().set_bild_string(nullptr);
+             stop_linked_server(*window->db());
+         },
+         [] { std::filesystem::create_symlink(test_db::socket_settings().socket, linked_socket()); }},
+    };
+    for (const FAILURE& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        open(true, linked_server());
+        choose(2);
+        enter();
+        clock.advance(seconds_span(5));
+        failure.cause();
+        dialogs.messages.clear();
+        SHELL_INSTALLATION::clear_heard();
+        click_icon(2);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << "the German box";
+        EXPECT_EQ(slot_ids(), (Ids{0, 0, 0, 0, 0}));
+        EXPECT_EQ(times_started("03_howto_shift_glasses.wav"), 0);
+        EXPECT_EQ(page->audio_howto_shift_glasses().playback_count(), 0);
+
+        failure.mend();
+        clock.advance(seconds_span(5));
+        SHELL_INSTALLATION::clear_heard();
+        click_icon(1);
+        ASSERT_EQ(slot_ids(), (Ids{1, 0, 0, 0, 0}));
+        EXPECT_EQ(times_started("03_howto_shift_glasses.wav"), 1) << "the frame went on";
+        clock.advance(seconds_span(5));
+        click_icon(1);
+        click_icon(1);
+        EXPECT_EQ(times_started("03_howto_shift_glasses.wav"), 1) << "once";
+        window.reset();
+    }
 }

@@ -233,8 +233,8 @@ TEST_F(GermanDialogs, ALongMessageIsWrappedIntoABoxThatFitsASmallScreen) {
     FOX_DIALOGS dialogs;
     for (FX::FXFont* font : {normal, &large}) {
         for (const std::string& text :
-             {"Die Kundensuche ist fehlgeschlagen: Der Datenbankserver ist nicht erreichbar.\n2002 (Can't connect to "
-              "local server through socket '" + socket + "' (2))",
+             {"Die Kundensuche ist fehlgeschlagen: Der Datenbankserver ist nicht erreichbar.\nMeldung der "
+              "Datenbanksoftware: 2002 (Can't connect to local server through socket '" + socket + "' (2))",
               sentences}) {
             SCOPED_TRACE(std::to_string(font->getSize()) + ": " + text.substr(0, 30));
             app().setNormalFont(font);

@@ -284,6 +284,27 @@ private:
     int& remakes_;
 };
 
+// A pre-selection of two frames whose try-on hits are written as the
+// frames' counts are, one statement each on the session's connection; it
+// counts the statements that failed.
+class STORING_PRE_SELECTION final : public PRE_SELECTION {
+public:
+    explicit STORING_PRE_SELECTION(int& failed) : failed_(failed) {}
+    int count() const override { return 2; }
+    bool has(const FITTING&) const override { return false; }
+    void remake() override {
+        RDBMS& db = *PAGE_DATA::current().database();
+        for (const char* id : {"1", "2"}) {
+            db.set_query(std::string("UPDATE zusatzinfo SET hits=hits+1 WHERE id=") + id);
+            db.execute();
+            if (db.has_error_occurred()) ++failed_;
+        }
+    }
+
+private:
+    int& failed_;
+};
+
 // Closes the main window once its event loop runs, after the test's action.
 class CLOSER final : public FX::FXObject {
 public:
@@ -308,11 +329,16 @@ class ProgramLifeTest : public MainWindowTest {
 protected:
     // Runs the program with the test pages until the window is closed after
     // the action; answers main's exit code.
-    int run(const std::function<void(MAIN_WINDOW&)>& action) {
+    // The connection and the pre-selection are the given ones, or one to
+    // the throwaway server and a COUNTED_PRE_SELECTION.
+    int run(const std::function<void(MAIN_WINDOW&)>& action, MAIN_WINDOW::CONNECTION_MAKER connection = {},
+            PAGE_DATA::PRE_SELECTION_MAKER pre_selection = {}) {
         MAIN_WINDOW::PARTS parts;
         parts.pages = pages.makers();
-        parts.connection = test_server();
-        parts.pre_selection = [this] { return std::make_unique<COUNTED_PRE_SELECTION>(remakes); };
+        parts.connection = connection ? std::move(connection) : test_server();
+        parts.pre_selection = pre_selection ? std::move(pre_selection) : [this] {
+            return std::unique_ptr<PRE_SELECTION>(std::make_unique<COUNTED_PRE_SELECTION>(remakes));
+        };
         CLOSER closer([&](MAIN_WINDOW& window) {
             action(window);
             closed_at = clock.now();
@@ -366,4 +392,27 @@ TEST_F(ProgramLifeTest, ClosedDuringAVisitWritesItOnceAndRecordsTheHitsOnce) {
     EXPECT_EQ(visits(), "1");
     EXPECT_EQ(remakes, 1);
     EXPECT_GT(CLOCK::seconds_between(closed_at, clock.now()), 4.0);
+}
+
+// Ended during a visit with the server gone: the visit row and the two
+// try-on counts wait for it once, one German box says that the visit could
+// not be stored, and why, and the program ends.
+TEST_F(ProgramLifeTest, ClosedDuringAVisitWithTheServerGoneWaitsOnceAndSaysSo) {
+    clear_visits();
+    int waits = 0, failed_hits = 0;
+    EXPECT_EQ(run(
+                  [&waits](MAIN_WINDOW& window) {
+                      PAGE_DATA::current().start_session();
+                      stop_linked_server(*window.db());
+                      window.db()->set_waiter([&waits](int) { ++waits; });
+                  },
+                  linked_server(), [&failed_hits] { return std::make_unique<STORING_PRE_SELECTION>(failed_hits); }),
+              0);
+    EXPECT_EQ(failed_hits, 2);
+    EXPECT_EQ(waits, RDBMS::max_retries + 1) << "the retries of one statement";
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, DIALOGS::KIND::error);
+    EXPECT_EQ(dialogs.messages[0].text.rfind("Der Besuch konnte nicht gespeichert werden: ", 0), 0u)
+        << dialogs.messages[0].text;
+    EXPECT_EQ(visits(), "0");
 }
