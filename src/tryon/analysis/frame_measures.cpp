@@ -65,11 +65,10 @@ bool is_too_small(const IMAGE_PROCESSABLE& photo) {
 
 // What walks along each row, in from the picture's left and right sides,
 // meet first of what stands out from the backdrop's grey by more than the
-// margin: how many walks meet something darker, how many something
-// lighter, and with each the darkest (lightest) of the first three pixels
-// met, the rim's grey where the walk crossed its blended outer edge.
+// margin: for each walk that meets something darker (lighter), the
+// darkest (lightest) of the first three pixels met, the rim's grey where
+// the walk crossed its blended outer edge.
 struct FIRST_MET {
-    int darker = 0, lighter = 0;
     std::vector<int> darker_rim, lighter_rim;
 };
 
@@ -85,7 +84,6 @@ FIRST_MET first_met(const std::vector<unsigned char>& grey, int w, int h, int me
             int extreme = row[c];
             for (int k = 1; k < 3 && c + k * step >= 0 && c + k * step < w; ++k)
                 extreme = dark ? std::min<int>(extreme, row[c + k * step]) : std::max<int>(extreme, row[c + k * step]);
-            ++(dark ? met.darker : met.lighter);
             (dark ? met.darker_rim : met.lighter_rim).push_back(extreme);
         }
     }
@@ -136,7 +134,8 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     // encloses its lenses, which may stand out more (tinted lenses in a thin
     // metal rim), and on the backdrop's other side (a light rim about dark
     // lenses). Without such walks, the frame is what stands out most.
-    greys.dark_background = first.darker + first.lighter > 0 ? first.lighter > first.darker : lighter > darker;
+    const std::size_t met_darker = first.darker_rim.size(), met_lighter = first.lighter_rim.size();
+    greys.dark_background = met_darker + met_lighter > 0 ? met_lighter > met_darker : lighter > darker;
     std::vector<int> rim = greys.dark_background ? first.lighter_rim : first.darker_rim;
     if (greys.dark_background) {
         std::reverse(border.begin(), border.end());

@@ -3,9 +3,10 @@
 // inner edges of the rim and painted in the new lens colour, first upward,
 // then downward; the rows follow the seed row's bounds, of which the one
 // towards the bridge is found from the symmetry axis, so that a nose pad's
-// arm seen through the lens is not taken for the rim. A fill that runs out of the lens (into the bridge, to the
-// picture's border, or wider than the stored lens box allows) is held back
-// by the width cap, the side-of-axis test and the miss budget.
+// arm seen through the lens is not taken for the rim. A fill that runs out
+// of the lens (into the bridge, to the picture's border, or wider than the
+// stored lens box allows) is held back by the width cap, the side-of-axis
+// test and the miss budget.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

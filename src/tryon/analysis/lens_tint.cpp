@@ -329,7 +329,7 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
             if (seen[static_cast<std::size_t>(j)] == inner) return true;
         return false;
     };
-    // Dropped pixels were never inner: the marks the test reads stay as
+    // Dropped pixels were never inner: the marks near_inner reads stay as
     // they were.
     std::size_t kept = 0;
     for (std::size_t n = 0; n < area.size(); ++n) {
@@ -521,7 +521,7 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
     const int box_width = glasses.scheibenbreite_in_pixel() > 0 ? glasses.scheibenbreite_in_pixel() : axis;
     const int box_height = glasses.scheibenhoehe_in_pixel() > 0 ? glasses.scheibenhoehe_in_pixel() : box_width;
     const LENS_AREAS::FOUND_FOR found_for{lens,
-                                          !glasses.in_present_polarity(PIXEL(0, 0, 0)).has_rgb(0, 0, 0),
+                                          glasses.is_negative(),
                                           w,
                                           h,
                                           axis,

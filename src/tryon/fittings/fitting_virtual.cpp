@@ -34,18 +34,6 @@ bool shows_a_frame(const PARTIAL_COVER& cover) {
     return static_cast<std::int64_t>(cover.foreground().size()) * 1000 >= picture && !cover.foreground().empty();
 }
 
-// Whether the frame's photograph itself shows a frame, whatever threshold
-// it is cut at: something in it stands out from its background, as the
-// frame analysis asks before it measures a photograph. Read afresh by a
-// working copy, since the merge's copy was cut and reduced.
-bool photo_shows_a_frame(EXT_GLASSES& frame) {
-    const std::shared_ptr<EXT_GLASSES> work = frame.copy();
-    const FITTING::IMAGE photo = work->server_image();
-    const bool shown = work->is_image_ok() && photo && frame_analysis::background_greys(*photo).has_value();
-    work->delete_images();
-    return shown;
-}
-
 }  // namespace
 
 double FITTING_VIRTUAL::frame_to_portrait_factor(double frame_scale, double portrait_scale, int portrait_width,
@@ -89,10 +77,13 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
         return;
     }
     // Nothing painted. A photograph that cannot be read or shows no frame
-    // is refused; a frame cut at a threshold that leaves nothing of it (the
-    // threshold keys move it) paints nothing until it is merged again.
+    // (nothing in it stands out from its background, as the frame analysis
+    // asks before it measures one) is refused; a frame cut at a threshold
+    // that leaves nothing of it (the threshold keys move it) paints nothing
+    // until it is merged again. The photograph as decoded is asked, since
+    // the working copy was cut and reduced.
     cover_ = nullptr;
-    if (!glasses || !photo_shows_a_frame(*frame_)) refuse_photo();
+    if (!glasses || !frame_analysis::background_greys(*decoded_photo_)) refuse_photo();
 }
 
 bool FITTING_VIRTUAL::has_usable_photo() {
