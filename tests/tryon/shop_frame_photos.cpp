@@ -256,9 +256,10 @@ std::vector<bool> lens_alone(const SHOP_PHOTO& photo, double margin) {
     return alone;
 }
 
-PIXEL backdrop_at(const SHOP_FRAME& f, double x) {
+PIXEL backdrop_at(const SHOP_FRAME& f, double x, double y) {
     if (!f.background_end) return f.background;
-    return mix(f.background, *f.background_end, std::clamp(x / f.width, 0.0, 1.0));
+    const double along = f.gradient_downward ? y / f.height : x / f.width;
+    return mix(f.background, *f.background_end, std::clamp(along, 0.0, 1.0));
 }
 
 namespace {
@@ -331,12 +332,9 @@ public:
         if (f.shadow > 0) shadow_ = shadow_map(f, g_);
     }
 
-    // The backdrop as lit, without the frame's shadow.
-    PIXEL backdrop(double x) const { return backdrop_at(f_, x); }
-
     // The backdrop as photographed, in the frame's shadow where it falls.
     PIXEL backdrop(double x, double y) const {
-        const PIXEL lit = backdrop(x);
+        const PIXEL lit = backdrop_at(f_, x, y);
         if (shadow_.empty()) return lit;
         const int r = std::clamp(static_cast<int>(y), 0, f_.height - 1);
         const int c = std::clamp(static_cast<int>(x), 0, f_.width - 1);
@@ -445,7 +443,7 @@ void find_what_was_drawn(const SHOP_FRAME& f, const PAINTER& painter, DRAWN& d) 
                 d.opening_bottom = std::max(d.opening_bottom, r);
             }
     d.rim_thickness = g.rim;
-    const PIXEL behind = painter.backdrop(g.left_x);
+    const PIXEL behind = backdrop_at(f, g.left_x, g.centre_y);
     d.frame_darker = f.rim_colour.gray() < behind.gray();
     if (f.tint) d.lens_colour = painter.tinted(behind, g.centre_y);
     d.lens_row = static_cast<int>(std::floor(g.centre_y));
@@ -563,6 +561,7 @@ std::optional<std::string> why_it_may_be_refused(const SHOP_PHOTO& photo) {
     const std::shared_ptr<PROC_GLASSES> glasses = record_without_values(db, photo)->proc_glasses();
     const std::optional<frame_analysis::BACKGROUND_GREYS> greys = frame_analysis::background_greys(*glasses);
     if (!greys) return "nothing in it stands out from the backdrop";
+    frame_analysis::even_out_backdrop(*glasses, greys->dark_background);
     const int highest = frame_analysis::highest_threshold(*greys);
     const int w = glasses->width(), h = glasses->height();
     const auto lens = [&](int r, int c) {

@@ -42,9 +42,11 @@ struct SHOP_FRAME {
     // The rim's thickness in pixels; 0: a ninetieth of the width, at least 2.
     double rim_thickness = 0.0;
     // The backdrop; with background_end a gradient from the left border
-    // (background) to the right border (background_end).
+    // (background) to the right border (background_end), or with
+    // gradient_downward from the top border to the bottom one.
     PIXEL background{244, 244, 242};
     std::optional<PIXEL> background_end;
+    bool gradient_downward = false;
     // A tinted lens: the tint at full strength and how much of the light
     // the lens takes (0.85: a lens 85 % dark). The lens shows the backdrop
     // mixed with the tint by that share. With tint_fades the share falls
@@ -161,9 +163,10 @@ struct SHOP_PHOTO {
 
 SHOP_PHOTO draw(const SHOP_FRAME& frame);
 
-// The backdrop's colour at the column (grain aside): on a gradient, as far
-// from its start colour as the column lies across the picture.
-PIXEL backdrop_at(const SHOP_FRAME& frame, double column);
+// The backdrop's colour at the column and row (grain aside): on a
+// gradient, as far from its start colour as the column lies across the
+// picture (the row down it, for a gradient downward).
+PIXEL backdrop_at(const SHOP_FRAME& frame, double column, double row = 0.0);
 
 // Where the photograph shows the lens alone, one flag a pixel (row by row
 // from the top): inside either opening at least `margin` pixels from its

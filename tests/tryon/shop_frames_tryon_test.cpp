@@ -371,7 +371,7 @@ EXTENT extent_of(const SHOP_PHOTO& photo) {
     EXTENT e{photo.width, -1, photo.height, -1};
     for (int r = 0; r < photo.height; ++r)
         for (int c = 0; c < photo.width; ++c) {
-            if (channel_difference(photo_pixel(photo, r, c), backdrop_at(photo.frame, c + 0.5)) <= 30) continue;
+            if (channel_difference(photo_pixel(photo, r, c), backdrop_at(photo.frame, c + 0.5, r + 0.5)) <= 30) continue;
             e.left = std::min(e.left, c);
             e.right = std::max(e.right, c);
             e.top = std::min(e.top, r);
@@ -646,5 +646,102 @@ TEST(ShopFramesOnAFace, AClearLensWithAStoredThresholdAloneStaysClear) {
         for (const int eye_x : {eyes.x1, eyes.x2}) {
             EXPECT_TRUE(at(own, eyes.y1, eye_x).has_same_rgb(fitting_test::skin)) << "clear at " << eye_x;
         }
+    }
+}
+
+namespace {
+
+// Whether the face shows anything outside the lenses lighter than the
+// frame and the skin it is laid on: a backdrop or the frame's shadow taken
+// for frame. The count of such pixels, with one of them.
+SPECKS lighter_than_the_frame(const PICTURE& face, const SHOP_PHOTO& photo, const ON_FACE& on) {
+    const int brightest = std::max(photo.frame.rim_colour.gray(), fitting_test::skin.gray()) + 12;
+    SPECKS found;
+    for (int r = 0; r < face_height; ++r)
+        for (int c = 0; c < face_width; ++c) {
+            if (on.in_lens(r, c, 2) || at(face, r, c).gray() <= brightest) continue;
+            if (found.count++ == 0) {
+                found.row = r;
+                found.column = c;
+            }
+        }
+    return found;
+}
+
+}  // namespace
+
+// Thin light rims on mid-grey and on a light gradient running down the
+// photograph, and frames with their soft shadow on white and on grey,
+// measured by the program as a shop's camera delivers them. Each is laid
+// on at its size, centred, with nothing lighter than the frame outside the
+// lenses (no backdrop, no shadow), with its own lens and with a chosen
+// tint: a rim that stands out from the backdrop around it by 25 levels or
+// more all the way round, in grey or in one colour channel. Only a rim
+// that comes within a dozen levels of its backdrop somewhere may be
+// refused. (A polished rim is lighter at its top and darker at its bottom:
+// gold's grey runs from 159 to 125, its blue from 104 to 71, silver's grey
+// from 197 to 161.)
+TEST(ShopFramesOnAFace, LightRimsOnGreyAndGradientsAndShadowsAreLaidOnClean) {
+    MYSQL_DB db;
+    using SHAPE = SHOP_FRAME::SHAPE;
+    const auto taken = [](SHOP_FRAME f, int grey, double shadow = 0.0) {
+        f.background = PIXEL(grey, grey, grey);
+        f.grain_sigma = 2;
+        f.jpeg_quality = 90;
+        f.shadow = shadow;
+        return f;
+    };
+    const auto downward = [](SHOP_FRAME f) {
+        f.background = PIXEL(250, 250, 250);
+        f.background_end = PIXEL(196, 196, 196);
+        f.gradient_downward = true;
+        return f;
+    };
+    SHOP_FRAME tinted_shadow = taken(SHOP_FRAME{}, 244, 0.3);
+    tinted_shadow.tint = PIXEL(150, 100, 40);
+    tinted_shadow.tint_dark = 0.25;
+    struct LIGHT_RIM {
+        const char* what;
+        SHOP_FRAME frame;
+        bool may_be_refused;
+    };
+    const std::vector<LIGHT_RIM> cases = {
+        {"teardrop gold, 2 px, on a light gradient downward", downward(taken(thin_metal(SHAPE::teardrop, gold, 2.0), 0)),
+         false},
+        {"oval silver, 2 px, on a light gradient downward", downward(taken(thin_metal(SHAPE::oval, silver, 2.0), 0)),
+         false},
+        {"round gold, 2 px, on grey 125 (its grey alone meets the backdrop's)",
+         taken(thin_metal(SHAPE::round, gold, 2.0), 125), false},
+        {"cat-eye gold, 2 px, on grey 125", taken(thin_metal(SHAPE::cat_eye, gold, 2.0), 125), false},
+        {"round gold, 2 px, on grey 90", taken(thin_metal(SHAPE::round, gold, 2.0), 90), false},
+        {"oval gold, 2 px, on grey 150 (lighter at the top, darker below)", taken(thin_metal(SHAPE::oval, gold, 2.0), 150),
+         false},
+        {"round silver, 2 px, on grey 125", taken(thin_metal(SHAPE::round, silver, 2.0), 125), false},
+        {"oval silver, 2 px, on grey 150 (its lower rim 11 levels off)", taken(thin_metal(SHAPE::oval, silver, 2.0), 150),
+         true},
+        {"teardrop silver, 2 px, on grey 90", taken(thin_metal(SHAPE::teardrop, silver, 2.0), 90), false},
+        {"round gold, 3 px, soft shadow on white", taken(thin_metal(SHAPE::round, gold, 3.0), 244, 0.6), false},
+        {"plain frame, light tint, soft shadow on white", tinted_shadow, false},
+        {"cat-eye gunmetal, 3 px, soft shadow on grey 150", taken(thin_metal(SHAPE::cat_eye, gunmetal, 3.0), 150, 0.6),
+         false},
+    };
+    for (const LIGHT_RIM& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SHOP_PHOTO photo = draw(c.frame);
+        const auto record = record_without_values(db, photo);
+        TRY_ON tryon(record);
+        const ON_FACE face = on_face(photo);
+        for (const bool own : {true, false}) {
+            const PICTURE painted = own ? tryon.put_on(true) : tryon.tinted(PIXEL(40, 90, 200));
+            if (tryon.fitting->is_photo_unusable()) break;
+            const SPECKS light = lighter_than_the_frame(painted, photo, face);
+            EXPECT_EQ(light.count, 0) << "lighter than the frame outside the lenses, e.g. at " << light.row << ","
+                                      << light.column << (own ? " (own lens)" : " (chosen tint)");
+        }
+        if (tryon.fitting->is_photo_unusable()) {
+            EXPECT_TRUE(c.may_be_refused) << "refused, although its rim stands out all the way round";
+            continue;
+        }
+        expect_laid_on_right(photo, record, false);
     }
 }

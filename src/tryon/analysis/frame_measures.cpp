@@ -46,6 +46,9 @@ constexpr int spread_margin = 12;
 // spread and ten): a soft shadow, the lenses and a gradient stay background.
 constexpr int background_margin = 20;
 constexpr int gradient_margin = 10;
+// The threshold stays this far below the darkest of the backdrop about the
+// frame (its soft shadow), where the shadow's grain lies.
+constexpr int shadow_margin = 4;
 // The threshold lies this many tenths of the way from the frame's level to
 // the background: high enough for the thin grey edge of a rimless lens.
 constexpr int threshold_tenths = 7;
@@ -63,31 +66,252 @@ bool is_too_small(const IMAGE_PROCESSABLE& photo) {
     return photo.width() < smallest_side || photo.height() < smallest_side;
 }
 
-// What walks along each row, in from the picture's left and right sides,
-// meet first of what stands out from the backdrop's grey by more than the
-// margin: for each walk that meets something darker (lighter), the
-// darkest (lightest) of the first three pixels met, the rim's grey where
-// the walk crossed its blended outer edge.
-struct FIRST_MET {
-    std::vector<int> darker_rim, lighter_rim;
+// The backdrop as the picture's border shows it (the outer fiftieth of each
+// side, at least two pixels): each channel's median over the border, and
+// how much it changes from the left strip to the right one and from the
+// top strip to the bottom one (their medians): a gradient paper or a light
+// that falls off across the backdrop. A change under gradient_least is
+// none, so that a plain backdrop stays exactly as photographed.
+constexpr int gradient_least = 6;
+
+struct BACKDROP {
+    int w = 0, h = 0;
+    double level[3] = {0, 0, 0}, across[3] = {0, 0, 0}, down[3] = {0, 0, 0};
+    // The grey of the even backdrop, which the backdrop becomes everywhere.
+    int grey = 0;
+    bool even = true;
+
+    double at(int k, int r, int c) const {
+        return level[k] + across[k] * (c / (w - 1.0) - 0.5) + down[k] * (r / (h - 1.0) - 0.5);
+    }
 };
 
-FIRST_MET first_met(const std::vector<unsigned char>& grey, int w, int h, int median, int margin) {
-    FIRST_MET met;
+int border_width_of(int w, int h) { return std::max(2, std::min(w, h) / 50); }
+
+BACKDROP backdrop_of(const unsigned char* rgb, int w, int h) {
+    const int b = border_width_of(w, h);
+    // Per channel: the whole border, and its left, right, top and bottom strips.
+    enum { whole, left, right, top, bottom, strips };
+    std::vector<HISTOGRAM> counts(3 * strips, HISTOGRAM{});
+    std::int64_t totals[strips] = {};
+    const auto count = [&](int strip, const unsigned char* p) {
+        for (int k = 0; k < 3; ++k) ++counts[static_cast<std::size_t>(k * strips + strip)][p[k]];
+        ++totals[strip];
+    };
     for (int r = 0; r < h; ++r) {
-        const unsigned char* row = grey.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+        const bool border_row = r < b || r >= h - b;
+        const unsigned char* row = rgb + static_cast<std::size_t>(r) * static_cast<std::size_t>(w) * 3;
+        for (int c = 0; c < w; ++c) {
+            const bool side = c < b || c >= w - b;
+            if (!border_row && !side) {
+                c = w - b - 1;
+                continue;
+            }
+            const unsigned char* p = row + static_cast<std::size_t>(c) * 3;
+            count(whole, p);
+            if (c < b) count(left, p);
+            if (c >= w - b) count(right, p);
+            if (r < b) count(top, p);
+            if (r >= h - b) count(bottom, p);
+        }
+    }
+    const auto median = [&](int k, int strip) {
+        return percentile(counts[static_cast<std::size_t>(k * strips + strip)], totals[strip], 0.5);
+    };
+    BACKDROP backdrop;
+    backdrop.w = w;
+    backdrop.h = h;
+    int change = 0;
+    for (int k = 0; k < 3; ++k) {
+        backdrop.level[k] = median(k, whole);
+        backdrop.across[k] = median(k, right) - median(k, left);
+        backdrop.down[k] = median(k, bottom) - median(k, top);
+        change = std::max({change, std::abs(median(k, right) - median(k, left)),
+                           std::abs(median(k, bottom) - median(k, top))});
+    }
+    backdrop.even = change < gradient_least;
+    for (int k = 0; k < 3; ++k) {
+        if (backdrop.even) backdrop.across[k] = backdrop.down[k] = 0;
+    }
+    backdrop.grey = static_cast<int>(std::lround((backdrop.level[0] + backdrop.level[1] + backdrop.level[2]) / 3));
+    return backdrop;
+}
+
+// A rim stands out from the backdrop around it in grey, or, as a gold rim
+// on grey does, in one of its colour channels by colour_stand_out or more.
+// In a photograph whose frame stands out so (see READING::by_colour), such
+// a pixel counts as far from the backdrop as that channel, up to
+// colour_most, on the frame's side; a pixel clearly on the backdrop's other
+// side (a light reflection about a dark frame) stays as it is.
+constexpr int colour_stand_out = 25;
+constexpr int colour_most = 40;
+
+// A pixel as the cut sees it, against the backdrop around it.
+struct LOOK {
+    // The grey it has on the even backdrop.
+    int even_grey = 0;
+    // How far its most distant channel lies from the backdrop's (0 when
+    // under colour_stand_out).
+    int colour = 0;
+};
+
+LOOK look_of(const BACKDROP& backdrop, const unsigned char* p, int r, int c) {
+    const int g = (p[0] + p[1] + p[2]) / 3;
+    double around[3];
+    for (int k = 0; k < 3; ++k) around[k] = backdrop.at(k, r, c);
+    LOOK look;
+    look.even_grey = backdrop.even ? g : g + static_cast<int>(std::lround(backdrop.grey - (around[0] + around[1] + around[2]) / 3));
+    double colour = 0;
+    for (int k = 0; k < 3; ++k) colour = std::max(colour, std::abs(p[k] - around[k]));
+    if (colour >= colour_stand_out) look.colour = std::min(static_cast<int>(colour), colour_most);
+    return look;
+}
+
+// What a walk along a row, in from the picture's left or right side, meets
+// first of what stands out from the backdrop around it (in grey by more
+// than the margin, or in a colour channel): where, and whether it is darker
+// or lighter there, and whether by its colour alone.
+struct MET {
+    std::size_t at = 0;
+    int step = 1;
+    bool darker = true, by_colour = false;
+};
+
+// The photograph read against its backdrop: the backdrop, each pixel's
+// look, the even border's greys, and what the walks meet first.
+struct READING {
+    int w = 0, h = 0;
+    BACKDROP backdrop;
+    std::vector<LOOK> looks;
+    HISTOGRAM border{};
+    std::int64_t border_total = 0;
+    int spread = 0, median = 0, margin = 0;
+    std::vector<MET> first;
+    // The frame stands out by its colour: a quarter of the walks meet it by
+    // its colour alone. Only then does colour move a pixel's grey, so that
+    // a frame that stands out in grey (the lenses in it tinted however
+    // they are) is cut as photographed.
+    bool by_colour = false;
+
+    // The grey the frame is cut at, in the working polarity (the
+    // negative's on a dark background): the even grey, or, where colour
+    // counts, the backdrop's grey less the colour's distance when that is
+    // further.
+    int working_grey(std::size_t i, bool dark_background) const {
+        const LOOK& look = looks[i];
+        const int g = std::clamp(dark_background ? 255 - look.even_grey : look.even_grey, 0, 255);
+        const int around = dark_background ? 255 - backdrop.grey : backdrop.grey;
+        const int darker = around - g;
+        if (by_colour && look.colour > darker && darker > -colour_stand_out) return std::clamp(around - look.colour, 0, 255);
+        return g;
+    }
+};
+
+bool is_border(int r, int c, int w, int h, int b) { return r < b || r >= h - b || c < b || c >= w - b; }
+
+std::vector<MET> first_met(const READING& reading) {
+    std::vector<MET> met;
+    const int w = reading.w;
+    for (int r = 0; r < reading.h; ++r) {
+        const std::size_t row = static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
         for (const int step : {1, -1}) {
             int c = step > 0 ? 0 : w - 1;
-            while (c >= 0 && c < w && std::abs(row[c] - median) <= margin) c += step;
+            const auto in_grey = [&](const LOOK& l) { return std::abs(l.even_grey - reading.median) > reading.margin; };
+            while (c >= 0 && c < w) {
+                const LOOK& l = reading.looks[row + static_cast<std::size_t>(c)];
+                if (l.colour > 0 || in_grey(l)) break;
+                c += step;
+            }
             if (c < 0 || c >= w) continue;
-            const bool dark = row[c] < median;
-            int extreme = row[c];
-            for (int k = 1; k < 3 && c + k * step >= 0 && c + k * step < w; ++k)
-                extreme = dark ? std::min<int>(extreme, row[c + k * step]) : std::max<int>(extreme, row[c + k * step]);
-            (dark ? met.darker_rim : met.lighter_rim).push_back(extreme);
+            const std::size_t at = row + static_cast<std::size_t>(c);
+            const LOOK& l = reading.looks[at];
+            met.push_back(MET{at, step, l.even_grey < reading.median, !in_grey(l)});
         }
     }
     return met;
+}
+
+READING read_photo(const unsigned char* rgb, int w, int h) {
+    READING reading;
+    reading.w = w;
+    reading.h = h;
+    reading.backdrop = backdrop_of(rgb, w, h);
+    reading.looks.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const int b = border_width_of(w, h);
+    for (int r = 0, i = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c, ++i) {
+            LOOK& look = reading.looks[static_cast<std::size_t>(i)];
+            look = look_of(reading.backdrop, rgb + 3 * static_cast<std::size_t>(i), r, c);
+            if (!is_border(r, c, w, h, b)) continue;
+            ++reading.border[std::clamp(look.even_grey, 0, 255)];
+            ++reading.border_total;
+        }
+    // The middle half of the border's greys about the backdrop made even:
+    // a frame touching the border (temples cut off, a rim at the top)
+    // leaves it as it is, and a gradient is the backdrop, not its noise.
+    reading.spread = percentile(reading.border, reading.border_total, 0.75) -
+                     percentile(reading.border, reading.border_total, 0.25);
+    reading.margin = std::max(stand_out, reading.spread + spread_margin);
+    reading.median = percentile(reading.border, reading.border_total, 0.5);
+    reading.first = first_met(reading);
+    const auto by_colour = std::count_if(reading.first.begin(), reading.first.end(), [](const MET& m) { return m.by_colour; });
+    reading.by_colour = by_colour > 0 && 4 * by_colour >= static_cast<std::ptrdiff_t>(reading.first.size());
+    return reading;
+}
+
+// The darkest the backdrop about the frame gets, in the working polarity:
+// over the pixels reached from the picture's border without crossing a
+// pixel darker than the cut, clear of those pixels by two more (the
+// frame's blended edge), each as the mean of its 3 x 3 neighbours (grain
+// averaged out). A frame's soft shadow lies there, however dark it gets;
+// so does the backdrop seen through a gap in a thin rim, never the rim's
+// own pixels. 255 when nothing is reached.
+int darkest_backdrop(const std::vector<unsigned char>& working, int w, int h, int cut) {
+    const auto index = [w](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c); };
+    std::vector<unsigned char> reached(working.size(), 0);
+    std::vector<std::size_t> next;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            if ((r > 0 && r < h - 1 && c > 0 && c < w - 1) || working[index(r, c)] < cut) continue;
+            reached[index(r, c)] = 1;
+            next.push_back(index(r, c));
+        }
+    while (!next.empty()) {
+        const std::size_t i = next.back();
+        next.pop_back();
+        const int r = static_cast<int>(i / static_cast<std::size_t>(w)), c = static_cast<int>(i % static_cast<std::size_t>(w));
+        for (const auto& [nr, nc] : {std::pair{r - 1, c}, std::pair{r + 1, c}, std::pair{r, c - 1}, std::pair{r, c + 1}}) {
+            if (nr < 0 || nr >= h || nc < 0 || nc >= w) continue;
+            const std::size_t n = index(nr, nc);
+            if (reached[n] || working[n] < cut) continue;
+            reached[n] = 1;
+            next.push_back(n);
+        }
+    }
+    // Clear of the unreached pixels by two: the unreached grown by two
+    // along the rows, then along the columns.
+    constexpr int clearance = 2;
+    std::vector<unsigned char> along_rows(working.size(), 0), near(working.size(), 0);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            if (reached[index(r, c)]) continue;
+            for (int d = std::max(c - clearance, 0); d <= std::min(c + clearance, w - 1); ++d) along_rows[index(r, d)] = 1;
+        }
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            if (!along_rows[index(r, c)]) continue;
+            for (int d = std::max(r - clearance, 0); d <= std::min(r + clearance, h - 1); ++d) near[index(d, c)] = 1;
+        }
+    int darkest = 255 * 9;
+    for (int r = 1; r < h - 1; ++r)
+        for (int c = 1; c < w - 1; ++c) {
+            if (!reached[index(r, c)] || near[index(r, c)]) continue;
+            int sum = 0;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) sum += working[index(r + dr, c + dc)];
+            darkest = std::min(darkest, sum);
+        }
+    return darkest / 9;
 }
 
 }  // namespace
@@ -95,52 +319,57 @@ FIRST_MET first_met(const std::vector<unsigned char>& grey, int w, int h, int me
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo) {
     if (is_too_small(photo)) return std::nullopt;
     const int w = photo.width(), h = photo.height();
-    const int border_width = std::max(2, std::min(w, h) / 50);
-    HISTOGRAM border{}, all{};
-    std::int64_t border_total = 0;
+    const int border_width = border_width_of(w, h);
     // The pixels read at once: a catalogue photograph has half a million.
     const std::string rgb = photo.pix_string();
     if (rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) return std::nullopt;
-    std::vector<unsigned char> grey(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    const auto* pixel = reinterpret_cast<const unsigned char*>(rgb.data());
-    for (int r = 0, i = 0; r < h; ++r) {
-        const bool border_row = r < border_width || r >= h - border_width;
-        for (int c = 0; c < w; ++c, ++i, pixel += 3) {
-            const int g = (pixel[0] + pixel[1] + pixel[2]) / 3;
-            grey[static_cast<std::size_t>(i)] = static_cast<unsigned char>(g);
-            ++all[g];
-            if (border_row || c < border_width || c >= w - border_width) {
-                ++border[g];
-                ++border_total;
-            }
-        }
-    }
+    const READING reading = read_photo(reinterpret_cast<const unsigned char*>(rgb.data()), w, h);
     const std::int64_t total = static_cast<std::int64_t>(w) * h;
     BACKGROUND_GREYS greys;
-    // The middle half of the border's greys: a frame touching the border
-    // (temples cut off, a rim at the top) leaves it as it is.
-    greys.spread = percentile(border, border_total, 0.75) - percentile(border, border_total, 0.25);
-    const int margin = std::max(stand_out, greys.spread + spread_margin);
+    greys.spread = reading.spread;
+    const int margin = reading.margin;
     // What stands out darker and lighter.
-    const int median = percentile(border, border_total, 0.5);
     std::int64_t darker = 0, lighter = 0;
-    for (int g = 0; g < 256; ++g) {
-        if (g < median - margin) darker += all[g];
-        if (g > median + margin) lighter += all[g];
+    for (const LOOK& l : reading.looks) {
+        const bool colour = reading.by_colour && l.colour > 0;
+        if (l.even_grey < reading.median - margin || (colour && l.even_grey <= reading.median)) ++darker;
+        else if (l.even_grey > reading.median + margin || colour) ++lighter;
     }
     if (std::max(darker, lighter) * 1000 < total) return std::nullopt;
-    const FIRST_MET first = first_met(grey, w, h, median, margin);
     // The frame is what a walk in from the picture's sides meets first: it
     // encloses its lenses, which may stand out more (tinted lenses in a thin
     // metal rim), and on the backdrop's other side (a light rim about dark
     // lenses). Without such walks, the frame is what stands out most.
-    const std::size_t met_darker = first.darker_rim.size(), met_lighter = first.lighter_rim.size();
-    greys.dark_background = met_darker + met_lighter > 0 ? met_lighter > met_darker : lighter > darker;
-    std::vector<int> rim = greys.dark_background ? first.lighter_rim : first.darker_rim;
-    if (greys.dark_background) {
-        std::reverse(border.begin(), border.end());
-        std::reverse(all.begin(), all.end());
-        for (int& g : rim) g = 255 - g;
+    const std::vector<MET>& first = reading.first;
+    const auto met_darker = std::count_if(first.begin(), first.end(), [](const MET& m) { return m.darker; });
+    const auto met_lighter = static_cast<std::ptrdiff_t>(first.size()) - met_darker;
+    greys.dark_background = !first.empty() ? met_lighter > met_darker : lighter > darker;
+    // From here on in the working polarity: the frame darker than its backdrop.
+    HISTOGRAM all{}, border{};
+    std::int64_t border_total = 0;
+    std::vector<unsigned char> working(reading.looks.size());
+    for (int r = 0, i = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c, ++i) {
+            const int g = reading.working_grey(static_cast<std::size_t>(i), greys.dark_background);
+            working[static_cast<std::size_t>(i)] = static_cast<unsigned char>(g);
+            ++all[g];
+            if (!is_border(r, c, w, h, border_width)) continue;
+            ++border[g];
+            ++border_total;
+        }
+    // For each walk that met the frame's side, the darkest of the first
+    // three pixels met: the rim's grey where the walk crossed its blended
+    // outer edge.
+    std::vector<int> rim;
+    for (const MET& m : first) {
+        if (m.darker == greys.dark_background) continue;
+        const int c = static_cast<int>(m.at % static_cast<std::size_t>(w));
+        int darkest = 255;
+        for (int k = 0; k < 3 && c + k * m.step >= 0 && c + k * m.step < w; ++k) {
+            const auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(m.at) + k * m.step);
+            darkest = std::min(darkest, reading.working_grey(at, greys.dark_background));
+        }
+        rim.push_back(darkest);
     }
     greys.median = percentile(border, border_total, 0.5);
     greys.upper = percentile(border, border_total, 1.0);
@@ -164,12 +393,38 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
                                  highest_threshold(greys), band_total);
     if (band_total * 100 > tint_share_percent * total)
         lower = std::min(lower, percentile(band, band_total, 0.02) - tint_margin);
-    greys.lower = std::clamp(std::min(lower, highest_threshold(greys)), 1, 255);
+    // The frame's soft shadow on the backdrop (and whatever else of the
+    // backdrop is darker) stays background: no threshold reaches it.
+    greys.shadow = darkest_backdrop(working, w, h, std::clamp(std::min(lower, highest_threshold(greys)), 1, 255));
+    greys.lower = std::clamp(std::min(lower, highest_cut(greys)), 1, 255);
     return greys;
 }
 
 int highest_threshold(const BACKGROUND_GREYS& greys) {
     return greys.median - std::max(background_margin, greys.spread + gradient_margin);
+}
+
+int highest_cut(const BACKGROUND_GREYS& greys) { return std::min(highest_threshold(greys), greys.shadow - shadow_margin); }
+
+bool even_out_backdrop(IMAGE_PROCESSABLE& photo, bool dark_background) {
+    if (is_too_small(photo)) return false;
+    const int w = photo.width(), h = photo.height();
+    std::string rgb = photo.pix_string();
+    if (rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) return false;
+    auto* pixels = reinterpret_cast<unsigned char*>(rgb.data());
+    const READING reading = read_photo(pixels, w, h);
+    // Nothing to do on a plain backdrop about a frame that stands out in grey.
+    if (reading.backdrop.even && !reading.by_colour) return false;
+    bool changed = false;
+    for (std::size_t i = 0; i < reading.looks.size(); ++i, pixels += 3) {
+        const int cut = reading.working_grey(i, dark_background);
+        const int shift = (dark_background ? 255 - cut : cut) - (pixels[0] + pixels[1] + pixels[2]) / 3;
+        if (shift == 0) continue;
+        for (int k = 0; k < 3; ++k) pixels[k] = static_cast<unsigned char>(std::clamp(pixels[k] + shift, 0, 255));
+        changed = true;
+    }
+    if (changed) photo.make_from_rawdata(rgb, w, h);
+    return changed;
 }
 
 int analysis_thickness(double rim_thickness) {
@@ -375,10 +630,11 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
     if (is_too_small(glasses)) return std::nullopt;
     EXT_IMAGE* record = glasses.ext_image();
     glasses.set_ext_image(nullptr);
+    even_out_backdrop(glasses, greys.dark_background);
     glasses.set_bg_darker_than_fg(greys.dark_background);
     glasses.set_background_lower_threshold(greys.lower);
     glasses.bring_into_polarity();
-    const int highest = threshold_stored ? greys.lower : std::max(highest_threshold(greys), greys.lower);
+    const int highest = threshold_stored ? greys.lower : std::max(highest_cut(greys), greys.lower);
     std::optional<PIXEL> lens_colour;
     std::optional<MEASURES> found;
     int tried = 0;
@@ -392,6 +648,11 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
         // metal rim lighter than its sunglass lenses hides the rim around them.
         found = measure_at_threshold(glasses, greys, lens_colour, !lens_colour);
     }
+    // A tinted lens lighter than the threshold raised it above the lens;
+    // never into the frame's shadow, where the lens stays above it (the
+    // try-on keeps such a lens below a threshold of its own).
+    if (found && !threshold_stored)
+        found->lower_threshold = std::min(found->lower_threshold, std::max(tried, highest_cut(greys)));
     glasses.set_ext_image(record);
     return found;
 }

@@ -33,9 +33,13 @@ struct BACKGROUND_GREYS {
     // The background's usual and brightest grey.
     int median = 0;
     int upper = 0;
-    // How much the background's grey varies along the border (its middle
-    // half's range): a gradient backdrop varies, a plain one hardly.
+    // How much the background's grey varies along the border about its
+    // backdrop made even (its middle half's range): grain and noise; a
+    // gradient is the backdrop's own and evened out.
     int spread = 0;
+    // The darkest the backdrop about the frame gets (a soft shadow of the
+    // frame, or the backdrop's darkest part): no threshold reaches it.
+    int shadow = 256;
 };
 
 // The background is read from the picture's border (the outer fiftieth of
@@ -55,9 +59,28 @@ struct BACKGROUND_GREYS {
 // (under 8 pixels a side).
 std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo);
 
+// The photograph as the analysis and the try-on cut it, in place: its
+// backdrop, as its border shows it (each channel's median, and how it
+// changes from the left border to the right and from the top to the
+// bottom), made even at its grey, each pixel moved in grey with the
+// backdrop around it; and a pixel that stands out from the backdrop around
+// it more by its colour than by its grey (a gold rim on grey) made as far
+// from the backdrop in grey, on the frame's side of the backdrop (darker,
+// or lighter on a dark background), its colour kept. A plain backdrop with
+// a frame that stands out in grey stays exactly as photographed, and so
+// do the stored thresholds of such photographs. The thresholds, measured
+// or stored, are those of the picture evened out. True when a pixel
+// changed.
+bool even_out_backdrop(IMAGE_PROCESSABLE& photo, bool dark_background);
+
 // The highest lower threshold for these greys: below the background's
 // median by its spread and a margin.
 int highest_threshold(const BACKGROUND_GREYS& greys);
+
+// The highest threshold the frame is cut at: the highest threshold, and
+// below the darkest of the backdrop about the frame (its soft shadow) by
+// a margin, so that nothing of the shadow is laid on a face.
+int highest_cut(const BACKGROUND_GREYS& greys);
 
 // The rim thickness n with which the analysis runs its tests, for a rim of
 // the given thickness in pixels: half the rim (so that anti-aliased and

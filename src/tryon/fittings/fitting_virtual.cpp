@@ -113,6 +113,9 @@ std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& wor
     // Damaged photograph bytes decode to a white placeholder.
     if (!work.is_image_ok()) return nullptr;
     if (!decoded_before) {
+        // The stored thresholds are those of the photograph with its
+        // backdrop evened out, as the frame analysis measured it.
+        frame_analysis::even_out_backdrop(*glasses, work.is_bg_darker_than_fg());
         decoded_photo_ = glasses->image()->working_copy();
         decoded_from_ = work.modell().bild_string();
         lens_areas_ = {};
