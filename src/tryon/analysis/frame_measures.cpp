@@ -77,8 +77,9 @@ constexpr int gradient_least = 6;
 struct BACKDROP {
     int w = 0, h = 0;
     double level[3] = {0, 0, 0}, across[3] = {0, 0, 0}, down[3] = {0, 0, 0};
-    // The grey of the even backdrop, which the backdrop becomes everywhere.
-    int grey = 0;
+    // The backdrop's grey at the picture's middle, and how far it lies
+    // from there at the picture's corner where it is darkest (lightest).
+    int grey = 0, reach = 0;
     bool even = true;
 
     double at(int k, int r, int c) const {
@@ -134,6 +135,9 @@ BACKDROP backdrop_of(const unsigned char* rgb, int w, int h) {
         if (backdrop.even) backdrop.across[k] = backdrop.down[k] = 0;
     }
     backdrop.grey = static_cast<int>(std::lround((backdrop.level[0] + backdrop.level[1] + backdrop.level[2]) / 3));
+    const double across = (backdrop.across[0] + backdrop.across[1] + backdrop.across[2]) / 3;
+    const double down = (backdrop.down[0] + backdrop.down[1] + backdrop.down[2]) / 3;
+    backdrop.reach = static_cast<int>(std::lround((std::abs(across) + std::abs(down)) / 2));
     return backdrop;
 }
 
@@ -194,13 +198,19 @@ struct READING {
     bool by_colour = false;
 
     // The grey the frame is cut at, in the working polarity (the
-    // negative's on a dark background): the even grey, or, where colour
-    // counts, the backdrop's grey less the colour's distance when that is
-    // further.
+    // negative's on a dark background): the grey on the backdrop made even
+    // at the grey of its end nearest the frame's (its darkest corner, the
+    // lightest on a dark background), so that every pixel moves towards
+    // the frame's side, if at all, and a threshold below that end (as every
+    // threshold stored before backdrops were evened out lies) cuts the
+    // frame as it did; or, where colour counts, the backdrop's grey less
+    // the colour's distance when that is further.
     int working_grey(std::size_t i, bool dark_background) const {
         const LOOK& look = looks[i];
-        const int g = std::clamp(dark_background ? 255 - look.even_grey : look.even_grey, 0, 255);
-        const int around = dark_background ? 255 - backdrop.grey : backdrop.grey;
+        const int end = dark_background ? backdrop.reach : -backdrop.reach;
+        const int even = look.even_grey + end;
+        const int g = std::clamp(dark_background ? 255 - even : even, 0, 255);
+        const int around = dark_background ? 255 - (backdrop.grey + end) : backdrop.grey + end;
         const int darker = around - g;
         if (by_colour && look.colour > darker && darker > -colour_stand_out) return std::clamp(around - look.colour, 0, 255);
         return g;
@@ -260,58 +270,66 @@ READING read_photo(const unsigned char* rgb, int w, int h) {
 }
 
 // The darkest the backdrop about the frame gets, in the working polarity:
-// over the pixels reached from the picture's border without crossing a
-// pixel darker than the cut, clear of those pixels by two more (the
-// frame's blended edge), each as the mean of its 3 x 3 neighbours (grain
-// averaged out). A frame's soft shadow lies there, however dark it gets;
-// so does the backdrop seen through a gap in a thin rim, never the rim's
-// own pixels. 255 when nothing is reached.
+// over the pixels reached from the picture's border through soft pixels
+// (no darker than the cut, and differing from none of their four
+// neighbours by more than soft_step), each pixel's grey the mean of its
+// 3 x 3 neighbours (grain averaged out). A frame's soft shadow falls off
+// so, however dark it gets; the frame's edge is a sharp step (also a rim
+// lighter than the cut about darker lenses), and its lenses lie behind it.
+// 255 when nothing is reached.
+constexpr int soft_step = 8;
+
 int darkest_backdrop(const std::vector<unsigned char>& working, int w, int h, int cut) {
-    const auto index = [w](int r, int c) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c); };
+    const auto index = [w](int r, int c) {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c);
+    };
+    // The 3 x 3 means, the picture's outermost pixels of their inner neighbours.
+    std::vector<int> rows(working.size());
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const int left = std::max(c - 1, 0), right = std::min(c + 1, w - 1);
+            rows[index(r, c)] = working[index(r, left)] + working[index(r, c)] + working[index(r, right)];
+        }
+    std::vector<unsigned char> mean(working.size());
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const int up = std::max(r - 1, 0), down = std::min(r + 1, h - 1);
+            mean[index(r, c)] = static_cast<unsigned char>((rows[index(up, c)] + rows[index(r, c)] + rows[index(down, c)]) / 9);
+        }
+    // Soft: no darker than the cut, and within a soft step of each of its
+    // four neighbours (a rim met at a slant falls off softly along a row,
+    // never across the rim).
+    const auto soft = [&](int r, int c) {
+        const int m = mean[index(r, c)];
+        if (m < cut) return false;
+        for (const auto& [nr, nc] : {std::pair{r - 1, c}, std::pair{r + 1, c}, std::pair{r, c - 1}, std::pair{r, c + 1}}) {
+            if (nr >= 0 && nr < h && nc >= 0 && nc < w && std::abs(mean[index(nr, nc)] - m) > soft_step) return false;
+        }
+        return true;
+    };
     std::vector<unsigned char> reached(working.size(), 0);
     std::vector<std::size_t> next;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
-            if ((r > 0 && r < h - 1 && c > 0 && c < w - 1) || working[index(r, c)] < cut) continue;
+            if ((r > 0 && r < h - 1 && c > 0 && c < w - 1) || !soft(r, c)) continue;
             reached[index(r, c)] = 1;
             next.push_back(index(r, c));
         }
+    int darkest = 255;
     while (!next.empty()) {
         const std::size_t i = next.back();
         next.pop_back();
+        darkest = std::min<int>(darkest, mean[i]);
         const int r = static_cast<int>(i / static_cast<std::size_t>(w)), c = static_cast<int>(i % static_cast<std::size_t>(w));
         for (const auto& [nr, nc] : {std::pair{r - 1, c}, std::pair{r + 1, c}, std::pair{r, c - 1}, std::pair{r, c + 1}}) {
             if (nr < 0 || nr >= h || nc < 0 || nc >= w) continue;
             const std::size_t n = index(nr, nc);
-            if (reached[n] || working[n] < cut) continue;
+            if (reached[n] || !soft(nr, nc)) continue;
             reached[n] = 1;
             next.push_back(n);
         }
     }
-    // Clear of the unreached pixels by two: the unreached grown by two
-    // along the rows, then along the columns.
-    constexpr int clearance = 2;
-    std::vector<unsigned char> along_rows(working.size(), 0), near(working.size(), 0);
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) {
-            if (reached[index(r, c)]) continue;
-            for (int d = std::max(c - clearance, 0); d <= std::min(c + clearance, w - 1); ++d) along_rows[index(r, d)] = 1;
-        }
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) {
-            if (!along_rows[index(r, c)]) continue;
-            for (int d = std::max(r - clearance, 0); d <= std::min(r + clearance, h - 1); ++d) near[index(d, c)] = 1;
-        }
-    int darkest = 255 * 9;
-    for (int r = 1; r < h - 1; ++r)
-        for (int c = 1; c < w - 1; ++c) {
-            if (!reached[index(r, c)] || near[index(r, c)]) continue;
-            int sum = 0;
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc) sum += working[index(r + dr, c + dc)];
-            darkest = std::min(darkest, sum);
-        }
-    return darkest / 9;
+    return darkest;
 }
 
 }  // namespace
@@ -395,7 +413,10 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
         lower = std::min(lower, percentile(band, band_total, 0.02) - tint_margin);
     // The frame's soft shadow on the backdrop (and whatever else of the
     // backdrop is darker) stays background: no threshold reaches it.
-    greys.shadow = darkest_backdrop(working, w, h, std::clamp(std::min(lower, highest_threshold(greys)), 1, 255));
+    // A darkest backdrop near the highest threshold is the soft blend of a
+    // thin rim seen through the grain's averaging, not a shadow.
+    const int darkest = darkest_backdrop(working, w, h, std::clamp(std::min(lower, highest_threshold(greys)), 1, 255));
+    if (darkest <= highest_threshold(greys) - soft_step) greys.shadow = darkest;
     greys.lower = std::clamp(std::min(lower, highest_cut(greys)), 1, 255);
     return greys;
 }

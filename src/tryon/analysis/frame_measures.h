@@ -62,15 +62,17 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
 // The photograph as the analysis and the try-on cut it, in place: its
 // backdrop, as its border shows it (each channel's median, and how it
 // changes from the left border to the right and from the top to the
-// bottom), made even at its grey, each pixel moved in grey with the
-// backdrop around it; and a pixel that stands out from the backdrop around
-// it more by its colour than by its grey (a gold rim on grey) made as far
-// from the backdrop in grey, on the frame's side of the backdrop (darker,
-// or lighter on a dark background), its colour kept. A plain backdrop with
-// a frame that stands out in grey stays exactly as photographed, and so
-// do the stored thresholds of such photographs. The thresholds, measured
-// or stored, are those of the picture evened out. True when a pixel
-// changed.
+// bottom), made even at the grey of its end nearest the frame's (its
+// darkest corner, the lightest on a dark background), each pixel moved in
+// grey with the backdrop around it; and, in a photograph whose frame stands
+// out from the backdrop by its colour rather than its grey (a gold rim on
+// grey), a pixel whose colour channel stands out further than its grey
+// made as far from the backdrop in grey, on the frame's side, its colour
+// kept. A plain backdrop about a frame that stands out in grey stays
+// exactly as photographed. Pixels move only towards the frame's side, so
+// that a threshold stored before (below the backdrop's end nearest the
+// frame) cuts the frame as it did. The thresholds, measured or stored, are
+// those of the picture evened out. True when a pixel changed.
 bool even_out_backdrop(IMAGE_PROCESSABLE& photo, bool dark_background);
 
 // The highest lower threshold for these greys: below the background's
