@@ -156,6 +156,20 @@ std::vector<CASE> shop_photos() {
     cases.push_back({"small 320 px, round gold, 1.5 px", small_metal(SHAPE::round, gold, 1.5, 320, white)});
     cases.push_back(
         {"small 400 px, teardrop silver, 2 px, on black", small_metal(SHAPE::teardrop, silver, 2.0, 400, black)});
+    // Light rims that stand out from the backdrop around them: on a light
+    // gradient running down the picture, and gold on grey, whose grey at
+    // its shaded lower rim is the backdrop's while its blue and red channels
+    // stand out.
+    SHOP_FRAME downward = taken(thin_metal(SHAPE::teardrop, gold, 2.0), 2);
+    downward.background = PIXEL(250, 250, 250);
+    downward.background_end = PIXEL(196, 196, 196);
+    downward.gradient_downward = true;
+    cases.push_back({"teardrop gold, 2 px, on a light gradient downward", downward});
+    for (const int grey : {125, 150}) {
+        SHOP_FRAME on_grey = taken(thin_metal(SHAPE::round, gold, 2.0), 2);
+        on_grey.background = PIXEL(grey, grey, grey);
+        cases.push_back({"round gold, 2 px, on grey " + std::to_string(grey), on_grey});
+    }
     return cases;
 }
 
