@@ -71,8 +71,11 @@ bool is_too_small(const IMAGE_PROCESSABLE& photo) {
 // how much it changes from the left strip to the right one and from the
 // top strip to the bottom one (their medians): a gradient paper or a light
 // that falls off across the backdrop. A change under gradient_least is
-// none, so that a plain backdrop stays exactly as photographed.
-constexpr int gradient_least = 6;
+// none: a plain backdrop, or one where the light falls off faintly (as in
+// the demo catalogue's photographs, whose tinted lenses carry one exact
+// colour), stays exactly as photographed, its faint fall within the
+// border's spread.
+constexpr int gradient_least = 16;
 
 struct BACKDROP {
     int w = 0, h = 0;
@@ -159,16 +162,31 @@ struct LOOK {
     int colour = 0;
 };
 
-LOOK look_of(const BACKDROP& backdrop, const unsigned char* p, int r, int c) {
+// The pixel's look against the backdrop's channels around it.
+LOOK look_of(const BACKDROP& backdrop, const unsigned char* p, const double around[3]) {
     const int g = (p[0] + p[1] + p[2]) / 3;
-    double around[3];
-    for (int k = 0; k < 3; ++k) around[k] = backdrop.at(k, r, c);
     LOOK look;
     look.even_grey = backdrop.even ? g : g + static_cast<int>(std::lround(backdrop.grey - (around[0] + around[1] + around[2]) / 3));
     double colour = 0;
     for (int k = 0; k < 3; ++k) colour = std::max(colour, std::abs(p[k] - around[k]));
     if (colour >= colour_stand_out) look.colour = std::min(static_cast<int>(colour), colour_most);
     return look;
+}
+
+// Calls look(i, r, c, around) for every pixel i (row r, column c) of the
+// picture with the backdrop's channels around it, row by row.
+template <typename LOOK_AT>
+void for_each_pixel(const BACKDROP& backdrop, LOOK_AT look) {
+    std::size_t i = 0;
+    double around[3], step[3];
+    for (int k = 0; k < 3; ++k) step[k] = backdrop.w > 1 ? backdrop.across[k] / (backdrop.w - 1.0) : 0.0;
+    for (int r = 0; r < backdrop.h; ++r) {
+        for (int k = 0; k < 3; ++k) around[k] = backdrop.at(k, r, 0);
+        for (int c = 0; c < backdrop.w; ++c, ++i) {
+            look(i, r, c, around);
+            for (int k = 0; k < 3; ++k) around[k] += step[k];
+        }
+    }
 }
 
 // What a walk along a row, in from the picture's left or right side, meets
@@ -248,14 +266,13 @@ READING read_photo(const unsigned char* rgb, int w, int h) {
     reading.backdrop = backdrop_of(rgb, w, h);
     reading.looks.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const int b = border_width_of(w, h);
-    for (int r = 0, i = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c, ++i) {
-            LOOK& look = reading.looks[static_cast<std::size_t>(i)];
-            look = look_of(reading.backdrop, rgb + 3 * static_cast<std::size_t>(i), r, c);
-            if (!is_border(r, c, w, h, b)) continue;
-            ++reading.border[std::clamp(look.even_grey, 0, 255)];
-            ++reading.border_total;
-        }
+    for_each_pixel(reading.backdrop, [&](std::size_t i, int r, int c, const double around[3]) {
+        LOOK& look = reading.looks[i];
+        look = look_of(reading.backdrop, rgb + 3 * i, around);
+        if (!is_border(r, c, w, h, b)) return;
+        ++reading.border[std::clamp(look.even_grey, 0, 255)];
+        ++reading.border_total;
+    });
     // The middle half of the border's greys about the backdrop made even:
     // a frame touching the border (temples cut off, a rim at the top)
     // leaves it as it is, and a gradient is the backdrop, not its noise.
@@ -276,10 +293,10 @@ READING read_photo(const unsigned char* rgb, int w, int h) {
 // 3 x 3 neighbours (grain averaged out). A frame's soft shadow falls off
 // so, however dark it gets; the frame's edge is a sharp step (also a rim
 // lighter than the cut about darker lenses), and its lenses lie behind it.
-// 255 when nothing is reached.
+// 255 when nothing is reached, or no soft pixel is as dark as deep.
 constexpr int soft_step = 8;
 
-int darkest_backdrop(const std::vector<unsigned char>& working, int w, int h, int cut) {
+int darkest_backdrop(const std::vector<unsigned char>& working, int w, int h, int cut, int deep) {
     const auto index = [w](int r, int c) {
         return static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c);
     };
@@ -296,23 +313,27 @@ int darkest_backdrop(const std::vector<unsigned char>& working, int w, int h, in
             const int up = std::max(r - 1, 0), down = std::min(r + 1, h - 1);
             mean[index(r, c)] = static_cast<unsigned char>((rows[index(up, c)] + rows[index(r, c)] + rows[index(down, c)]) / 9);
         }
-    // Soft: no darker than the cut, and within a soft step of each of its
-    // four neighbours (a rim met at a slant falls off softly along a row,
-    // never across the rim).
-    const auto soft = [&](int r, int c) {
-        const int m = mean[index(r, c)];
-        if (m < cut) return false;
-        for (const auto& [nr, nc] : {std::pair{r - 1, c}, std::pair{r + 1, c}, std::pair{r, c - 1}, std::pair{r, c + 1}}) {
-            if (nr >= 0 && nr < h && nc >= 0 && nc < w && std::abs(mean[index(nr, nc)] - m) > soft_step) return false;
+    // Soft pixels can be reached (each once): no darker than the cut, and
+    // within a soft step of each of their four neighbours (a rim met at a
+    // slant falls off softly along a row, never across the rim).
+    std::vector<unsigned char> open(working.size(), 0);
+    bool any_deep = false;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const int m = mean[index(r, c)];
+            if (m < cut) continue;
+            const auto step = [&](int nr, int nc) { return std::abs(mean[index(nr, nc)] - m); };
+            open[index(r, c)] = (r == 0 || step(r - 1, c) <= soft_step) && (r == h - 1 || step(r + 1, c) <= soft_step) &&
+                                (c == 0 || step(r, c - 1) <= soft_step) && (c == w - 1 || step(r, c + 1) <= soft_step);
+            any_deep = any_deep || (open[index(r, c)] && m <= deep);
         }
-        return true;
-    };
-    std::vector<unsigned char> reached(working.size(), 0);
+    // Without a soft pixel as dark as a shadow, none is reached.
+    if (!any_deep) return 255;
     std::vector<std::size_t> next;
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
-            if ((r > 0 && r < h - 1 && c > 0 && c < w - 1) || !soft(r, c)) continue;
-            reached[index(r, c)] = 1;
+            if ((r > 0 && r < h - 1 && c > 0 && c < w - 1) || !open[index(r, c)]) continue;
+            open[index(r, c)] = 0;
             next.push_back(index(r, c));
         }
     int darkest = 255;
@@ -324,8 +345,8 @@ int darkest_backdrop(const std::vector<unsigned char>& working, int w, int h, in
         for (const auto& [nr, nc] : {std::pair{r - 1, c}, std::pair{r + 1, c}, std::pair{r, c - 1}, std::pair{r, c + 1}}) {
             if (nr < 0 || nr >= h || nc < 0 || nc >= w) continue;
             const std::size_t n = index(nr, nc);
-            if (reached[n] || !soft(nr, nc)) continue;
-            reached[n] = 1;
+            if (!open[n]) continue;
+            open[n] = 0;
             next.push_back(n);
         }
     }
@@ -345,6 +366,7 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     const std::int64_t total = static_cast<std::int64_t>(w) * h;
     BACKGROUND_GREYS greys;
     greys.spread = reading.spread;
+    greys.as_photographed = reading.backdrop.even && !reading.by_colour;
     const int margin = reading.margin;
     // What stands out darker and lighter.
     std::int64_t darker = 0, lighter = 0;
@@ -415,8 +437,9 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     // backdrop is darker) stays background: no threshold reaches it.
     // A darkest backdrop near the highest threshold is the soft blend of a
     // thin rim seen through the grain's averaging, not a shadow.
-    const int darkest = darkest_backdrop(working, w, h, std::clamp(std::min(lower, highest_threshold(greys)), 1, 255));
-    if (darkest <= highest_threshold(greys) - soft_step) greys.shadow = darkest;
+    const int deep = highest_threshold(greys) - soft_step;
+    const int darkest = darkest_backdrop(working, w, h, std::clamp(std::min(lower, highest_threshold(greys)), 1, 255), deep);
+    if (darkest <= deep) greys.shadow = darkest;
     greys.lower = std::clamp(std::min(lower, highest_cut(greys)), 1, 255);
     return greys;
 }
@@ -651,7 +674,7 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
     if (is_too_small(glasses)) return std::nullopt;
     EXT_IMAGE* record = glasses.ext_image();
     glasses.set_ext_image(nullptr);
-    even_out_backdrop(glasses, greys.dark_background);
+    if (!greys.as_photographed) even_out_backdrop(glasses, greys.dark_background);
     glasses.set_bg_darker_than_fg(greys.dark_background);
     glasses.set_background_lower_threshold(greys.lower);
     glasses.bring_into_polarity();

@@ -40,6 +40,9 @@ struct BACKGROUND_GREYS {
     // The darkest the backdrop about the frame gets (a soft shadow of the
     // frame, or the backdrop's darkest part): no threshold reaches it.
     int shadow = 256;
+    // The backdrop is plain and the frame stands out from it in grey: the
+    // photograph is cut as photographed (see even_out_backdrop).
+    bool as_photographed = false;
 };
 
 // The background is read from the picture's border (the outer fiftieth of
