@@ -78,7 +78,8 @@ bool PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_o
         }
         repaint(canvas(k));
         if (!tell_if_db_failed(failed_before, msg_frame_pictures_not_read()))
-            show_error(msg_frame_not_laid_on() + "\n" +
+            show_error((fitting->is_photo_at_odds_with_catalogue() ? msg_frame_sizes_at_odds() : msg_frame_not_laid_on()) +
+                       "\n" +
                        PAGE_DATA::prod_id(dynamic_cast<const EXT_GLASSES*>(fitting->fg_layer().get())));
         return false;
     }

@@ -163,6 +163,21 @@ int channel_difference(const PIXEL& a, const PIXEL& b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
+// The sizes a catalogue row states, as the drawing gives them: the lens
+// width as stated, the lens height and the bridge in proportion to it.
+struct TRUE_SIZES {
+    int lens_height_mm = 0, bridge_mm = 0;
+};
+
+TRUE_SIZES true_sizes(const SHOP_PHOTO& photo) {
+    const DRAWN& d = photo.drawn;
+    const double opening = d.opening_right - d.opening_left + 1;
+    const double mm_per_pixel = photo.frame.stated_lens_width_mm / opening;
+    const double between_middles = 2.0 * (d.symmetry_axis - (d.opening_left + d.opening_right) / 2.0) - 1.0;
+    return {static_cast<int>(std::lround((d.opening_bottom - d.opening_top + 1) * mm_per_pixel)),
+            static_cast<int>(std::lround(between_middles * mm_per_pixel - photo.frame.stated_lens_width_mm))};
+}
+
 }  // namespace
 
 TEST(ShopFramePhotos, TheDrawingSaysWhatItDrew) {
@@ -273,11 +288,55 @@ TEST(ShopFramePhotos, MeasuringNeverChangesTheProductsSizes) {
     MYSQL_DB db;
     for (const bool records_heights : {false, true}) {
         const SHOP_PHOTO photo = draw(SHOP_FRAME{});
-        auto record = record_without_values(db, photo, 31, 38);
+        auto record = record_without_values(db, photo, 31, true_sizes(photo).lens_height_mm);
         record->hersteller().erfasst_gestell_hoehe = records_heights;
         ASSERT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::measured);
-        EXPECT_EQ(record->produkt().scheibenhoehe, 38);
+        EXPECT_EQ(record->produkt().scheibenhoehe, true_sizes(photo).lens_height_mm);
         EXPECT_EQ(record->produkt().scheibenbreite, 50);
+    }
+}
+
+// A frame measured without stored values goes on only where what was
+// measured agrees with the lens height and the bridge its row states; a
+// row whose sizes do not fit its photograph is refused as such, and keeps
+// no measured value.
+TEST(ShopFramePhotos, AMeasureThatDisagreesWithTheCatalogueIsNotKept) {
+    MYSQL_DB db;
+    const SHOP_PHOTO photo = draw(thin_metal(SHOP_FRAME::SHAPE::teardrop, gold, 3.0));
+    const TRUE_SIZES sizes = true_sizes(photo);
+    ASSERT_GT(sizes.lens_height_mm, 20);
+    ASSERT_GT(sizes.bridge_mm, 8);
+    struct ROW {
+        const char* what;
+        int lens_height_mm, bridge_mm;
+        frame_analysis::COMPLETION expected;
+    };
+    const ROW rows[] = {
+        {"true sizes", sizes.lens_height_mm, sizes.bridge_mm, frame_analysis::COMPLETION::measured},
+        {"lens height a fifth too low", sizes.lens_height_mm * 4 / 5, sizes.bridge_mm,
+         frame_analysis::COMPLETION::disagrees},
+        {"lens height a fifth too high", sizes.lens_height_mm * 6 / 5, 0, frame_analysis::COMPLETION::disagrees},
+        {"bridge 12 mm too wide", 0, sizes.bridge_mm + 12, frame_analysis::COMPLETION::disagrees},
+        {"only the lens width stated", 0, 0, frame_analysis::COMPLETION::measured},
+    };
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto record = record_without_values(db, photo, 31, row.lens_height_mm);
+        record->produkt().stegweite = row.bridge_mm;
+        EXPECT_EQ(frame_analysis::complete_values(*record), row.expected);
+        if (row.expected != frame_analysis::COMPLETION::disagrees) continue;
+        EXPECT_EQ(record->zusatzinfo().bg_mingray, 0);
+        EXPECT_EQ(record->zusatzinfo().scheibenbreite_in_pixel, 0);
+        EXPECT_EQ(record->produkt().scheibenhoehe, row.lens_height_mm) << "the catalogue's sizes stay";
+        // The try-on refuses it, and for that reason.
+        auto tried = record_without_values(db, photo, 31, row.lens_height_mm);
+        tried->produkt().stegweite = row.bridge_mm;
+        const auto fitting = FITTING_VIRTUAL::make(tried);
+        fitting->set_background(fitting_test::portrait_record(600, 400, portrait_test::EYES{235, 200, 365, 200}));
+        fitting->analyse_and_merge(true);
+        EXPECT_TRUE(fitting->is_photo_unusable());
+        EXPECT_TRUE(fitting->is_photo_at_odds_with_catalogue());
+        EXPECT_FALSE(fitting->cover()) << "nothing painted";
     }
 }
 

@@ -91,8 +91,11 @@ bool FITTING_VIRTUAL::has_usable_photo() {
     // extra information, a shop's catalogue never analysed) is measured
     // first, once; one whose photograph shows no frame is not laid on.
     if (photo_ == PHOTO::unchecked) {
-        photo_ = frame_analysis::complete_values(*frame_) == frame_analysis::COMPLETION::unusable ? PHOTO::unusable
-                                                                                                : PHOTO::usable;
+        switch (frame_analysis::complete_values(*frame_)) {
+            case frame_analysis::COMPLETION::unusable: photo_ = PHOTO::unusable; break;
+            case frame_analysis::COMPLETION::disagrees: photo_ = PHOTO::at_odds_with_catalogue; break;
+            default: photo_ = PHOTO::usable;
+        }
     }
     return photo_ == PHOTO::usable;
 }
@@ -204,7 +207,8 @@ bool FITTING_VIRTUAL::paint_onto(const std::shared_ptr<PROC_PORTRAIT>& portrait,
 }
 
 void FITTING_VIRTUAL::refuse_photo() {
-    photo_ = PHOTO::unusable;
+    // Refused for its sizes, it stays refused for them.
+    if (photo_ != PHOTO::at_odds_with_catalogue) photo_ = PHOTO::unusable;
     cover_ = nullptr;
 }
 

@@ -64,7 +64,10 @@ public:
     // threshold the threshold keys moved past its rim) leaves no cover and
     // refuses nothing: the next merge may paint it again.
     void analyse_and_merge(bool keep_original_lens) override;
-    bool is_photo_unusable() const override { return photo_ == PHOTO::unusable; }
+    bool is_photo_unusable() const override {
+        return photo_ == PHOTO::unusable || photo_ == PHOTO::at_odds_with_catalogue;
+    }
+    bool is_photo_at_odds_with_catalogue() const override { return photo_ == PHOTO::at_odds_with_catalogue; }
     double scale() const { return scale_; }
     bool has_error_occurred() const { return has_error_occurred_; }
     void set_error(bool b) { has_error_occurred_ = b; }
@@ -194,7 +197,7 @@ private:
 
     // Whether the frame's photograph was checked for the values the merge
     // needs (and measured where they were missing).
-    enum class PHOTO { unchecked, usable, unusable };
+    enum class PHOTO { unchecked, usable, unusable, at_odds_with_catalogue };
 
     std::shared_ptr<EXT_GLASSES> frame_;
     PHOTO photo_ = PHOTO::unchecked;
