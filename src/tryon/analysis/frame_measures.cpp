@@ -372,6 +372,17 @@ LENS_OPENING whole_opening(const PROC_GLASSES& glasses, const OPENING& middle) {
     return box;
 }
 
+// The opening as the walks from the picture's point (height div 2, width
+// div 4) out to the rims found it (compute_box_measures), counted as the
+// box counts it: what the catalogue's sizes are compared with where the
+// middle row shows no opening between two rims.
+LENS_OPENING box_from_the_centre(const PROC_GLASSES& glasses, int n) {
+    const int row = glasses.height() / 2, column = glasses.width() / 4;
+    const int x1 = glasses.side_x_of_glass(row, column, -1, n), x2 = glasses.side_x_of_glass(row, column, 1, n);
+    const int y1 = glasses.side_y_of_glass(row, column, -1, n), y2 = glasses.side_y_of_glass(row, column, 1, n);
+    return LENS_OPENING{x1 + 2, x2 - 2, y1 + 1, y2 - 1};
+}
+
 // Whether the lens box fits the frame: the left lens lies between the
 // frame's left edge and its axis and between its upper and lower edge.
 bool box_fits(const PROC_GLASSES& glasses) {
@@ -414,11 +425,12 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
         glasses.set_error(whole->bottom <= whole->top);
     } else {
         glasses.compute_box_measures(n);
+        if (!glasses.has_error_occurred()) whole = box_from_the_centre(glasses, n);
     }
     if (glasses.has_error_occurred()) return std::nullopt;
     // The tallest lens column gives the base point.
     glasses.compute_noisy_scale_vertical(n);
-    if (whole) {
+    if (opening) {
         // The box counts one pixel beyond the first rim pixel on either side,
         // and from the first rim pixel above the opening to the first below.
         glasses.set_scheibenbreite_in_pixel(whole->width() + 3);
@@ -426,7 +438,7 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     }
     if (!box_fits(glasses)) return std::nullopt;
     MEASURES m;
-    m.agrees = !whole || agrees_with_catalogue(*whole, glasses.symmetry_axis(), stated);
+    m.agrees = agrees_with_catalogue(*whole, glasses.symmetry_axis(), stated);
     m.lower_threshold = glasses.background_lower_threshold();
     // A lens colour at or above the threshold would count as background
     // when the frame is reduced for the face: the threshold lies above it,
