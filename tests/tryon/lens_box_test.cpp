@@ -125,4 +125,5 @@ TEST(LensBox, AgreesWithTheCatalogueAsTheBoxingSystemRelatesTheSizes) {
                                         << c.stated.bridge << " unit " << c.stated.unit);
         EXPECT_EQ(frame_analysis::agrees_with_catalogue(opening, axis, c.stated), c.agrees);
     }
+    EXPECT_FALSE(frame_analysis::agrees_with_catalogue({}, axis, {50, 0, 0, 1})) << "an opening the walks did not close";
 }

@@ -202,7 +202,9 @@ STATED_SIZES stated_sizes(const EXT_GLASSES& record) {
 }
 
 bool agrees_with_catalogue(const LENS_OPENING& opening, double symmetry_axis, const STATED_SIZES& stated) {
-    if (stated.lens_width <= 0.0 || opening.width() <= 0 || opening.height() <= 0) return true;
+    if (stated.lens_width <= 0.0) return true;
+    // An opening the walks did not close is no measure.
+    if (opening.width() <= 0 || opening.height() <= 0) return false;
     // Each stated size may lie half its unit off the true one.
     const double half_unit = stated.unit / 2;
     const auto agree = [&](double measured, double stated_ratio, double first, double second) {
@@ -380,6 +382,8 @@ LENS_OPENING box_from_the_centre(const PROC_GLASSES& glasses, int n) {
     const int row = glasses.height() / 2, column = glasses.width() / 4;
     const int x1 = glasses.side_x_of_glass(row, column, -1, n), x2 = glasses.side_x_of_glass(row, column, 1, n);
     const int y1 = glasses.side_y_of_glass(row, column, -1, n), y2 = glasses.side_y_of_glass(row, column, 1, n);
+    // A walk that met no rim gives 0: no opening.
+    if (x1 == 0 || x2 == 0 || y1 == 0 || y2 == 0) return LENS_OPENING{};
     return LENS_OPENING{x1 + 2, x2 - 2, y1 + 1, y2 - 1};
 }
 
@@ -414,6 +418,9 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
             glasses.compute_lower_edge(n);
         }
     }
+    // Nothing of a box measured at another threshold stays.
+    glasses.set_scheibenbreite_in_pixel(0);
+    glasses.set_scheibenhoehe_in_pixel(0);
     // The box is the whole opening inside the rims where the middle row
     // between the upper and the lower edge shows one: no walk crosses the
     // lens. Else it is measured from the picture's point (height div 2,

@@ -156,9 +156,10 @@ struct STATED_SIZES {
 STATED_SIZES stated_sizes(const EXT_GLASSES& record);
 
 // The left lens's opening as its rims show it, in pixels: its first and
-// last column and row inside the rim, whatever lies in the lens.
+// last column and row inside the rim, whatever lies in the lens; none
+// (no width or height) as made without values.
 struct LENS_OPENING {
-    int left = 0, right = 0, top = 0, bottom = 0;
+    int left = 0, right = -1, top = 0, bottom = -1;
     int width() const { return right - left + 1; }
     int height() const { return bottom - top + 1; }
     double middle_column() const { return (left + right) / 2.0; }
@@ -171,7 +172,7 @@ struct LENS_OPENING {
 // to the opening's width as the stated lens width and bridge to the lens
 // width. Each may differ by a tenth, or by what the rounding of the stated
 // sizes to their unit allows where that is more; a size not stated is not
-// compared.
+// compared; an opening of no size agrees with no stated lens width.
 bool agrees_with_catalogue(const LENS_OPENING& opening, double symmetry_axis, const STATED_SIZES& stated);
 
 enum class COMPLETION {
