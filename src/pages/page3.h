@@ -29,7 +29,9 @@
 // reflection included, and the controls with them. A frame the threshold
 // keys cut to nothing (a threshold past its rim), or stored so, stays the
 // selection with no lenses on the face: the controls stay shown but
-// disabled until a key brings the frame back.
+// disabled until a key brings the frame back. A right click on a place of
+// the 2x2 view that brings another frame into the single view puts it on
+// with its own lenses, and the controls are those of a fresh put-on.
 //
 // Layout guard: before the window has been laid out, canvas 0 and the page
 // have no size (the toolkit gives them 1 × 1 pixel); such a size crops and
