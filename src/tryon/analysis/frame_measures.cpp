@@ -327,38 +327,48 @@ std::optional<std::pair<int, int>> opening_on_column(const PROC_GLASSES& glasses
     return std::pair<int, int>{top, r};
 }
 
+// The outermost of the places where the rim was met that two more rows (or
+// columns) reach as well: the extreme of a rim's curve spans several rows,
+// while a row or two on which the grain or the JPEG let the walk a pixel
+// farther do not widen the opening.
+int outermost_thrice(std::vector<int> met, bool least) {
+    std::sort(met.begin(), met.end());
+    if (!least) std::reverse(met.begin(), met.end());
+    return met[std::min<std::size_t>(2, met.size() - 1)];
+}
+
 // The whole opening of the left lens inside its rims. Its sides are the
-// extremes of the openings on the rows about the middle one, from its row
+// outermost of the openings on the rows about the middle one, from its row
 // up and down as long as both rims run on smoothly (by at most two columns
 // a row): a rim that breaks off, the lens's top and bottom, a bridge that
 // joins the rim, and something beside the rim (a nose pad between the
-// lenses) end the rows. Its top and bottom are the extremes of the openings on the columns
-// of the middle row's opening, followed from its middle out to both sides:
-// a column whose opening does not hold the middle row, or whose top lies
-// lower (bottom higher) than the rim ran on the column before, shows
-// something joined to the rim inside the lens (a pad's arm) and is passed
-// over; a top that rises (bottom that drops) by more than a rim can from
-// one column to the next met something beyond the rim (the bridge above the
-// lens, a temple) and ends that side.
+// lenses) end the rows. Its top and bottom are the outermost of the
+// openings on the columns of the middle row's opening, followed from its
+// middle out to both sides: a column whose opening does not hold the
+// middle row, or whose top lies lower (bottom higher) than the rim ran on
+// the column before, shows something joined to the rim inside the lens (a
+// pad's arm) and is passed over; a top that rises (bottom that drops) by
+// more than a rim can from one column to the next met something beyond the
+// rim (the bridge above the lens, a temple) and ends that side.
 LENS_OPENING whole_opening(const PROC_GLASSES& glasses, const OPENING& middle) {
     constexpr int row_step = 2, column_step = 4;
-    LENS_OPENING box{middle.first, middle.last, middle.row, middle.row};
+    std::vector<int> lefts{middle.first}, rights{middle.last};
     for (const int d : {-1, 1}) {
         OPENING previous = middle;
         for (int r = middle.row + d; r >= glasses.upper_edge() && r <= glasses.lower_edge(); r += d) {
             const std::optional<OPENING> o = opening_on_row(glasses, r);
             if (!o || std::abs(o->first - previous.first) > row_step || std::abs(o->last - previous.last) > row_step)
                 break;
-            box.left = std::min(box.left, o->first);
-            box.right = std::max(box.right, o->last);
+            lefts.push_back(o->first);
+            rights.push_back(o->last);
             previous = *o;
         }
     }
+    LENS_OPENING box{outermost_thrice(lefts, true), outermost_thrice(rights, false), middle.row, middle.row};
     const int centre = (middle.first + middle.last) / 2;
     const std::optional<std::pair<int, int>> at_centre = opening_on_column(glasses, centre);
     if (!at_centre || at_centre->first > middle.row || at_centre->second < middle.row) return box;
-    box.top = at_centre->first;
-    box.bottom = at_centre->second;
+    std::vector<int> tops{at_centre->first}, bottoms{at_centre->second};
     for (const int d : {-1, 1}) {
         std::pair<int, int> previous = *at_centre;
         for (int c = centre + d; c >= middle.first && c <= middle.last; c += d) {
@@ -366,11 +376,13 @@ LENS_OPENING whole_opening(const PROC_GLASSES& glasses, const OPENING& middle) {
             if (!o || o->first > middle.row || o->second < middle.row) continue;
             if (previous.first - o->first > column_step || o->second - previous.second > column_step) break;
             if (o->first > previous.first + column_step || o->second < previous.second - column_step) continue;
-            box.top = std::min(box.top, o->first);
-            box.bottom = std::max(box.bottom, o->second);
+            tops.push_back(o->first);
+            bottoms.push_back(o->second);
             previous = *o;
         }
     }
+    box.top = outermost_thrice(tops, true);
+    box.bottom = outermost_thrice(bottoms, false);
     return box;
 }
 
