@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,9 +176,11 @@ struct SPECKS {
     int count = 0, row = -1, column = -1;
 };
 
-inline SPECKS specks(const PICTURE& face, const LENS_MIDDLE& m) {
+// The usual colour of the middle's rows first..last: each channel's median
+// over the pixels that count; none where none counts.
+inline std::optional<PIXEL> usual_colour(const PICTURE& face, const LENS_MIDDLE& m, int first, int last) {
     std::vector<int> channel[3];
-    for (int r = m.top; r <= m.bottom; ++r)
+    for (int r = first; r <= last; ++r)
         for (int c = m.left; c <= m.right; ++c) {
             if (!m.counts(r, c)) continue;
             const PIXEL p = at(face, r, c);
@@ -185,25 +188,36 @@ inline SPECKS specks(const PICTURE& face, const LENS_MIDDLE& m) {
             channel[1].push_back(p.green());
             channel[2].push_back(p.blue());
         }
-    if (channel[0].empty()) return SPECKS{};
+    if (channel[0].empty()) return std::nullopt;
     int usual[3];
     for (int k = 0; k < 3; ++k) {
         auto middle = channel[k].begin() + static_cast<std::ptrdiff_t>(channel[k].size() / 2);
         std::nth_element(channel[k].begin(), middle, channel[k].end());
         usual[k] = *middle;
     }
+    return PIXEL(usual[0], usual[1], usual[2]);
+}
+
+// With along_rows, each row against its own usual colour: a tint fading
+// downward changes from row to row, never along one.
+inline SPECKS specks(const PICTURE& face, const LENS_MIDDLE& m, bool along_rows = false) {
+    const std::optional<PIXEL> whole = along_rows ? std::nullopt : usual_colour(face, m, m.top, m.bottom);
     SPECKS found;
-    for (int r = m.top; r <= m.bottom; ++r)
+    for (int r = m.top; r <= m.bottom; ++r) {
+        const std::optional<PIXEL> usual = along_rows ? usual_colour(face, m, r, r) : whole;
+        if (!usual) continue;
         for (int c = m.left; c <= m.right; ++c) {
             if (!m.counts(r, c)) continue;
-            if (channel_difference(at(face, r, c), PIXEL(usual[0], usual[1], usual[2])) <= 12) continue;
+            if (channel_difference(at(face, r, c), *usual) <= 12) continue;
             if (found.count++ == 0) {
                 found.row = r;
                 found.column = c;
             }
         }
+    }
     return found;
 }
+
 // The rows and columns the frame covers in the photograph, temples
 // included: where it differs clearly from its backdrop.
 struct EXTENT {
