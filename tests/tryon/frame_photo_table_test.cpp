@@ -1,5 +1,6 @@
 // Every frame photograph of the shop's table (frame_photo_table.h) laid on
-// a face as the try-on page does it, the program measuring the photograph
+// a face as the try-on page does it, its catalogue row stating its true
+// lens width, lens height and bridge, the program measuring the photograph
 // itself (no stored analysis values), once with the frame's own lens and
 // once with a chosen tint, a half-transparent red. Each is laid on within
 // 5 % of its true width and 2 pixels of the pupils' middle, with nothing of
@@ -136,7 +137,8 @@ TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
     const DRAWN& d = photo.drawn;
     const bool may_be_refused = frame_photo_table::may_be_refused(photo);
     const ON_FACE face = on_face(photo);
-    TRY_ON tryon(record_without_values(db, photo));
+    // The catalogue row states all three sizes, as they are.
+    TRY_ON tryon(record_without_values(db, photo, 31, photo.sizes));
     const PICTURE own = tryon.put_on(true);
     const bool refused = tryon.fitting->is_photo_unusable();
     std::vector<std::string> faults;
@@ -152,7 +154,10 @@ TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
         const std::vector<bool> backdrop = backdrop_on_face_would_show(photo, face);
         const SEEN mine = look_at(own, photo, face, backdrop, row.frame.tint_fades);
         const SEEN tinted = look_at(red, photo, face, backdrop, false);
-        line += format("laid on: width %+.1f%%, centre %+.1f px", mine.width_off, mine.centre_off);
+        const B_ZUSATZINFO& measured = tryon.fitting->ext_glasses().zusatzinfo();
+        line += format("laid on: width %+.1f%%, centre %+.1f px, lens box %.0fx%.0f", mine.width_off, mine.centre_off,
+                       measured.scheibenbreite_in_pixel, measured.scheibenhoehe_in_pixel);
+        line += format(" (drawn %.0fx%.0f)", d.lens_box_width(), d.lens_box_height());
         const bool tinted_lens = tint_shows(photo);
         line += std::string(tinted_lens ? ", tinted" : ", clear") + " lens at pupils " + pupils(mine) + ", red " +
                 pupils(tinted);
