@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -126,6 +128,23 @@ bool tint_shows(const SHOP_PHOTO& photo) {
     return channel_difference(*d.lens_colour, behind) > frame_photo_table::rim_lost_within;
 }
 
+// The row's photograph, drawn once: the row under test and the two after
+// it are drawn on threads of their own, so that drawing the next rows
+// overlaps the put-ons of this one.
+SHOP_PHOTO drawn(const ROW& row) {
+    static const std::vector<ROW> table = frame_photo_table::rows();
+    static std::map<std::string, std::future<SHOP_PHOTO>> ahead;
+    const auto here = std::find_if(table.begin(), table.end(), [&](const ROW& r) { return r.name == row.name; });
+    for (auto next = here; next != table.end() && next - here <= 2; ++next)
+        if (!ahead.count(next->name))
+            ahead.emplace(next->name, std::async(std::launch::async, [frame = next->frame] { return draw(frame); }));
+    const auto found = ahead.find(row.name);
+    if (found == ahead.end()) return draw(row.frame);
+    SHOP_PHOTO photo = found->second.get();
+    ahead.erase(found);
+    return photo;
+}
+
 class FramePhotoTable : public ::testing::TestWithParam<ROW> {};
 
 // One row's put-ons, the faults found in words, and one line of what was
@@ -133,7 +152,7 @@ class FramePhotoTable : public ::testing::TestWithParam<ROW> {};
 TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
     const ROW& row = GetParam();
     MYSQL_DB db;
-    const SHOP_PHOTO photo = draw(row.frame);
+    const SHOP_PHOTO photo = drawn(row);
     const DRAWN& d = photo.drawn;
     const bool may_be_refused = frame_photo_table::may_be_refused(photo);
     const ON_FACE face = on_face(photo);
