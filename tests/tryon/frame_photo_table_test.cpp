@@ -79,11 +79,14 @@ SEEN look_at(const PICTURE& put_on, const SHOP_PHOTO& photo, const ON_FACE& face
              bool tint_fades) {
     SEEN seen;
     const DRAWN& d = photo.drawn;
+    // The width is taken across the rims' lower half, which the temples
+    // (above the lenses' middle) do not reach: a thin temple's stub the
+    // put-on leaves out does not make the frame narrower.
     int left = face_width, right = -1;
     for (int r = 0; r < face_height; ++r)
         for (int c = 0; c < face_width; ++c) {
             const int changed = channel_difference(at(put_on, r, c), fitting_test::skin);
-            if (changed > 8) {
+            if (changed > 8 && face.row_of(r) >= d.lens_row) {
                 left = std::min(left, c);
                 right = std::max(right, c);
             }
@@ -92,7 +95,7 @@ SEEN look_at(const PICTURE& put_on, const SHOP_PHOTO& photo, const ON_FACE& face
             const bool inside = row >= 0 && row < photo.height && column >= 0 && column < photo.width;
             if (!inside || backdrop[static_cast<std::size_t>(row) * photo.width + column]) ++seen.backdrop;
         }
-    const double true_width = (d.frame_right - d.frame_left + 1) * face.e;
+    const double true_width = (d.rim_right - d.rim_left + 1) * face.e;
     seen.width_off = right < left ? -100.0 : 100.0 * ((right - left + 1) / true_width - 1.0);
     seen.centre_off = right < left ? face_width : (left + right + 1) / 2.0 - (eyes.x1 + eyes.x2) / 2.0;
     seen.left_pupil = at(put_on, eyes.y1, eyes.x1);
@@ -117,15 +120,15 @@ std::string pupils(const SEEN& seen) {
                   channel_difference(seen.right_pupil, fitting_test::skin));
 }
 
-// Whether the photograph shows the lens's tint: its colour at the lens's
-// middle lies more than 12 levels from the backdrop behind it (a grey
-// tint on black, or a light one on a grey near its colour, is lost to the
-// camera as a rim is).
+// Whether the photograph shows the lens's tint beyond doubt: its colour at
+// the lens's middle stands out from the backdrop behind it by 25 levels or
+// more, as a rim that must be found does (a grey tint on black, or a 10 %
+// tint on white, barely shows, and the program may take it for clear).
 bool tint_shows(const SHOP_PHOTO& photo) {
     const DRAWN& d = photo.drawn;
     if (!d.lens_colour) return false;
     const PIXEL behind = backdrop_at(photo.frame, (d.row_opening_left + d.row_opening_right + 1) / 2.0, d.lens_row + 0.5);
-    return channel_difference(*d.lens_colour, behind) > frame_photo_table::rim_lost_within;
+    return channel_difference(*d.lens_colour, behind) >= 25;
 }
 
 // The row's photograph, drawn once: the row under test and the two after

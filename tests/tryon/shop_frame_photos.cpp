@@ -475,8 +475,6 @@ void find_what_was_drawn(const SHOP_FRAME& f, const PAINTER& painter, DRAWN& d) 
                 d.opening_top = std::min(d.opening_top, r);
                 d.opening_bottom = std::max(d.opening_bottom, r);
             }
-    d.frame_left = std::max(0, static_cast<int>(std::ceil(g.temple_left - 0.5)));
-    d.frame_right = std::min(f.width - 1, static_cast<int>(std::floor(g.temple_right - 0.5)));
     d.rim_thickness = g.rim;
     const PIXEL behind = backdrop_at(f, g.left_x, g.centre_y);
     d.frame_darker = f.rim_colour.gray() < behind.gray();

@@ -143,9 +143,6 @@ struct DRAWN {
     // The outer rim columns (temples not counted): what is laid on a face,
     // in proportion to the stated lens width.
     int rim_left = 0, rim_right = 0;
-    // The frame's outermost columns, the temples' stubs included (within
-    // the picture): what a put-on paints across the face.
-    int frame_left = 0, frame_right = 0;
     // The rim's thickness in pixels.
     double rim_thickness = 0.0;
     // Whether the frame is darker than its backdrop.
