@@ -75,8 +75,14 @@ std::vector<bool> backdrop_on_face_would_show(const SHOP_PHOTO& photo, const ON_
     return backdrop_alone(photo, 1.0 + 4.0 / face.e);
 }
 
+// What the put-on shows, against where the drawn frame belongs on the
+// face: backdrop counted where the photograph shows its backdrop alone and,
+// through a clear lens kept as it is, in the lens's middle; specks counted
+// row by row in a lens whose tint fades downward.
+enum class LENS_SHOWN { clear, tinted, fading };
+
 SEEN look_at(const PICTURE& put_on, const SHOP_PHOTO& photo, const ON_FACE& face, const std::vector<bool>& backdrop,
-             bool tint_fades) {
+             LENS_SHOWN lens) {
     SEEN seen;
     const DRAWN& d = photo.drawn;
     // The width is taken across the rims' lower half, which the temples
@@ -101,7 +107,10 @@ SEEN look_at(const PICTURE& put_on, const SHOP_PHOTO& photo, const ON_FACE& face
     seen.left_pupil = at(put_on, eyes.y1, eyes.x1);
     seen.right_pupil = at(put_on, eyes.y2, eyes.x2);
     for (const LENS_MIDDLE& middle : lens_middles(face, photo)) {
-        seen.specks += specks(put_on, middle, tint_fades).count;
+        seen.specks += specks(put_on, middle, lens == LENS_SHOWN::fading).count;
+        for (int r = middle.top; r <= middle.bottom && lens == LENS_SHOWN::clear; ++r)
+            for (int c = middle.left; c <= middle.right; ++c)
+                if (middle.counts(r, c) && channel_difference(at(put_on, r, c), fitting_test::skin) > 30) ++seen.backdrop;
         const int fifth = (middle.bottom - middle.top) / 5;
         seen.darker_above += (mean_grey(put_on, middle, middle.bottom - fifth, middle.bottom) -
                               mean_grey(put_on, middle, middle.top, middle.top + fifth)) / 2;
@@ -174,8 +183,11 @@ TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
         const PICTURE red = tryon.tinted(chosen_red, half_transparent);
         if (tryon.fitting->is_photo_unusable()) faults.push_back("refused with the chosen tint alone");
         const std::vector<bool> backdrop = backdrop_on_face_would_show(photo, face);
-        const SEEN mine = look_at(own, photo, face, backdrop, row.frame.tint_fades);
-        const SEEN tinted = look_at(red, photo, face, backdrop, false);
+        const LENS_SHOWN lens = !d.lens_colour        ? LENS_SHOWN::clear
+                                : row.frame.tint_fades ? LENS_SHOWN::fading
+                                                       : LENS_SHOWN::tinted;
+        const SEEN mine = look_at(own, photo, face, backdrop, lens);
+        const SEEN tinted = look_at(red, photo, face, backdrop, LENS_SHOWN::tinted);
         const B_ZUSATZINFO& measured = tryon.fitting->ext_glasses().zusatzinfo();
         line += format("laid on: width %+.1f%%, centre %+.1f px, lens box %.0fx%.0f", mine.width_off, mine.centre_off,
                        measured.scheibenbreite_in_pixel, measured.scheibenhoehe_in_pixel);
@@ -266,7 +278,8 @@ TEST(FramePhotoTableSizes, AMeasureThatDisagreesWithTheStatedSizesIsNotLaidOn) {
             EXPECT_EQ(changes(plain_face(), own, 0, [](int, int) { return false; }).count, 0) << "nothing on the face";
             continue;
         }
-        const SEEN seen = look_at(own, photo, on_face(photo), backdrop_on_face_would_show(photo, on_face(photo)), false);
+        const SEEN seen =
+            look_at(own, photo, on_face(photo), backdrop_on_face_would_show(photo, on_face(photo)), LENS_SHOWN::clear);
         EXPECT_LE(std::abs(seen.width_off), 5.0);
     }
 }
