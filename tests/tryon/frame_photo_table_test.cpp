@@ -6,8 +6,8 @@
 // 5 % of its true width and 2 pixels of the pupils' middle, with nothing of
 // its backdrop on the face and no specks in its lenses, its own tint (a
 // gradient as a gradient) at both pupils where the photograph shows one
-// and the red at both pupils; or it is refused, where its rim comes within 12 levels of
-// the backdrop around it. Nothing else passes.
+// and the red at both pupils; or it is refused, where its rim comes within 12
+// levels of the backdrop around it. Nothing else passes.
 //
 // FRAME_TABLE_REPORT=1 prints one line a row of what was measured; a row
 // runs alone by its name, e.g.
@@ -110,10 +110,13 @@ SEEN look_at(const PICTURE& put_on, const SHOP_PHOTO& photo, const ON_FACE& face
         seen.specks += specks(put_on, middle, lens == LENS_SHOWN::fading).count;
         for (int r = middle.top; r <= middle.bottom && lens == LENS_SHOWN::clear; ++r)
             for (int c = middle.left; c <= middle.right; ++c)
-                if (middle.counts(r, c) && channel_difference(at(put_on, r, c), fitting_test::skin) > 30) ++seen.backdrop;
+                if (middle.counts(r, c) && channel_difference(at(put_on, r, c), fitting_test::skin) > 30)
+                    ++seen.backdrop;
         const int fifth = (middle.bottom - middle.top) / 5;
-        seen.darker_above += (mean_grey(put_on, middle, middle.bottom - fifth, middle.bottom) -
-                              mean_grey(put_on, middle, middle.top, middle.top + fifth)) / 2;
+        const int below = mean_grey(put_on, middle, middle.bottom - fifth, middle.bottom);
+        const int above = mean_grey(put_on, middle, middle.top, middle.top + fifth);
+        // Of the two lenses, the mean.
+        seen.darker_above += (below - above) / 2;
     }
     return seen;
 }
@@ -136,7 +139,8 @@ std::string pupils(const SEEN& seen) {
 bool tint_shows(const SHOP_PHOTO& photo) {
     const DRAWN& d = photo.drawn;
     if (!d.lens_colour) return false;
-    const PIXEL behind = backdrop_at(photo.frame, (d.row_opening_left + d.row_opening_right + 1) / 2.0, d.lens_row + 0.5);
+    const PIXEL behind =
+        backdrop_at(photo.frame, (d.row_opening_left + d.row_opening_right + 1) / 2.0, d.lens_row + 0.5);
     return channel_difference(*d.lens_colour, behind) >= 25;
 }
 
@@ -155,6 +159,33 @@ SHOP_PHOTO drawn(const ROW& row) {
     SHOP_PHOTO photo = found->second.get();
     ahead.erase(found);
     return photo;
+}
+
+// What is wrong with a frame laid on, in words: seen with its own lens
+// (tinted where the photograph shows a tint, fading downward) and with
+// the chosen red.
+std::vector<std::string> faults_when_laid_on(const SEEN& mine, const SEEN& red, bool tinted_lens, bool fading) {
+    std::vector<std::string> faults;
+    if (std::abs(mine.width_off) > 5.0) faults.push_back(format("laid on %+.1f %% off its true width", mine.width_off));
+    if (std::abs(mine.centre_off) > 2.0) faults.push_back(format("%+.1f px off the pupils' middle", mine.centre_off));
+    if (mine.backdrop > 0 || red.backdrop > 0) faults.push_back("backdrop on the face");
+    if (mine.specks > 0 || red.specks > 0) faults.push_back("specks in the lenses");
+    // Both lenses alike at the pupils, the frame's own tint there.
+    if (channel_difference(mine.left_pupil, mine.right_pupil) > 12) faults.push_back("the two lenses differ");
+    if (tinted_lens && (channel_difference(mine.left_pupil, fitting_test::skin) <= 4 ||
+                        channel_difference(mine.right_pupil, fitting_test::skin) <= 4))
+        faults.push_back("its own tint not at both pupils");
+    if (tinted_lens && fading && mine.darker_above < 15) faults.push_back("its gradient tint lost");
+    // The chosen red fills both lenses alike.
+    for (const PIXEL& pupil : {red.left_pupil, red.right_pupil})
+        if (pupil.red() - std::max(pupil.green(), pupil.blue()) < 30 ||
+            channel_difference(pupil, fitting_test::skin) <= 20) {
+            faults.push_back("the chosen red not at both pupils");
+            break;
+        }
+    if (channel_difference(red.left_pupil, red.right_pupil) > 12)
+        faults.push_back("the red differs between the lenses");
+    return faults;
 }
 
 class FramePhotoTable : public ::testing::TestWithParam<ROW> {};
@@ -183,7 +214,7 @@ TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
         const PICTURE red = tryon.tinted(chosen_red, half_transparent);
         if (tryon.fitting->is_photo_unusable()) faults.push_back("refused with the chosen tint alone");
         const std::vector<bool> backdrop = backdrop_on_face_would_show(photo, face);
-        const LENS_SHOWN lens = !d.lens_colour        ? LENS_SHOWN::clear
+        const LENS_SHOWN lens = !d.lens_colour         ? LENS_SHOWN::clear
                                 : row.frame.tint_fades ? LENS_SHOWN::fading
                                                        : LENS_SHOWN::tinted;
         const SEEN mine = look_at(own, photo, face, backdrop, lens);
@@ -195,27 +226,12 @@ TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
         const bool tinted_lens = tint_shows(photo);
         line += std::string(tinted_lens ? ", tinted" : ", clear") + " lens at pupils " + pupils(mine) + ", red " +
                 pupils(tinted);
-        line += format(", backdrop %.0f/%.0f, specks %.0f/%.0f", mine.backdrop, tinted.backdrop, mine.specks, tinted.specks);
+        line += format(", backdrop %.0f/%.0f, specks %.0f/%.0f", mine.backdrop, tinted.backdrop, mine.specks,
+                       tinted.specks);
         if (row.frame.tint_fades) line += format(", darker above %.0f", mine.darker_above);
-
-        if (std::abs(mine.width_off) > 5.0) faults.push_back(format("laid on %+.1f %% off its true width", mine.width_off));
-        if (std::abs(mine.centre_off) > 2.0) faults.push_back(format("%+.1f px off the pupils' middle", mine.centre_off));
-        if (mine.backdrop > 0 || tinted.backdrop > 0) faults.push_back("backdrop on the face");
-        if (mine.specks > 0 || tinted.specks > 0) faults.push_back("specks in the lenses");
-        // Both lenses alike at the pupils, and the frame's own tint there.
-        if (channel_difference(mine.left_pupil, mine.right_pupil) > 12) faults.push_back("the two lenses differ");
-        if (tinted_lens && (channel_difference(mine.left_pupil, fitting_test::skin) <= 4 ||
-                            channel_difference(mine.right_pupil, fitting_test::skin) <= 4))
-            faults.push_back("its own tint not at both pupils");
-        if (tinted_lens && row.frame.tint_fades && mine.darker_above < 15) faults.push_back("its gradient tint lost");
-        // The chosen red fills both lenses alike.
-        for (const PIXEL& pupil : {tinted.left_pupil, tinted.right_pupil})
-            if (pupil.red() - std::max(pupil.green(), pupil.blue()) < 30 ||
-                channel_difference(pupil, fitting_test::skin) <= 20) {
-                faults.push_back("the chosen red not at both pupils");
-                break;
-            }
-        if (channel_difference(tinted.left_pupil, tinted.right_pupil) > 12) faults.push_back("the red differs between the lenses");
+        const std::vector<std::string> seen_wrong =
+            faults_when_laid_on(mine, tinted, tinted_lens, lens == LENS_SHOWN::fading);
+        faults.insert(faults.end(), seen_wrong.begin(), seen_wrong.end());
     }
     if (!faults.empty()) {
         line += "  FAILS:";
@@ -268,8 +284,11 @@ TEST(FramePhotoTableSizes, AMeasureThatDisagreesWithTheStatedSizesIsNotLaidOn) {
           STATED{"a fifth higher", {truth.lens_width_mm, fifth_off(truth.lens_height_mm, 1), truth.bridge_mm}, false},
           STATED{"a fifth lower", {truth.lens_width_mm, fifth_off(truth.lens_height_mm, -1), truth.bridge_mm}, false},
           STATED{"a bridge far off",
-                 {truth.lens_width_mm, truth.lens_height_mm, fifth_off(apart, 1) - truth.lens_width_mm}, false},
-          STATED{"a bridge far off, no height", {truth.lens_width_mm, 0, fifth_off(apart, 1) - truth.lens_width_mm}, false}}) {
+                 {truth.lens_width_mm, truth.lens_height_mm, fifth_off(apart, 1) - truth.lens_width_mm},
+                 false},
+          STATED{"a bridge far off, no height",
+                 {truth.lens_width_mm, 0, fifth_off(apart, 1) - truth.lens_width_mm},
+                 false}}) {
         SCOPED_TRACE(stated.what);
         TRY_ON tryon(record_without_values(db, photo, 31, stated.sizes));
         const PICTURE own = tryon.put_on(true);
