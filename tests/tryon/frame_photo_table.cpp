@@ -134,6 +134,7 @@ public:
         return row;
     }
 
+private:
     std::string put_backdrop(SHOP_FRAME& f, int kind) {
         const int level = next(backdrop, kind);
         switch (kind) {
@@ -180,7 +181,6 @@ public:
         }
     }
 
-private:
     int next(GROUP g, int kind) { return used_[g][static_cast<std::size_t>(kind)]++; }
 
     std::array<std::array<int, 6>, groups> used_{};
