@@ -163,21 +163,6 @@ int channel_difference(const PIXEL& a, const PIXEL& b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
-// The sizes a catalogue row states, as the drawing gives them: the lens
-// width as stated, the lens height and the bridge in proportion to it.
-struct TRUE_SIZES {
-    int lens_height_mm = 0, bridge_mm = 0;
-};
-
-TRUE_SIZES true_sizes(const SHOP_PHOTO& photo) {
-    const DRAWN& d = photo.drawn;
-    const double opening = d.opening_right - d.opening_left + 1;
-    const double mm_per_pixel = photo.frame.stated_lens_width_mm / opening;
-    const double between_middles = 2.0 * (d.symmetry_axis - (d.opening_left + d.opening_right) / 2.0) - 1.0;
-    return {static_cast<int>(std::lround((d.opening_bottom - d.opening_top + 1) * mm_per_pixel)),
-            static_cast<int>(std::lround(between_middles * mm_per_pixel - photo.frame.stated_lens_width_mm))};
-}
-
 }  // namespace
 
 TEST(ShopFramePhotos, TheDrawingSaysWhatItDrew) {
@@ -231,6 +216,50 @@ TEST(ShopFramePhotos, TheDrawingSaysWhatItDrew) {
     EXPECT_TRUE(why_it_may_be_refused(draw(faint)));
 }
 
+// The drawing's scale gives the sizes a catalogue row states (lens box
+// width and height, the bridge between the boxes); a backdrop may run
+// light to dark downward; an even reflection lifts the lens's middle by its
+// whole share; plastic rims of any shape are as thick as asked; and the
+// drawing says how close the rim comes to the backdrop around it.
+TEST(ShopFramePhotos, TheDrawingStatesTheTrueSizesAndTheRimsContrast) {
+    SHOP_FRAME f = plastic(SHOP_FRAME::SHAPE::cat_eye, PIXEL(96, 58, 34), 12.0);
+    f.pixels_per_mm = 6.0;
+    f.background = PIXEL(100, 100, 100);
+    f.reflection = 0.85;
+    f.reflection_even = true;
+    const SHOP_PHOTO photo = draw(f);
+    const DRAWN& d = photo.drawn;
+    EXPECT_EQ(photo.sizes.lens_width_mm, std::lround(d.lens_box_width() / 6.0));
+    EXPECT_EQ(photo.sizes.lens_height_mm, std::lround(d.lens_box_height() / 6.0));
+    const double middles_apart = 2 * d.symmetry_axis - (d.opening_left + d.opening_right + 1);
+    EXPECT_NEAR(photo.sizes.lens_width_mm + photo.sizes.bridge_mm, middles_apart / 6.0, 1.0)
+        << "the lens boxes' middles a lens width and a bridge apart";
+    EXPECT_NEAR(d.rim_thickness, 12.0, 1e-9);
+    const auto at = [&](int r, int c) {
+        const std::size_t i = (static_cast<std::size_t>(r) * photo.width + c) * 3;
+        return PIXEL(static_cast<unsigned char>(photo.rgb[i]), static_cast<unsigned char>(photo.rgb[i + 1]),
+                     static_cast<unsigned char>(photo.rgb[i + 2]));
+    };
+    const int middle = (d.row_opening_left + d.row_opening_right) / 2;
+    EXPECT_NEAR(at(d.lens_row, middle).gray(), 100 + 0.85 * 155, 3) << "the band at its whole share";
+    EXPECT_NEAR(at(d.lens_row - 30, middle).gray(), 100, 3) << "the lens above the band";
+    EXPECT_GT(d.rim_contrast, 25);
+
+    SHOP_FRAME gradient = thin_metal(SHOP_FRAME::SHAPE::oval, silver, 2.0);
+    gradient.background = PIXEL(250, 250, 250);
+    gradient.background_end = PIXEL(196, 196, 196);
+    gradient.gradient_downward = true;
+    EXPECT_EQ(backdrop_at(gradient, 10, 0).gray(), 250);
+    EXPECT_EQ(backdrop_at(gradient, 10, gradient.height).gray(), 196);
+    EXPECT_NEAR(backdrop_at(gradient, 900, gradient.height / 2.0).gray(), 223, 1);
+    gradient.background = PIXEL(190, 190, 190);
+    gradient.background_end.reset();
+    EXPECT_LE(draw(gradient).drawn.rim_contrast, 12) << "silver on grey 190";
+    gradient.background = PIXEL(125, 125, 125);
+    gradient.rim_colour = gold;
+    EXPECT_GT(draw(gradient).drawn.rim_contrast, 25) << "gold on grey 125";
+}
+
 // Every photograph through the program's own measuring, as the try-on runs
 // it before the first merge of a frame without values. Only a photograph
 // whose rim the JPEG leaves open (a thin rim lost in a small picture) may
@@ -282,17 +311,22 @@ TEST(ShopFramePhotos, AreMeasuredAsDrawn) {
 }
 
 // A frame measured on a maker who records no frame heights: the lens
-// height stated in the catalogue stays, in memory and so on every page and
-// in the booking.
+// height and the bridge stated in the catalogue stay, in memory and so on
+// every page and in the booking.
 TEST(ShopFramePhotos, MeasuringNeverChangesTheProductsSizes) {
     MYSQL_DB db;
     for (const bool records_heights : {false, true}) {
         const SHOP_PHOTO photo = draw(SHOP_FRAME{});
-        auto record = record_without_values(db, photo, 31, true_sizes(photo).lens_height_mm);
+        ASSERT_EQ(photo.sizes.lens_width_mm, 50);
+        // A height and a bridge a millimetre or two off the drawn ones, as
+        // a maker's rounding leaves them: a measure written back would show.
+        const CATALOGUE_SIZES stated{50, photo.sizes.lens_height_mm + 2, photo.sizes.bridge_mm + 1};
+        auto record = record_without_values(db, photo, 31, stated);
         record->hersteller().erfasst_gestell_hoehe = records_heights;
         ASSERT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::measured);
-        EXPECT_EQ(record->produkt().scheibenhoehe, true_sizes(photo).lens_height_mm);
+        EXPECT_EQ(record->produkt().scheibenhoehe, stated.lens_height_mm);
         EXPECT_EQ(record->produkt().scheibenbreite, 50);
+        EXPECT_EQ(record->produkt().stegweite, stated.bridge_mm);
     }
 }
 
@@ -303,7 +337,7 @@ TEST(ShopFramePhotos, MeasuringNeverChangesTheProductsSizes) {
 TEST(ShopFramePhotos, AMeasureThatDisagreesWithTheCatalogueIsNotKept) {
     MYSQL_DB db;
     const SHOP_PHOTO photo = draw(thin_metal(SHOP_FRAME::SHAPE::teardrop, gold, 3.0));
-    const TRUE_SIZES sizes = true_sizes(photo);
+    const CATALOGUE_SIZES sizes = photo.sizes;
     ASSERT_GT(sizes.lens_height_mm, 20);
     ASSERT_GT(sizes.bridge_mm, 8);
     struct ROW {
@@ -321,16 +355,14 @@ TEST(ShopFramePhotos, AMeasureThatDisagreesWithTheCatalogueIsNotKept) {
     };
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.what);
-        auto record = record_without_values(db, photo, 31, row.lens_height_mm);
-        record->produkt().stegweite = row.bridge_mm;
+        auto record = record_without_values(db, photo, 31, {sizes.lens_width_mm, row.lens_height_mm, row.bridge_mm});
         EXPECT_EQ(frame_analysis::complete_values(*record), row.expected);
         if (row.expected != frame_analysis::COMPLETION::disagrees) continue;
         EXPECT_EQ(record->zusatzinfo().bg_mingray, 0);
         EXPECT_EQ(record->zusatzinfo().scheibenbreite_in_pixel, 0);
         EXPECT_EQ(record->produkt().scheibenhoehe, row.lens_height_mm) << "the catalogue's sizes stay";
         // The try-on refuses it, and for that reason.
-        auto tried = record_without_values(db, photo, 31, row.lens_height_mm);
-        tried->produkt().stegweite = row.bridge_mm;
+        auto tried = record_without_values(db, photo, 31, {sizes.lens_width_mm, row.lens_height_mm, row.bridge_mm});
         const auto fitting = FITTING_VIRTUAL::make(tried);
         fitting->set_background(fitting_test::portrait_record(600, 400, portrait_test::EYES{235, 200, 365, 200}));
         fitting->analyse_and_merge(true);
