@@ -152,6 +152,7 @@ BACKDROP backdrop_of(const unsigned char* rgb, int w, int h) {
 // side (a light reflection about a dark frame) stays as it is.
 constexpr int colour_stand_out = 25;
 constexpr int colour_most = 40;
+constexpr int rim_most = 12;
 
 // A pixel as the cut sees it, against the backdrop around it.
 struct LOOK {
@@ -192,7 +193,9 @@ void for_each_pixel(const BACKDROP& backdrop, LOOK_AT look) {
 // What a walk along a row, in from the picture's left or right side, meets
 // first of what stands out from the backdrop around it (in grey by more
 // than the margin, or in a colour channel): where, and whether it is darker
-// or lighter there, and whether by its colour alone.
+// or lighter there, and whether by its colour alone across a rim's width
+// (at most rim_most pixels: a tinted lens met by its colour behind a rim
+// lost in the backdrop goes on beyond).
 struct MET {
     std::size_t at = 0;
     int step = 1;
@@ -253,7 +256,12 @@ std::vector<MET> first_met(const READING& reading) {
             if (c < 0 || c >= w) continue;
             const std::size_t at = row + static_cast<std::size_t>(c);
             const LOOK& l = reading.looks[at];
-            met.push_back(MET{at, step, l.even_grey < reading.median, !in_grey(l)});
+            // Past a rim's width, fewer than half the next pixels stand out
+            // by their colour (grain breaks a lens's colour up here and there).
+            int beyond = 0, coloured = 0;
+            for (int k = c + (rim_most + 1) * step; k >= 0 && k < w && beyond < rim_most; k += step, ++beyond)
+                coloured += reading.looks[row + static_cast<std::size_t>(k)].colour > 0;
+            met.push_back(MET{at, step, l.even_grey < reading.median, !in_grey(l) && 2 * coloured < beyond});
         }
     }
     return met;
