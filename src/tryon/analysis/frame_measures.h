@@ -128,6 +128,13 @@ struct LENS_AREAS {
 };
 void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known = nullptr);
 
+// For an analysis image with a lens colour: the pixels that show it as
+// photographed (whose colour, with the grain averaged out, lies as near it
+// as a lens's pixels do) take it exactly. A lens whose area the repaint did
+// not find keeps its grainy pixels, most of them on the frame's side of the
+// threshold; a new lens colour finds the lens by its exact colour.
+void take_lens_colour_as_photographed(PROC_GLASSES& glasses);
+
 // The symmetry axis, the edges and the box of the left lens, on the picture
 // in its working polarity (a photograph on a dark background is inverted
 // first). False when no axis was found (no frame in the picture) or the lens
