@@ -69,6 +69,8 @@ struct BOUNDS {
 struct AREA_LIMITS {
     std::size_t least = 0, most = 0;
     int narrow = 0;
+    // The width of the lens opening, 0 where it is not known.
+    int opening_width = 0;
 };
 
 // The picture's pixels, read in place from the analysis image's buffer (or
@@ -422,13 +424,14 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
 // of the lens's colour about the seed without its narrow parts: the pixels
 // farther than the radius from the area's edge, as far as they join the
 // area's deepest pixel (the lens is its widest part), and the area's pixels
-// within the radius of them. The bridge and the temple, narrower than twice
-// the radius, go; the rim about the lens, of the lens's colour, stays with
-// it. Empty when the area reaches the picture's border (it is backdrop) or
-// grows beyond max_area pixels, or the lens reaches the bounds (a whole
-// side of that colour is no lens).
+// within the radius of them, without the ring by which that is wider than
+// the lens opening (the rim, of the lens's colour; kept where the opening's
+// width is not known). The bridge and the temple, narrower than twice the
+// radius, go. Empty when the area reaches the picture's border (it is
+// backdrop) or grows beyond max_area pixels, or the lens reaches the bounds
+// (a whole side of that colour is no lens).
 std::vector<int> without_narrow_parts(const PICTURE& picture, int row, int column, const PIXEL& lens, BOUNDS b,
-                                      std::size_t max_area, int radius) {
+                                      std::size_t max_area, int radius, int opening_width) {
     const int w = picture.width, h = picture.height;
     b = BOUNDS{std::max(b.top, 0), std::min(b.bottom, h - 1), std::max(b.left, 0), std::min(b.right, w - 1)};
     if (row <= b.top || row >= b.bottom || column <= b.left || column >= b.right) return {};
@@ -508,12 +511,22 @@ std::vector<int> without_narrow_parts(const PICTURE& picture, int row, int colum
     }
     const std::vector<int> from_core = distances([&](std::size_t k) { return in[k] == core; });
     std::vector<int> opened;
+    int left = w, right = -1;
     for (const int i : area) {
         const int r = i / w, c = i % w;
         if (from_core[box_index(r, c)] > depth) continue;
         if (r <= b.top + 1 || r >= b.bottom - 1 || c <= b.left + 1 || c >= b.right - 1) return {};
         opened.push_back(i);
+        left = std::min(left, c);
+        right = std::max(right, c);
     }
+    // The rim about the lens: the ring by which the area is wider than the
+    // lens opening.
+    const int rim = opening_width > 0 ? std::max(0, (right - left + 1 - opening_width) / 2) : 0;
+    if (rim > 0)
+        opened.erase(std::remove_if(opened.begin(), opened.end(),
+                                    [&](int i) { return from_edge[box_index(i / w, i % w)] <= 3 * rim; }),
+                     opened.end());
     add_enclosed(opened, w);
     return opened;
 }
@@ -542,7 +555,7 @@ std::vector<int> grow_lens(const PICTURE& picture, int row, int column, const PI
     }
     if (area.size() >= limits.least) return area;
     if (limits.narrow == 0) return {};
-    area = without_narrow_parts(picture, row, column, lens, b, limits.most, limits.narrow);
+    area = without_narrow_parts(picture, row, column, lens, b, limits.most, limits.narrow, limits.opening_width);
     if (area.size() < limits.least) area.clear();
     return area;
 }
@@ -609,6 +622,74 @@ void paint(PROC_GLASSES& glasses, const std::vector<int>& area, const PIXEL& col
     }
 }
 
+// Whether each side of the axis shows the colour exactly on at least least
+// pixels, as where the repaint found both lenses.
+bool shows_both_lenses_exactly(const PICTURE& picture, const RGB& colour, int axis, std::size_t least) {
+    std::size_t exact[2] = {0, 0};
+    for (int r = 0; r < picture.height; ++r)
+        for (int c = 0; c < picture.width; ++c) {
+            const unsigned char* p = picture.bytes(r * picture.width + c);
+            if (p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2]) ++exact[c < axis ? 0 : 1];
+        }
+    return exact[0] >= least && exact[1] >= least;
+}
+
+// The lenses of the colour that the repaint did not find, as photographed:
+// the joined areas of pixels near the colour with the grain averaged out
+// that hold a pixel whose eight neighbours are all near it (the edge of a
+// bridge or a temple, blended with the backdrop, passes near the colour in
+// a thin line) and cover at least least pixels, without those whose pixels
+// mostly have the colour exactly (a lens the repaint found keeps the rim
+// about it, however near its colour); with their edge, whose mean takes in
+// the rim, near the colour itself.
+std::vector<int> lenses_not_repainted(const PICTURE& picture, const RGB& colour, std::size_t least) {
+    const int w = picture.width, h = picture.height;
+    // How far the pixel lies off the colour; a pixel farther off than four
+    // times near_lens is none, however grainy: its mean is not worked out.
+    const auto off = [&](int i) {
+        const unsigned char* p = picture.bytes(i);
+        return std::max({std::abs(p[0] - colour[0]), std::abs(p[1] - colour[1]), std::abs(p[2] - colour[2])});
+    };
+    std::vector<unsigned char> mark(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    constexpr unsigned char near = 1, taken = 2;
+    for (int r = 1; r < h - 1; ++r)
+        for (int c = 1; c < w - 1; ++c) {
+            const int i = r * w + c;
+            const int apart = off(i);
+            if (apart == 0 || (apart <= 4 * near_lens && channel_gap(picture.smoothed(i), colour) <= near_lens))
+                mark[static_cast<std::size_t>(i)] = near;
+        }
+    const auto neighbours = [w](int i) {
+        return std::array<int, 8>{i - w - 1, i - w, i - w + 1, i - 1, i + 1, i + w - 1, i + w, i + w + 1};
+    };
+    std::vector<int> lenses, area;
+    for (int i = 0; i < w * h; ++i) {
+        if (mark[static_cast<std::size_t>(i)] != near) continue;
+        const auto all = neighbours(i);
+        if (!std::all_of(all.begin(), all.end(), [&](int j) { return mark[static_cast<std::size_t>(j)] != 0; }))
+            continue;
+        area.assign(1, i);
+        mark[static_cast<std::size_t>(i)] = taken;
+        for (std::size_t next = 0; next < area.size(); ++next)
+            for (const int j : neighbours(area[next])) {
+                if (j < 0 || j >= w * h || mark[static_cast<std::size_t>(j)] != near) continue;
+                mark[static_cast<std::size_t>(j)] = taken;
+                area.push_back(j);
+            }
+        const auto exact = std::count_if(area.begin(), area.end(), [&](int j) { return off(j) == 0; });
+        if (area.size() >= least && 2 * static_cast<std::size_t>(exact) < area.size())
+            lenses.insert(lenses.end(), area.begin(), area.end());
+    }
+    const std::size_t inside = lenses.size();
+    for (std::size_t k = 0; k < inside; ++k)
+        for (const int j : neighbours(lenses[k])) {
+            if (j < 0 || j >= w * h || mark[static_cast<std::size_t>(j)] == taken || off(j) > near_lens) continue;
+            mark[static_cast<std::size_t>(j)] = taken;
+            lenses.push_back(j);
+        }
+    return lenses;
+}
+
 }  // namespace
 
 std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys) {
@@ -671,21 +752,16 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
 void take_lens_colour_as_photographed(PROC_GLASSES& glasses) {
     if (!glasses.is_lens_visible()) return;
     const PIXEL lens = glasses.lens_pixel();
-    const RGB colour = rgb_of(lens);
+    const int w = glasses.width();
+    const int box_width = glasses.scheibenbreite_in_pixel() > 0 ? glasses.scheibenbreite_in_pixel() : w / 4;
+    const int box_height = glasses.scheibenhoehe_in_pixel() > 0 ? glasses.scheibenhoehe_in_pixel() : box_width;
+    // A lens covers at least a quarter of its box.
+    const std::size_t least = static_cast<std::size_t>(box_width) * static_cast<std::size_t>(box_height) / 4;
     std::vector<int> shown;
     {
         const PICTURE picture(glasses);
-        const int n = picture.width * picture.height;
-        for (int i = 0; i < n; ++i) {
-            const unsigned char* p = picture.bytes(i);
-            const int off = std::max({std::abs(p[0] - colour[0]), std::abs(p[1] - colour[1]), std::abs(p[2] - colour[2])});
-            // Near the colour itself, or with its grain averaged out (a
-            // pixel this far off is none, however grainy: the mean of its
-            // square is not worked out). The mean of a pixel at the lens's
-            // edge takes in the rim: its own colour tells it.
-            if (off <= near_lens || (off <= 4 * near_lens && channel_gap(picture.smoothed(i), colour) <= near_lens))
-                shown.push_back(i);
-        }
+        if (shows_both_lenses_exactly(picture, rgb_of(lens), glasses.symmetry_axis(), least)) return;
+        shown = lenses_not_repainted(picture, rgb_of(lens), least);
     }
     // Found before any is painted: the picture is read in place.
     paint(glasses, shown, lens);
@@ -717,7 +793,9 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
     // A lens covers at least half its box and at most three boxes; a
     // bridge or a temple is narrower than a sixteenth of the box.
     const std::size_t box = static_cast<std::size_t>(box_width) * static_cast<std::size_t>(box_height);
-    const AREA_LIMITS limits{box / 2, 3 * box, std::max(2, std::min(box_width, box_height) / 16)};
+    // The lens box reaches a pixel beyond the opening's first rim pixel on
+    // either side.
+    const AREA_LIMITS limits{box / 2, 3 * box, std::max(2, std::min(box_width, box_height) / 16), box_width - 4};
     // Both lenses are found before either is painted: the picture is read
     // in place.
     std::vector<int> lenses[2];
