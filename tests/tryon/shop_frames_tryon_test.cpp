@@ -625,9 +625,10 @@ TEST(ShopFramesOnAFace, LightTintsShowNoSpecksAndLeaveTheShadowOffTheFace) {
 // the lens (a gunmetal rim of about the grey lens's colour, a polished dark
 // rim lighter above the lens than beside it, a thin gunmetal teardrop, a
 // thin polished frame with nose pads). Kept as photographed, each lens shows
-// one even tint over the eye, without specks of grain, at both pupils; a
-// chosen half-transparent red fills both lenses whole: their middles show
-// the red over the face and nothing else.
+// one even tint over the eye, without specks of grain, at both pupils; the
+// absorption slider and "spiegelnd" act on both lenses; a chosen
+// half-transparent red fills both lenses whole: their middles show the red
+// over the face and nothing else.
 TEST(ShopFramesOnAFace, GrainyTintsShowEvenlyAndTakeAChosenTintInBothLenses) {
     MYSQL_DB db;
     using SHAPE = SHOP_FRAME::SHAPE;
@@ -695,6 +696,28 @@ TEST(ShopFramesOnAFace, GrainyTintsShowEvenlyAndTakeAChosenTintInBothLenses) {
         EXPECT_GT(channel_difference(pupil, fitting_test::skin), 8) << "tinted";
         EXPECT_GT(channel_difference(pupil, *photo.drawn.lens_colour), 4) << "not opaque";
         for (const LENS_MIDDLE& middle : middles) EXPECT_EQ(off(own, middle, pupil), 0) << "specks at " << middle.left;
+        // The absorption slider moves the lens's own tint far from its
+        // absorption, evenly in both lenses; "spiegelnd" lays a reflection
+        // into both.
+        PIXEL absorbing = tryon.fitting->original_lens_pix();
+        absorbing.put_alpha(tryon.fitting->original_lens_alpha() < 128 ? 220 : 40);
+        tryon.fitting->set_new_lens_color(absorbing);
+        tryon.fitting->exchange_lens_color();
+        const PICTURE absorbed = picture_of(*tryon.fitting->merged_image());
+        const PIXEL absorbed_pupil = at(absorbed, eyes.y1, eyes.x1);
+        EXPECT_GT(channel_difference(absorbed_pupil, pupil), 8) << "the absorption changed";
+        for (const LENS_MIDDLE& middle : middles)
+            EXPECT_EQ(off(absorbed, middle, absorbed_pupil), 0) << "absorption at " << middle.left;
+        tryon.fitting->replace_lens_color_by(*image_test::fox_image(
+            24, 24, [](int r, int col) { return (r + col) % 8 < 3 ? PIXEL(230, 230, 230) : PIXEL(255, 255, 255); }));
+        const PICTURE mirrored = picture_of(*tryon.fitting->merged_image());
+        for (const LENS_MIDDLE& middle : middles) {
+            int shining = 0;
+            for (int r = middle.top; r <= middle.bottom; ++r)
+                for (int c = middle.left; c <= middle.right; ++c)
+                    shining += middle.counts(r, c) && channel_difference(at(mirrored, r, c), at(absorbed, r, c)) > 2;
+            EXPECT_GT(shining, 0) << "a reflection at " << middle.left;
+        }
         // A chosen half-transparent red in both lenses, whole.
         const PICTURE tinted = tryon.tinted(PIXEL(200, 30, 30), 128);
         EXPECT_FALSE(tryon.fitting->has_error_occurred()) << "both lenses filled";

@@ -5,7 +5,10 @@
 // downward, the soft edge of a reflection) or stays near the lens's colour;
 // the edge towards the rim changes in larger steps and ends it. An area that
 // reaches its bounds (the frame box, the symmetry axis or the picture's
-// border) is background or frame, not a lens.
+// border) is background or frame, not a lens, and so is one that stays
+// about its seed. The rim's colour, which the growth keeps off, is read
+// where a walk in from outside the frame meets the rim; a lens in a rim of
+// its own colour is told from it by its shape.
 //
 // A camera's photograph has grain, and a studio light leaves a light streak
 // across a lens: colours are judged with the grain averaged out (a pixel
