@@ -306,13 +306,19 @@ void PAGE3::on_toggle_1_4(FX::FXuint id, const FX::FXEvent* event) {
     begin_on();
     const int failed_before = failed_statements();
     prune_marked();
+    bool cut_to_nothing = false;
     if (!is_single_view()) {
         show_single_view();
         if (visit_count() <= 1) audio_goback_->play_if_first_time();
         const int k = static_cast<int>(id) - static_cast<int>(id_canvas);
         require(k >= 1 && k <= multiple, "PAGE3.on_toggle_1_4: sender_is_canvas");
         const std::shared_ptr<FITTING> f = slot(k);
-        if (f && !(slot(0) && slot(0)->is_equal(*f))) put_on_glasses(f->clone_nocover(), 0, true, false);
+        // Another frame comes into the single view with its own lenses: the
+        // lens controls of a fresh put-on, as after a click on its icon.
+        if (f && !(slot(0) && slot(0)->is_equal(*f)) && put_on_glasses(f->clone_nocover(), 0, true, false)) {
+            show_own_lens_controls();
+            cut_to_nothing = slot(0)->is_cut_to_nothing();
+        }
         update_locks();
         set_transmission_time(data().seconds_passed());
         show_large();
@@ -326,4 +332,5 @@ void PAGE3::on_toggle_1_4(FX::FXuint id, const FX::FXEvent* event) {
     highlight_selection();
     end_on();
     tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
+    if (cut_to_nothing) tell_cut_to_nothing();
 }

@@ -27,9 +27,11 @@
 // and back, leaving the page and coming back, a drag, a frame refused in
 // its place) shows the lenses as the user last saw them, tint and
 // reflection included, and the controls with them. A frame the threshold
-// keys cut to nothing (a threshold past its rim) stays the selection with
-// no lenses on the face: the controls stay shown but disabled until a key
-// brings the frame back.
+// keys cut to nothing (a threshold past its rim), or stored so, stays the
+// selection with no lenses on the face: the controls stay shown but
+// disabled until a key brings the frame back. A right click on a place of
+// the 2x2 view that brings another frame into the single view puts it on
+// with its own lenses, and the controls are those of a fresh put-on.
 //
 // Layout guard: before the window has been laid out, canvas 0 and the page
 // have no size (the toolkit gives them 1 × 1 pixel); such a size crops and
@@ -57,6 +59,7 @@
 #include "shell/audio.h"
 #include "shell/page.h"
 
+class EXT_GLASSES;
 class EXT_PORTRAIT;
 class FITTING;
 class FITTINGS_LIST;
@@ -161,7 +164,13 @@ public:
     static std::string subtitle_with_place(std::string_view caption, std::string_view place);
     // Left click on an icon; `index` is the toolkit command's data, the
     // 0-based index of the icon (0 is the first icon, not a missing one).
+    // A frame whose threshold cuts all of it away stays selected in the
+    // single view, for the threshold keys, and takes no place in the 2x2
+    // view; the page says so, and no hint on shifting the frame follows.
     void on_select(int index);
+    // The box that says nothing of slot 0's frame shows at its threshold,
+    // with the keys that raise it.
+    void tell_cut_to_nothing();
     // Right click on the list. Contract "not_void".
     void on_deselect(const FX::FXEvent* event);
 
@@ -225,7 +234,14 @@ public:
     void make_accelerators();
     void on_print(FX::FXObject* sender);
     void on_resize_behind_lens(FX::FXObject* sender);
+    // The threshold keys: F1/F10 raise the lower threshold by 5/25,
+    // Shift+F1/Shift+F10 lower it (within 1..255), each puts the frame of
+    // the single view on again; Ctrl+S stores the frame's values.
     void on_change_bgthresh(FX::FXuint id);
+    // Stores the frame's values (threshold included), unless the frame
+    // paints nothing at the threshold; a refusal or a failure is told in a
+    // box that names first what failed.
+    void store_threshold(EXT_GLASSES& frame, bool cut_to_nothing);
 
     // ---- comparison photo
     void make_photo_button(FX::FXComposite* parent);

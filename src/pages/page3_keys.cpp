@@ -177,39 +177,27 @@ void PAGE3::on_change_bgthresh(FX::FXuint id) {
     const std::shared_ptr<FITTING> selected = data().selection();
     if (!selected) return;
     EXT_GLASSES* frame = catalogue_frame(selected);
-    if (frame && is_single_view()) {
+    const bool acts = frame && is_single_view();
+    int delta = 0;
+    if (id == id_bg_inc) delta = 5;
+    if (id == id_bg_dec) delta = -5;
+    if (id == id_bg_inc_big) delta = 25;
+    if (id == id_bg_dec_big) delta = -25;
+    if (acts && delta != 0) {
         const bool overwrite = frame->is_overwrite_on();
         frame->set_overwrite(true);
         const std::shared_ptr<PROC_GLASSES> analysis = frame->proc_glasses();
-        int delta = 0;
-        if (id == id_bg_inc) delta = 5;
-        if (id == id_bg_dec) delta = -5;
-        if (id == id_bg_inc_big) delta = 25;
-        if (id == id_bg_dec_big) delta = -25;
-        if (delta != 0) {
-            analysis->change_background_lower_threshold(delta);
-            require(frame->zusatzinfo().bg_mingray == analysis->background_lower_threshold(),
-                    "PAGE3.on_change_bgthresh: sync");
-        }
-        const GUI_CONST_REPOS& settings = const_();
-        if (id == id_bg_store && !(settings.is_unsupervised() && !settings.is_touchscreen())) {
-            begin_on();
-            const bool stored = frame->store_zusatzinfo();
-            end_on();
-            if (stored) {
-                audio().set_play_next_audio_anyway();
-                audio().play_wave(fn_audio(wave_saved));
-            } else {
-                show_error(db_error::for_user(frame->brillen()));
-            }
-        }
+        analysis->change_background_lower_threshold(delta);
+        require(frame->zusatzinfo().bg_mingray == analysis->background_lower_threshold(),
+                "PAGE3.on_change_bgthresh: sync");
         frame->set_overwrite(overwrite);
     }
     // The frame is cut anew at the threshold. One cut at a threshold past
     // its rim paints nothing and stays the selection, so that the next key
     // brings it back; only a photograph that shows no frame takes it off
     // the face, and then the icon and the frame panel say so too.
-    if (!put_on_glasses(selected, 0, true, false)) {
+    const bool on = put_on_glasses(selected, 0, true, false);
+    if (!on) {
         highlight_selection();
         if (is_single_view()) show_large();
     } else if (is_single_view()) {
@@ -217,5 +205,32 @@ void PAGE3::on_change_bgthresh(FX::FXuint id) {
         // controls of a fresh put-on, or none to tint while the frame paints
         // nothing.
         show_own_lens_controls();
+    }
+    const GUI_CONST_REPOS& settings = const_();
+    // The store key stores the threshold the frame is painted at now; a
+    // photograph refused by the put-on was told already.
+    if (acts && on && id == id_bg_store && !(settings.is_unsupervised() && !settings.is_touchscreen()))
+        store_threshold(*frame, selected->is_cut_to_nothing());
+}
+
+void PAGE3::store_threshold(EXT_GLASSES& frame, bool cut_to_nothing) {
+    // A threshold that cuts the whole frame away is not stored: every later
+    // visit would put the frame on at it and show nothing.
+    if (cut_to_nothing) {
+        show_error(msg_frame_values_not_stored() + " " + msg_nothing_at_its_threshold() + " " +
+                   hint_raise_threshold());
+        return;
+    }
+    const bool overwrite = frame.is_overwrite_on();
+    frame.set_overwrite(true);
+    begin_on();
+    const bool stored = frame.store_zusatzinfo();
+    end_on();
+    frame.set_overwrite(overwrite);
+    if (stored) {
+        audio().set_play_next_audio_anyway();
+        audio().play_wave(fn_audio(wave_saved));
+    } else {
+        show_error(msg_frame_values_not_stored() + " " + db_error::for_user(frame.brillen()));
     }
 }

@@ -78,7 +78,8 @@ bool PAGE3::put_on_glasses(const std::shared_ptr<FITTING>& f, int k, bool keep_o
         }
         repaint(canvas(k));
         if (!tell_if_db_failed(failed_before, msg_frame_pictures_not_read()))
-            show_error(msg_frame_not_laid_on() + "\n" +
+            show_error((fitting->is_photo_at_odds_with_catalogue() ? msg_frame_sizes_at_odds() : msg_frame_not_laid_on()) +
+                       "\n" +
                        PAGE_DATA::prod_id(dynamic_cast<const EXT_GLASSES*>(fitting->fg_layer().get())));
         return false;
     }
@@ -198,6 +199,7 @@ void PAGE3::on_select(int index) {
     FITTINGS_LIST* list = try_on_list();
     const int cur = index + 1;
     bool went_on = false;
+    bool cut_to_nothing = false;
     if (list && icon_list_ && list->valid_index(cur) && index < icon_list_->getNumItems()) {
         FX::FXIconItem* icon = icon_list_->getItem(index);
         const std::shared_ptr<FITTING> listed = list->i_th(cur);
@@ -212,17 +214,26 @@ void PAGE3::on_select(int index) {
                 const int p = search_void_in_selection();
                 if (p > multiple) {
                     play_too_many_marked();
-                } else if (put_on_glasses(f, p, true, false)) {
+                } else if (!put_on_glasses(f, p, true, false)) {
+                    icon_list_->deselectItem(index);
+                } else if (f->is_cut_to_nothing()) {
+                    // Nothing of it shows in its place, and the threshold
+                    // keys act in the single view only: it takes no place.
+                    cut_to_nothing = true;
+                    empty_slot(p);
+                    repaint(canvas(p));
+                    icon_list_->deselectItem(index);
+                } else {
                     mark_icon_subtitle(f.get(), icon, std::to_string(p), true);
                     went_on = true;
-                } else {
-                    icon_list_->deselectItem(index);
                 }
             } else {
                 if (put_on_glasses(f, 0, true, false)) {
                     set_transmission_time(data().seconds_passed());
                     show_own_lens_controls();
-                    went_on = true;
+                    // Cut to nothing, it stays selected for the threshold keys.
+                    cut_to_nothing = f->is_cut_to_nothing();
+                    went_on = !cut_to_nothing;
                 } else {
                     icon_list_->deselectItem(index);
                 }
@@ -239,7 +250,13 @@ void PAGE3::on_select(int index) {
     update_locks();
     end_on();
     tell_if_db_failed(failed_before, msg_frame_pictures_not_read());
+    if (cut_to_nothing) tell_cut_to_nothing();
     audio_help_programm(went_on);
+}
+
+void PAGE3::tell_cut_to_nothing() {
+    show_error(msg_nothing_at_its_threshold() + " " +
+               (is_single_view() ? hint_raise_threshold() : hint_raise_threshold_in_single_view()));
 }
 
 void PAGE3::on_deselect(const FX::FXEvent* event) {

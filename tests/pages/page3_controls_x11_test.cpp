@@ -19,6 +19,7 @@
 #include "camera_picture.h"
 #include "support/sane_test_device.h"
 #include "support/test_db.h"
+#include "tryon/analysis/frame_measures.h"
 #include "tryon/fittings/fitting_real.h"
 #include "shop_screens.h"
 #include "support/whole_texts.h"
@@ -347,6 +348,18 @@ TEST_F(LensControls, ControlsHiddenForAComparisonPhotoOrNoFrame) {
 
 class Keys : public TRYON_PAGE_TEST {
 protected:
+    // The boxes of a frame cut to nothing: after a click in the single view
+    // or in the 2x2 view, and after the store key.
+    static constexpr const char* nothing_shows =
+        "Von dieser Fassung ist bei ihrer Schwelle nichts zu sehen. F1 hebt die Schwelle um 5 an, F10 um 25.";
+    static constexpr const char* nothing_shows_in_2x2 =
+        "Von dieser Fassung ist bei ihrer Schwelle nichts zu sehen. In der Einzelansicht hebt F1 die Schwelle um 5 "
+        "an, F10 um 25.";
+    static constexpr const char* nothing_stored =
+        "Die Werte der Fassung konnten nicht gespeichert werden: Von dieser Fassung ist bei ihrer Schwelle nichts zu "
+        "sehen. F1 hebt die Schwelle um 5 an, F10 um 25.";
+    static EXT_GLASSES& listed_frame(int i) { return dynamic_cast<EXT_GLASSES&>(*list().i_th(i)->fg_layer()); }
+    static std::string face() { return session().portrait()->proc_portrait()->pix_string(); }
     std::shared_ptr<EXT_GLASSES> slot0_frame() const {
         return std::dynamic_pointer_cast<FITTING_VIRTUAL>(session().selection())->frame();
     }
@@ -382,8 +395,9 @@ TEST_F(Keys, ThresholdTableAsKeyPresses) {
         FX::FXuint code, state;
         int expected;
     };
-    for (const CASE& c : {CASE{250, key_f1, 0, 255}, CASE{255, key_f1, 0, 255}, CASE{10, key_f10, shift, 0},
-                          CASE{3, key_f1, shift, 0}, CASE{100, key_f10, 0, 125}}) {
+    // Not below 1: a stored 0 means "not set".
+    for (const CASE& c : {CASE{250, key_f1, 0, 255}, CASE{255, key_f1, 0, 255}, CASE{10, key_f10, shift, 1},
+                          CASE{3, key_f1, shift, 1}, CASE{1, key_f1, shift, 1}, CASE{100, key_f10, 0, 125}}) {
         SCOPED_TRACE(c.start);
         slot0_frame()->proc_glasses()->set_background_lower_threshold(c.start);
         EXPECT_EQ(key(c.code, c.state), 1);
@@ -461,6 +475,10 @@ TEST_F(Keys, ARefusedStoreGivesTheErrorBoxAndNoSavedPrompt) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].kind, DIALOGS::KIND::error);
     EXPECT_EQ(dialogs.messages[0].caption, "Fehler");
+    // What failed first, then the database's verdict.
+    EXPECT_TRUE(dialogs.messages[0].text.starts_with("Die Werte der Fassung konnten nicht gespeichert werden: "
+                                                     "Die Datenbank hat die Anweisung abgelehnt.\n"))
+        << dialogs.messages[0].text;
     EXPECT_FALSE(heard("03_msg_saved.wav"));
 }
 
@@ -468,7 +486,7 @@ TEST_F(Keys, ARefusedStoreGivesTheErrorBoxAndNoSavedPrompt) {
 // grey of 30: the frame is cut to nothing. It stays the selection (icon
 // highlighted, frame data shown), no box blames its photograph, and its
 // lens controls have no lenses to tint; a new click puts it on at that
-// threshold too. F10 four times brings it back as it was, and a new click
+// threshold too, and says that nothing of it shows. F10 four times brings it back as it was, and a new click
 // puts it on as before. Nothing the keys did reaches the database.
 TEST_F(Keys, LoweredPastTheRimAndRaisedAgainTheFrameIsBack) {
     open();
@@ -501,6 +519,9 @@ TEST_F(Keys, LoweredPastTheRimAndRaisedAgainTheFrameIsBack) {
     click_icon(0);
     EXPECT_EQ(session().selection(), nullptr);
     click_icon(0);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << "a click that shows nothing says so";
+    EXPECT_EQ(dialogs.messages[0].text, nothing_shows);
+    dialogs.messages.clear();
     expect_selected("clicked on at the low threshold");
     EXPECT_TRUE(face() == bare);
 
@@ -517,6 +538,133 @@ TEST_F(Keys, LoweredPastTheRimAndRaisedAgainTheFrameIsBack) {
     EXPECT_TRUE(face() == frame_on);
     EXPECT_EQ(cell("SELECT bg_mingray FROM zusatzinfo WHERE modell_id = 1"), "128");
     EXPECT_EQ(cell("SELECT COUNT(*) FROM zusatzinfo"), "1");
+}
+
+// A catalogue row whose stored threshold (20) lies below the rim's grey
+// (30) cuts the whole frame away. A click in the single view puts it on,
+// selected, with nothing painted and no lenses to tint; the box says so and
+// names the keys that raise the threshold, and no hint on shifting the
+// frame follows. The store key refuses that threshold and says why. F10
+// brings the frame back, and the store key stores the mended threshold. In
+// the 2x2 view such a frame takes no place: its icon is neither selected
+// nor marked with a place, and the box names the single view for the keys.
+TEST_F(Keys, AStoredThresholdThatShowsNothingIsToldAndMendedByTheKeys) {
+    open();
+    run("DELETE FROM zusatzinfo");
+    run("INSERT INTO zusatzinfo (modell_id, bg_mingray) VALUES (1, 20)");
+    for (const int i : {1, 2}) listed_frame(i).zusatzinfo().bg_mingray = 20;
+    const std::string bare = face();
+    const std::string caption = page->icon_list()->getItemText(1).text();
+    SHELL_INSTALLATION::clear_heard();
+    click_icon(0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, nothing_shows);
+    ASSERT_NE(session().selection(), nullptr);
+    EXPECT_EQ(session().selection()->id(), 1);
+    EXPECT_TRUE(session().selection()->is_cut_to_nothing());
+    EXPECT_TRUE(page->icon_list()->isItemSelected(0));
+    EXPECT_TRUE(face() == bare);
+    EXPECT_TRUE(page->glass_color_btn()->shown());
+    EXPECT_FALSE(page->glass_color_btn()->isEnabled());
+    EXPECT_EQ(page->audio_howto_shift_glasses().playback_count(), 0);
+
+    dialogs.messages.clear();
+    key(key_s, control);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, nothing_stored);
+    EXPECT_EQ(cell("SELECT bg_mingray FROM zusatzinfo WHERE modell_id = 1"), "20");
+    EXPECT_FALSE(heard("03_msg_saved.wav"));
+
+    dialogs.messages.clear();
+    key(key_f10);
+    EXPECT_EQ(threshold(), 45);
+    EXPECT_FALSE(face() == bare) << "the frame is back";
+    EXPECT_TRUE(page->glass_color_btn()->isEnabled());
+    key(key_s, control);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(cell("SELECT bg_mingray FROM zusatzinfo WHERE modell_id = 1"), "45");
+    EXPECT_TRUE(heard("03_msg_saved.wav"));
+
+    toggle(0);
+    ASSERT_FALSE(page->is_single_view());
+    click_icon(1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, nothing_shows_in_2x2);
+    EXPECT_FALSE(page->icon_list()->isItemSelected(1));
+    EXPECT_EQ(std::string(page->icon_list()->getItemText(1).text()), caption) << "no place marked";
+    for (int k = 1; k <= PAGE3::multiple; ++k) EXPECT_EQ(session().sel4()[k], nullptr) << k;
+    EXPECT_EQ(page->audio_howto_shift_glasses().playback_count(), 0);
+}
+
+// The keys go down to a threshold of 1, never to 0, which a row stores for
+// "not set" and a put-on reads as 255 (every pixel that is not pure white
+// frame: the photograph with its backdrop would be laid over the eyes). At
+// the lowest threshold the frame is painted as cut there, and the store key
+// stores what is shown: a rim of grey 30 shows nothing and is not stored;
+// a black rim shows, without its backdrop, and 1 is stored, so that the
+// next put-on measures nothing and paints the same.
+TEST_F(Keys, TheKeysDownToTheirLowestThresholdPaintAndStoreWhatTheyShow) {
+    struct CASE {
+        const char* what;
+        int frame;
+        PIXEL rim;
+        bool shows;
+    };
+    const PIXEL backdrop(250, 250, 250);
+    open();
+    run("DELETE FROM zusatzinfo");
+    run("INSERT INTO zusatzinfo (modell_id, bg_mingray) VALUES (1, 128), (2, 128)");
+    for (const CASE& c :
+         {CASE{"rim of grey 30", 1, PIXEL(30, 30, 30), false}, CASE{"black rim", 2, PIXEL(0, 0, 0), true}}) {
+        SCOPED_TRACE(c.what);
+        const std::string row = "SELECT bg_mingray FROM zusatzinfo WHERE modell_id = " + std::to_string(c.frame);
+        EXT_GLASSES& frame = listed_frame(c.frame);
+        ASSERT_EQ(frame.zusatzinfo().bg_mingray, 128);
+        const frame_test::FRAME_PICTURE drawn;
+        frame.modell().set_bild_string(std::make_shared<const std::string>(
+            image_test::fox_image(frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height,
+                                  [&](int r, int col) {
+                                      return drawn(r, col).has_same_rgb(frame_test::rim) ? c.rim : backdrop;
+                                  })
+                ->to_string(IMAGE_HELP::bmp)));
+        const std::string bare = face();
+        click_icon(c.frame - 1);
+        ASSERT_NE(session().selection(), nullptr);
+        for (int press = 1; press <= 6; ++press) key(key_f10, shift);
+        key(key_f1, shift);
+        EXPECT_EQ(threshold(), 1);
+        EXPECT_EQ(frame.zusatzinfo().bg_mingray, 1);
+        EXPECT_EQ(session().selection()->is_cut_to_nothing(), !c.shows);
+        const std::string shown = face();
+        EXPECT_EQ(shown != bare, c.shows);
+        // Nothing lighter than the skin: no backdrop on the face.
+        const std::shared_ptr<PROC_PORTRAIT> picture = session().portrait()->proc_portrait();
+        int lighter = 0;
+        for (int r = 0; r < picture->height(); ++r)
+            for (int col = 0; col < picture->width(); ++col)
+                if (picture->item(r, col).gray() > fitting_test::skin.gray()) ++lighter;
+        EXPECT_EQ(lighter, 0);
+
+        dialogs.messages.clear();
+        SHELL_INSTALLATION::clear_heard();
+        key(key_s, control);
+        if (c.shows) {
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_TRUE(heard("03_msg_saved.wav"));
+            EXPECT_EQ(cell(row), "1");
+            EXPECT_TRUE(frame_analysis::has_tryon_values(frame.zusatzinfo())) << "nothing to measure again";
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text, nothing_stored);
+            EXPECT_EQ(cell(row), "128");
+        }
+        // Taken off and put on again: as shown at the lowest threshold.
+        click_icon(c.frame - 1);
+        click_icon(c.frame - 1);
+        EXPECT_TRUE(face() == shown);
+        click_icon(c.frame - 1);
+        dialogs.messages.clear();
+    }
 }
 
 // A faint frame (grey 240 on paper of 250) is cut by its stored threshold

@@ -362,3 +362,43 @@ TEST_F(LensesAndTheirControls, AfterTheStoreKeyTheControlsOfAFreshPutOn) {
         }
     }
 }
+
+// A right click on a place of the 2x2 view brings that place's frame into
+// the single view with its own lenses: the lens controls are then exactly
+// those of the same frame put on with a click, from a frame with clear
+// lenses whose slider was moved to one with a tint of its own (the slider
+// at that tint's absorption) and back (slider and "spiegelnd" disabled).
+TEST_F(LensesAndTheirControls, ARightClickFromThe2x2ViewShowsTheControlsOfAFreshPutOn) {
+    // The first frame has clear lenses, the second a tint of its own.
+    const PIXEL own(60, 90, 120);
+    open(frames);
+    for (const SHOP_WINDOW& shop : shop_windows) {
+        SCOPED_TRACE(shop.screen);
+        window->resize(shop.width, shop.height);
+        for (const auto& [from, to] : {std::pair{1, 2}, std::pair{2, 1}}) {
+            SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+            new_customer();
+            give_own_tint(2, own);
+            click_icon(from - 1);
+            expect_on_the_face({"", {}, from});
+            slide_by(-40);
+            toggle(0);
+            click_icon(to - 1);
+            toggle(1);
+            ASSERT_TRUE(page->is_single_view());
+            expect_on_the_face({"", {}, to});
+            const CONTROLS after_right_click = controls();
+            click_icon(to - 1);
+            click_icon(to - 1);
+            expect_on_the_face({"", {}, to});
+            EXPECT_EQ(after_right_click, controls()) << "as after a fresh put-on";
+            const bool tinted = to == 2;
+            EXPECT_EQ(after_right_click.slider_enabled, tinted);
+            EXPECT_EQ(after_right_click.reflection_enabled, tinted);
+            if (tinted) {
+                const auto* f = dynamic_cast<const FITTING_VIRTUAL*>(session().selection().get());
+                EXPECT_EQ(after_right_click.slider, f->original_lens_alpha());
+            }
+        }
+    }
+}

@@ -142,7 +142,8 @@ TEST_F(DemoCatalogueDb, TheRowsASearchMustSurvive) {
     // Every length of a product in its collection's unit: in millimetres
     // (the unit's size, 1 where the collection names none) each lies in the
     // range real frames have, whatever the unit (round lenses are about as
-    // high as wide); a lens height may be left unstated (0).
+    // high as wide); a lens height may be left unstated (0). A bridge is
+    // the one its photograph shows, in the drawings' proportions.
     EXPECT_EQ(cell("SELECT COUNT(*) FROM produkt JOIN modell ON modell.id = produkt.modell_id "
                    "JOIN kollektion ON kollektion.id = modell.kollektion_id"),
               cell("SELECT COUNT(*) FROM produkt"));
@@ -152,7 +153,7 @@ TEST_F(DemoCatalogueDb, TheRowsASearchMustSurvive) {
                    "JOIN kollektion ON kollektion.id = modell.kollektion_id WHERE NOT ("
                    "scheibenbreite * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 38 AND 62 AND "
                    "(scheibenhoehe = 0 OR scheibenhoehe * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 20 AND 60) AND "
-                   "stegweite * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 14 AND 24 AND "
+                   "stegweite * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 10 AND 30 AND "
                    "buegellaenge * IFNULL(NULLIF(laengenmass_in_mm, 0), 1) BETWEEN 130 AND 150)"),
               "");
     // The centimetre collections have products.

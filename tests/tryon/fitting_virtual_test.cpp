@@ -22,6 +22,21 @@ PIXEL rgba(int r, int g, int b, int a) {
     return p;
 }
 
+// The bytes of a photograph of FRAME_PICTURE's frame: its rim and backdrop
+// in the colours given, the openings in `lens` where `tinted` holds, else
+// in the backdrop's colour.
+std::shared_ptr<const std::string> photograph(const PIXEL& rim, const PIXEL& backdrop, const PIXEL& lens,
+                                              const std::function<bool(int r, int c)>& tinted) {
+    const frame_test::FRAME_PICTURE drawn;
+    return std::make_shared<const std::string>(portrait_test::bmp_of(
+        frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height, [&](int r, int c) {
+            if (drawn.is_left_opening(r, c) || drawn.is_right_opening(r, c)) return tinted(r, c) ? lens : backdrop;
+            return drawn(r, c).has_same_rgb(frame_test::rim) ? rim : backdrop;
+        }));
+}
+
+bool everywhere(int, int) { return true; }
+
 class VirtualTryOn : public ::testing::Test {
 protected:
     MYSQL_DB db;
@@ -176,6 +191,89 @@ TEST_F(VirtualTryOn, LaterMergesPaintAsTheFirstAndFollowANewPhotograph) {
     EXPECT_EQ(fitting->cover(), nullptr);
 }
 
+// A try-on given a new photograph of its frame (the model's photograph
+// replaced, the stored values kept) paints it as a fresh try-on does, also
+// when the new photograph has the old one's size: the lens areas found on
+// the old photograph are not painted into the new one.
+TEST_F(VirtualTryOn, AReusedTryOnPaintsANewPhotographOfTheSameSizeAsAFreshOne) {
+    const PIXEL own(60, 90, 120);
+    struct CASE {
+        const char* what;
+        std::function<bool(int r, int c)> tinted;
+    };
+    const CASE cases[] = {
+        {"clear lenses", [](int, int) { return false; }},
+        {"lenses tinted in their upper half", [](int r, int) { return r < 60; }},
+    };
+    frame->zusatzinfo().set_lens_rgb(own.red(), own.green(), own.blue());
+    const auto portrait = portrait_record(400, 300, {135, 150, 265, 150});
+    const auto pixels = [&] { return portrait->proc_portrait()->pix_string(); };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->modell().set_bild_string(photograph(frame_test::rim, frame_test::paper, own, everywhere));
+        fitting = FITTING_VIRTUAL::make(frame);
+        merge_onto(portrait);
+        const std::string old_photograph = pixels();
+        fitting->restore_bg();
+        frame->modell().set_bild_string(photograph(frame_test::rim, frame_test::paper, own, c.tinted));
+        merge_onto(portrait);
+        const std::string reused = pixels();
+        fitting->restore_bg();
+        fitting = FITTING_VIRTUAL::make(frame);
+        merge_onto(portrait);
+        EXPECT_FALSE(pixels() == old_photograph) << "the new photograph differs on the face";
+        EXPECT_TRUE(pixels() == reused) << "the reused try-on paints as a fresh one";
+        fitting->restore_bg();
+    }
+}
+
+// A frame's own lens is kept as lens in either polarity. One whose colour
+// lies at or above the stored threshold would be cut away as background:
+// a light tint on white (the threshold lies between rim and lens), or a
+// dark lens in a light rim on black, which the negative the merge works on
+// turns light. Each shows at both lens centres on the face, as a dark tint
+// below the threshold does; clear lenses show the skin.
+TEST_F(VirtualTryOn, AFramesOwnLensShowsOnEitherSideOfTheThreshold) {
+    struct CASE {
+        const char* what;
+        PIXEL rim, backdrop, lens;
+        bool dark_backdrop;
+        bool tinted;
+    };
+    const PIXEL black(0, 0, 0);
+    const CASE cases[] = {
+        {"dark tint on white, below the threshold", frame_test::rim, frame_test::paper, PIXEL(60, 90, 120), false,
+         true},
+        {"light tint on white, above the threshold", frame_test::rim, frame_test::paper, PIXEL(150, 190, 210), false,
+         true},
+        {"dark lens in a light rim on black", PIXEL(225, 225, 225), black, PIXEL(40, 40, 60), true, true},
+        {"clear lenses on white", frame_test::rim, frame_test::paper, frame_test::paper, false, false},
+    };
+    const auto portrait = portrait_record(400, 300, {135, 150, 265, 150});
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->zusatzinfo().bg_dark = c.dark_backdrop;
+        const PIXEL stored = c.tinted ? c.lens : black;  // black: no lens colour
+        frame->zusatzinfo().set_lens_rgb(stored.red(), stored.green(), stored.blue());
+        frame->modell().set_bild_string(photograph(c.rim, c.backdrop, c.lens, everywhere));
+        fitting = FITTING_VIRTUAL::make(frame);
+        merge_onto(portrait);
+        const IMAGE_PROCESSABLE& merged = *fitting->merged_image();
+        const fitting_test::PAINTED box = fitting_test::painted_box(merged);
+        ASSERT_GT(box.width(), 60) << "the frame is on the face";
+        // The lens centres (columns 54.5 and 144.5, row 59.5 of the
+        // photograph's frame, columns 15..184, rows 30..89) on the face.
+        const int row = box.top + (box.bottom - box.top) / 2;
+        for (const double column : {54.5, 144.5}) {
+            const int x = box.left + static_cast<int>(std::lround((column - 15) / 169 * (box.width() - 1)));
+            const PIXEL at = merged.item(row, x);
+            EXPECT_EQ(!at.has_same_rgb(fitting_test::skin), c.tinted)
+                << "column " << column << ": " << at.red() << ',' << at.green() << ',' << at.blue();
+        }
+        fitting->restore_bg();
+    }
+}
+
 TEST_F(VirtualTryOn, AnotherPortraitIsRestoredBeforeTheCoverIsDropped) {
     const auto first = portrait_record(400, 300, {135, 150, 265, 150});
     const std::string bare = first->proc_portrait()->pix_string();
@@ -312,6 +410,9 @@ TEST_F(VirtualTryOn, AThresholdThatCutsNothingRefusesNoPhotograph) {
     }
     ASSERT_EQ(frame->zusatzinfo().bg_mingray, 28);
     EXPECT_FALSE(fitting->is_photo_unusable());
+    EXPECT_TRUE(fitting->is_cut_to_nothing());
+    EXPECT_FALSE(std::dynamic_pointer_cast<FITTING_VIRTUAL>(fitting->clone_nocover())->is_cut_to_nothing())
+        << "a slot's copy is not merged yet";
     EXPECT_EQ(fitting->cover(), nullptr);
     EXPECT_TRUE(portrait->proc_portrait()->pix_string() == bare) << "nothing left of the frame to paint";
     const auto again = std::dynamic_pointer_cast<FITTING_VIRTUAL>(listed->clone_nocover());
@@ -324,6 +425,7 @@ TEST_F(VirtualTryOn, AThresholdThatCutsNothingRefusesNoPhotograph) {
         merge_onto(portrait);
     }
     EXPECT_FALSE(fitting->is_photo_unusable());
+    EXPECT_FALSE(fitting->is_cut_to_nothing());
     EXPECT_TRUE(portrait->proc_portrait()->pix_string() == on_the_face) << "back as it was";
 
     fitting->restore_bg();

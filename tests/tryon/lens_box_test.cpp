@@ -5,6 +5,7 @@
 
 #include "frame_test_support.h"
 #include "settings/contract.h"
+#include "tryon/analysis/frame_measures.h"
 
 using namespace frame_test;
 
@@ -96,4 +97,33 @@ TEST(LensBox, NoLowerEdgeMeasuresNoColumn) {
     EXPECT_EQ(glasses->lower_edge(), 0);
     EXPECT_EQ(glasses->base_point(), (std::pair<int, int>{0, 0}));
     EXPECT_EQ(glasses->scheibenhoehe_in_pixel(), 0);
+}
+
+TEST(LensBox, AgreesWithTheCatalogueAsTheBoxingSystemRelatesTheSizes) {
+    // An opening 100 pixels wide and 60 high; the axis puts the middles of
+    // the two openings 136 pixels apart: lens width 50 mm, height 30, bridge 18.
+    const frame_analysis::LENS_OPENING opening{50, 149, 20, 79};
+    const double axis = 168.0;
+    struct CASE {
+        frame_analysis::STATED_SIZES stated;
+        bool agrees;
+    };
+    const CASE cases[] = {
+        {{50, 30, 18, 1}, true},
+        {{50, 0, 0, 1}, true},     // nothing but the width stated: nothing to compare
+        {{50, 32, 0, 1}, true},    // within a tenth
+        {{50, 25, 18, 1}, false},  // too flat a lens for the stated height
+        {{50, 40, 18, 1}, false},  // too tall
+        {{50, 0, 30, 1}, false},   // the lenses lie too close for the stated bridge
+        {{50, 0, 6, 1}, false},    // too far apart
+        {{50, 34, 0, 1}, false},   // 12 % off in millimetres ...
+        {{50, 34, 0, 10}, true},   // ... is within what whole centimetres round off
+        {{0, 30, 18, 1}, true},    // no lens width: no scale to check
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stated.lens_width << " x " << c.stated.lens_height << " bridge "
+                                        << c.stated.bridge << " unit " << c.stated.unit);
+        EXPECT_EQ(frame_analysis::agrees_with_catalogue(opening, axis, c.stated), c.agrees);
+    }
+    EXPECT_FALSE(frame_analysis::agrees_with_catalogue({}, axis, {50, 0, 0, 1})) << "an opening the walks did not close";
 }

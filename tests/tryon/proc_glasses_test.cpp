@@ -156,7 +156,9 @@ TEST(ProcGlassesThresholds, KeysClampAndHandTheGreyLevelsToTheRecord) {
     struct CASE {
         int start, delta, expected;
     };
-    for (const CASE& c : {CASE{250, 25, 255}, CASE{10, -25, 0}, CASE{128, 5, 133}, CASE{128, -5, 123}}) {
+    // Not below 1: a stored 0 means "not set".
+    for (const CASE& c :
+         {CASE{250, 25, 255}, CASE{10, -25, 1}, CASE{1, -5, 1}, CASE{128, 5, 133}, CASE{128, -5, 123}}) {
         auto record = plain_record();
         record->stored.bg_mingray = c.start;
         record->stored.bg_maxgray = 240;

@@ -216,6 +216,50 @@ TEST(ShopFramePhotos, TheDrawingSaysWhatItDrew) {
     EXPECT_TRUE(why_it_may_be_refused(draw(faint)));
 }
 
+// The drawing's scale gives the sizes a catalogue row states (lens box
+// width and height, the bridge between the boxes); a backdrop may run
+// light to dark downward; an even reflection lifts the lens's middle by its
+// whole share; plastic rims of any shape are as thick as asked; and the
+// drawing says how close the rim comes to the backdrop around it.
+TEST(ShopFramePhotos, TheDrawingStatesTheTrueSizesAndTheRimsContrast) {
+    SHOP_FRAME f = plastic(SHOP_FRAME::SHAPE::cat_eye, PIXEL(96, 58, 34), 12.0);
+    f.pixels_per_mm = 6.0;
+    f.background = PIXEL(100, 100, 100);
+    f.reflection = 0.85;
+    f.reflection_even = true;
+    const SHOP_PHOTO photo = draw(f);
+    const DRAWN& d = photo.drawn;
+    EXPECT_EQ(photo.sizes.lens_width_mm, std::lround(d.lens_box_width() / 6.0));
+    EXPECT_EQ(photo.sizes.lens_height_mm, std::lround(d.lens_box_height() / 6.0));
+    const double middles_apart = 2 * d.symmetry_axis - (d.opening_left + d.opening_right + 1);
+    EXPECT_NEAR(photo.sizes.lens_width_mm + photo.sizes.bridge_mm, middles_apart / 6.0, 1.0)
+        << "the lens boxes' middles a lens width and a bridge apart";
+    EXPECT_NEAR(d.rim_thickness, 12.0, 1e-9);
+    const auto at = [&](int r, int c) {
+        const std::size_t i = (static_cast<std::size_t>(r) * photo.width + c) * 3;
+        return PIXEL(static_cast<unsigned char>(photo.rgb[i]), static_cast<unsigned char>(photo.rgb[i + 1]),
+                     static_cast<unsigned char>(photo.rgb[i + 2]));
+    };
+    const int middle = (d.row_opening_left + d.row_opening_right) / 2;
+    EXPECT_NEAR(at(d.lens_row, middle).gray(), 100 + 0.85 * 155, 3) << "the band at its whole share";
+    EXPECT_NEAR(at(d.lens_row - 30, middle).gray(), 100, 3) << "the lens above the band";
+    EXPECT_GT(d.rim_contrast, 25);
+
+    SHOP_FRAME gradient = thin_metal(SHOP_FRAME::SHAPE::oval, silver, 2.0);
+    gradient.background = PIXEL(250, 250, 250);
+    gradient.background_end = PIXEL(196, 196, 196);
+    gradient.gradient_downward = true;
+    EXPECT_EQ(backdrop_at(gradient, 10, 0).gray(), 250);
+    EXPECT_EQ(backdrop_at(gradient, 10, gradient.height).gray(), 196);
+    EXPECT_NEAR(backdrop_at(gradient, 900, gradient.height / 2.0).gray(), 223, 1);
+    gradient.background = PIXEL(190, 190, 190);
+    gradient.background_end.reset();
+    EXPECT_LE(draw(gradient).drawn.rim_contrast, 12) << "silver on grey 190";
+    gradient.background = PIXEL(125, 125, 125);
+    gradient.rim_colour = gold;
+    EXPECT_GT(draw(gradient).drawn.rim_contrast, 25) << "gold on grey 125";
+}
+
 // Every photograph through the program's own measuring, as the try-on runs
 // it before the first merge of a frame without values. Only a photograph
 // whose rim the JPEG leaves open (a thin rim lost in a small picture) may
@@ -267,17 +311,64 @@ TEST(ShopFramePhotos, AreMeasuredAsDrawn) {
 }
 
 // A frame measured on a maker who records no frame heights: the lens
-// height stated in the catalogue stays, in memory and so on every page and
-// in the booking.
+// height and the bridge stated in the catalogue stay, in memory and so on
+// every page and in the booking.
 TEST(ShopFramePhotos, MeasuringNeverChangesTheProductsSizes) {
     MYSQL_DB db;
     for (const bool records_heights : {false, true}) {
         const SHOP_PHOTO photo = draw(SHOP_FRAME{});
-        auto record = record_without_values(db, photo, 31, 38);
+        ASSERT_EQ(photo.sizes.lens_width_mm, 50);
+        // A height and a bridge a millimetre or two off the drawn ones, as
+        // a maker's rounding leaves them: a measure written back would show.
+        const CATALOGUE_SIZES stated{50, photo.sizes.lens_height_mm + 2, photo.sizes.bridge_mm + 1};
+        auto record = record_without_values(db, photo, 31, stated);
         record->hersteller().erfasst_gestell_hoehe = records_heights;
         ASSERT_EQ(frame_analysis::complete_values(*record), frame_analysis::COMPLETION::measured);
-        EXPECT_EQ(record->produkt().scheibenhoehe, 38);
+        EXPECT_EQ(record->produkt().scheibenhoehe, stated.lens_height_mm);
         EXPECT_EQ(record->produkt().scheibenbreite, 50);
+        EXPECT_EQ(record->produkt().stegweite, stated.bridge_mm);
+    }
+}
+
+// A frame measured without stored values goes on only where what was
+// measured agrees with the lens height and the bridge its row states; a
+// row whose sizes do not fit its photograph is refused as such, and keeps
+// no measured value.
+TEST(ShopFramePhotos, AMeasureThatDisagreesWithTheCatalogueIsNotKept) {
+    MYSQL_DB db;
+    const SHOP_PHOTO photo = draw(thin_metal(SHOP_FRAME::SHAPE::teardrop, gold, 3.0));
+    const CATALOGUE_SIZES sizes = photo.sizes;
+    ASSERT_GT(sizes.lens_height_mm, 20);
+    ASSERT_GT(sizes.bridge_mm, 8);
+    struct ROW {
+        const char* what;
+        int lens_height_mm, bridge_mm;
+        frame_analysis::COMPLETION expected;
+    };
+    const ROW rows[] = {
+        {"true sizes", sizes.lens_height_mm, sizes.bridge_mm, frame_analysis::COMPLETION::measured},
+        {"lens height a fifth too low", sizes.lens_height_mm * 4 / 5, sizes.bridge_mm,
+         frame_analysis::COMPLETION::disagrees},
+        {"lens height a fifth too high", sizes.lens_height_mm * 6 / 5, 0, frame_analysis::COMPLETION::disagrees},
+        {"bridge 12 mm too wide", 0, sizes.bridge_mm + 12, frame_analysis::COMPLETION::disagrees},
+        {"only the lens width stated", 0, 0, frame_analysis::COMPLETION::measured},
+    };
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto record = record_without_values(db, photo, 31, {sizes.lens_width_mm, row.lens_height_mm, row.bridge_mm});
+        EXPECT_EQ(frame_analysis::complete_values(*record), row.expected);
+        if (row.expected != frame_analysis::COMPLETION::disagrees) continue;
+        EXPECT_EQ(record->zusatzinfo().bg_mingray, 0);
+        EXPECT_EQ(record->zusatzinfo().scheibenbreite_in_pixel, 0);
+        EXPECT_EQ(record->produkt().scheibenhoehe, row.lens_height_mm) << "the catalogue's sizes stay";
+        // The try-on refuses it, and for that reason.
+        auto tried = record_without_values(db, photo, 31, {sizes.lens_width_mm, row.lens_height_mm, row.bridge_mm});
+        const auto fitting = FITTING_VIRTUAL::make(tried);
+        fitting->set_background(fitting_test::portrait_record(600, 400, portrait_test::EYES{235, 200, 365, 200}));
+        fitting->analyse_and_merge(true);
+        EXPECT_TRUE(fitting->is_photo_unusable());
+        EXPECT_TRUE(fitting->is_photo_at_odds_with_catalogue());
+        EXPECT_FALSE(fitting->cover()) << "nothing painted";
     }
 }
 

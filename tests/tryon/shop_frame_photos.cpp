@@ -235,6 +235,11 @@ PIXEL mix(const PIXEL& from, const PIXEL& to, double share) {
     return PIXEL(one(from.red(), to.red()), one(from.green(), to.green()), one(from.blue(), to.blue()));
 }
 
+// How far two colours lie apart: in the channel that differs most.
+int colour_difference(const PIXEL& a, const PIXEL& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
 }  // namespace
 
 std::vector<bool> lens_alone(const SHOP_PHOTO& photo, double margin) {
@@ -256,9 +261,35 @@ std::vector<bool> lens_alone(const SHOP_PHOTO& photo, double margin) {
     return alone;
 }
 
-PIXEL backdrop_at(const SHOP_FRAME& f, double x) {
+PIXEL backdrop_at(const SHOP_FRAME& f, double x, double y) {
     if (!f.background_end) return f.background;
-    return mix(f.background, *f.background_end, std::clamp(x / f.width, 0.0, 1.0));
+    const double along = f.gradient_downward ? y / f.height : x / f.width;
+    return mix(f.background, *f.background_end, std::clamp(along, 0.0, 1.0));
+}
+
+std::vector<bool> backdrop_alone(const SHOP_PHOTO& photo, double margin) {
+    const GEOMETRY g(photo.frame);
+    const int w = photo.width, h = photo.height;
+    // How many frame pixels lie in each row's window of the margin, then
+    // in each column's window of those counts: none, the backdrop alone.
+    const int reach = static_cast<int>(std::ceil(margin));
+    std::vector<int> frame(static_cast<std::size_t>(w) * h, 0), across(frame.size(), 0);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c)
+            frame[static_cast<std::size_t>(r) * w + c] = g.part(c + 0.5, r + 0.5) != PART::backdrop;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c)
+            for (int d = std::max(0, c - reach); d <= std::min(w - 1, c + reach); ++d)
+                across[static_cast<std::size_t>(r) * w + c] += frame[static_cast<std::size_t>(r) * w + d];
+    std::vector<bool> alone(frame.size(), false);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            int near = 0;
+            for (int d = std::max(0, r - reach); d <= std::min(h - 1, r + reach) && near == 0; ++d)
+                near += across[static_cast<std::size_t>(d) * w + c];
+            alone[static_cast<std::size_t>(r) * w + c] = near == 0;
+        }
+    return alone;
 }
 
 namespace {
@@ -331,12 +362,9 @@ public:
         if (f.shadow > 0) shadow_ = shadow_map(f, g_);
     }
 
-    // The backdrop as lit, without the frame's shadow.
-    PIXEL backdrop(double x) const { return backdrop_at(f_, x); }
-
     // The backdrop as photographed, in the frame's shadow where it falls.
     PIXEL backdrop(double x, double y) const {
-        const PIXEL lit = backdrop(x);
+        const PIXEL lit = backdrop_at(f_, x, y);
         if (shadow_.empty()) return lit;
         const int r = std::clamp(static_cast<int>(y), 0, f_.height - 1);
         const int c = std::clamp(static_cast<int>(x), 0, f_.width - 1);
@@ -361,6 +389,7 @@ public:
                               std::sqrt(1.0 + f_.reflection_rise * f_.reflection_rise);
         const double half_band = 0.25 * g_.b;
         if (std::abs(across) >= half_band) return 0.0;
+        if (f_.reflection_even) return f_.reflection * std::min(1.0, (half_band - std::abs(across)) / 1.5);
         constexpr double pi = 3.141592653589793;
         return f_.reflection * 0.5 * (1.0 + std::cos(pi * across / half_band));
     }
@@ -423,6 +452,8 @@ void find_what_was_drawn(const SHOP_FRAME& f, const PAINTER& painter, DRAWN& d) 
             if (g.in_rim(x, y, true) || g.in_rim(x, y, false)) {
                 d.rim_left = std::min(d.rim_left, c);
                 d.rim_right = std::max(d.rim_right, c);
+                if (g.part(x, y) == PART::rim)
+                    d.rim_contrast = std::min(d.rim_contrast, colour_difference(painter.metal(y), painter.backdrop(x, y)));
             }
         }
     d.symmetry_axis = (d.rim_left + d.rim_right + 1) / 2;
@@ -445,7 +476,7 @@ void find_what_was_drawn(const SHOP_FRAME& f, const PAINTER& painter, DRAWN& d) 
                 d.opening_bottom = std::max(d.opening_bottom, r);
             }
     d.rim_thickness = g.rim;
-    const PIXEL behind = painter.backdrop(g.left_x);
+    const PIXEL behind = backdrop_at(f, g.left_x, g.centre_y);
     d.frame_darker = f.rim_colour.gray() < behind.gray();
     if (f.tint) d.lens_colour = painter.tinted(behind, g.centre_y);
     d.lens_row = static_cast<int>(std::floor(g.centre_y));
@@ -502,8 +533,20 @@ SHOP_PHOTO draw(const SHOP_FRAME& frame) {
             }
         }
     find_what_was_drawn(photo.frame, painter, photo.drawn);
+    const DRAWN& d = photo.drawn;
+    photo.pixels_per_mm = frame.pixels_per_mm > 0 ? frame.pixels_per_mm : d.lens_box_width() / 50.0;
+    const auto mm = [&](int pixels) { return static_cast<int>(std::lround(pixels / photo.pixels_per_mm)); };
+    photo.sizes = {mm(d.lens_box_width()), mm(d.lens_box_height()), mm(d.bridge_width())};
     photo.jpeg = frame_drawing::jpeg_bytes(photo.rgb, frame.width, frame.height, frame.jpeg_quality);
     return photo;
+}
+
+SHOP_FRAME plastic(SHOP_FRAME::SHAPE shape, const PIXEL& colour, double rim_thickness) {
+    SHOP_FRAME f;
+    f.shape = shape;
+    f.rim_colour = colour;
+    f.rim_thickness = rim_thickness;
+    return f;
 }
 
 SHOP_FRAME thin_metal(SHOP_FRAME::SHAPE shape, const PIXEL& metal, double rim_thickness) {
@@ -590,12 +633,17 @@ std::optional<std::string> why_it_may_be_refused(const SHOP_PHOTO& photo) {
     return std::nullopt;
 }
 
+std::shared_ptr<EXT_GLASSES> record_without_values(MYSQL_DB& db, const SHOP_PHOTO& photo, int id) {
+    return record_without_values(db, photo, id, CATALOGUE_SIZES{photo.sizes.lens_width_mm, 0, 0});
+}
+
 std::shared_ptr<EXT_GLASSES> record_without_values(MYSQL_DB& db, const SHOP_PHOTO& photo, int id,
-                                                   int stated_lens_height_mm) {
+                                                   const CATALOGUE_SIZES& stated) {
     auto record = EXT_GLASSES::make(db, std::make_shared<IMAGE_IN_FOX>());
     record->produkt().set_id(id);
-    record->produkt().scheibenbreite = photo.frame.stated_lens_width_mm;
-    record->produkt().scheibenhoehe = stated_lens_height_mm;
+    record->produkt().scheibenbreite = stated.lens_width_mm;
+    record->produkt().scheibenhoehe = stated.lens_height_mm;
+    record->produkt().stegweite = stated.bridge_mm;
     record->kollektion().laengenmass_in_mm = 1.0f;
     record->hersteller().erfasst_gestell_hoehe = false;
     record->modell().set_bild_string(std::make_shared<const std::string>(photo.jpeg));

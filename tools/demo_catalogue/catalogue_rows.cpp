@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "database/rdbms.h"
@@ -160,6 +161,10 @@ public:
         model.modell_id = row.id();
 
         double height_per_width = 0.6;
+        // The bridge as the photograph shows it, for a lens box width of
+        // one: the try-on refuses a frame whose stated sizes disagree with
+        // what it measures on its photograph.
+        std::optional<double> bridge_per_width;
         if (!without_photo) {
             const frame_drawing::FRAME_PHOTO& photo = model.photo;
             const std::string bytes = frame_drawing::stored_bytes(photo);
@@ -176,6 +181,10 @@ public:
             // The lens box as the catalogue measures it, which the try-on
             // scales by.
             height_per_width = static_cast<double>(photo.truth.lens_box_height()) / photo.truth.lens_box_width();
+            const frame_drawing::FRAME_TRUTH& t = photo.truth;
+            bridge_per_width = static_cast<double>(2 * t.symmetry_axis - (t.opening_left + t.opening_right + 1) -
+                                                   t.lens_box_width()) /
+                               t.lens_box_width();
             // The analysis works on the stored photograph; the pixels drawn
             // are not kept for it.
             model.photo.rgb = std::string();
@@ -205,7 +214,9 @@ public:
             product.modell_id = model.modell_id;
             product.scheibenbreite = width;
             product.scheibenhoehe = stated_height(width);
-            product.stegweite = in_unit(16 + between(0, 6));
+            // A bridge of 16 to 22 mm where no photograph tells it.
+            const int any_bridge = in_unit(16 + between(0, 6));
+            product.stegweite = bridge_per_width ? in_unit(width * unit * *bridge_per_width) : any_bridge;
             product.buegellaenge = in_unit(135 + 5 * between(0, 2));
             // Most products take the model's price; a larger size costs more.
             product.preis_euro = k == sizes - 1 && sizes > 1 && row.preis_euro > 0 && row.preis_euro < 1e6F

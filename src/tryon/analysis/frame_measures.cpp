@@ -165,6 +165,7 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
     if (band_total * 100 > tint_share_percent * total)
         lower = std::min(lower, percentile(band, band_total, 0.02) - tint_margin);
     greys.lower = std::clamp(std::min(lower, highest_threshold(greys)), 1, 255);
+    greys.frame = frame_level;
     return greys;
 }
 
@@ -194,6 +195,35 @@ bool measure_frame(PROC_GLASSES& glasses, double rim_thickness) {
     return glasses.is_scheibenbreite_ok() && glasses.is_scheibenhoehe_ok();
 }
 
+STATED_SIZES stated_sizes(const EXT_GLASSES& record) {
+    return STATED_SIZES{record.scheibenbreite_in_mm(), record.scheibenhoehe_in_mm(),
+                        record.produkt().stegweite * double{record.length_unit_in_mm()},
+                        double{record.length_unit_in_mm()}};
+}
+
+bool agrees_with_catalogue(const LENS_OPENING& opening, double symmetry_axis, const STATED_SIZES& stated) {
+    if (stated.lens_width <= 0.0) return true;
+    // An opening the walks did not close is no measure.
+    if (opening.width() <= 0 || opening.height() <= 0) return false;
+    // Each stated size may lie half its unit off the true one.
+    const double half_unit = stated.unit / 2;
+    const auto agree = [&](double measured, double stated_ratio, double first, double second) {
+        const double rounding = half_unit / first + half_unit / second;
+        return std::abs(measured / stated_ratio - 1.0) <= std::max(0.1, rounding);
+    };
+    bool agrees = true;
+    if (stated.lens_height > 0.0)
+        agrees = agree(double(opening.width()) / opening.height(), stated.lens_width / stated.lens_height,
+                       stated.lens_width, stated.lens_height);
+    if (stated.bridge > 0.0) {
+        // The right lens's column c mirrors the left one's 2 * axis - 1 - c.
+        const double between_middles = 2.0 * (symmetry_axis - opening.middle_column()) - 1.0;
+        agrees = agrees && agree(between_middles / opening.width(), (stated.lens_width + stated.bridge) / stated.lens_width,
+                                 stated.lens_width, stated.lens_width + stated.bridge);
+    }
+    return agrees;
+}
+
 bool has_tryon_values(const B_ZUSATZINFO& stored) {
     // An upper edge of 0 is the picture's top row, where a rim may lie.
     return stored.bg_mingray > 0 && stored.symmetry_axis > 0 &&
@@ -210,6 +240,8 @@ struct MEASURES {
     std::pair<int, int> base_point{0, 0};
     double rim = 0.0;
     std::optional<PIXEL> lens_colour, frame_colour;
+    // The measure agrees with the sizes the catalogue states.
+    bool agrees = true;
 };
 
 // The frame's middle from its own mirror symmetry: the column about which
@@ -276,44 +308,111 @@ std::optional<OPENING> opening_on_row(const PROC_GLASSES& glasses, int row) {
     return OPENING{row, c, last};
 }
 
-// The widest opening the rims show on the rows about the middle one: from
-// its row up and down, as long as both rims run on smoothly (by at most two
-// columns a row). A rim that breaks off, the lens's top and bottom, a
-// bridge that joins the rim, and something beside the rim (a nose pad
-// between the lenses) end the rows.
-int widest_opening(const PROC_GLASSES& glasses, const OPENING& middle) {
-    constexpr int step = 2;
-    int widest = middle.width();
+// The left lens's opening on one column as its rims show it: from the
+// first row inside the upper rim, walking down from the picture's top past
+// the backdrop and the rim, to the last inside the lower rim, walking up
+// from the picture's bottom. Neither walk crosses the lens. None when the
+// column shows no lens between two rims.
+std::optional<std::pair<int, int>> opening_on_column(const PROC_GLASSES& glasses, int column) {
+    const auto frame = [&](int r) { return glasses.is_frame(glasses.item(r, column)); };
+    const int h = glasses.height();
+    int r = 0;
+    while (r < h && !frame(r)) ++r;
+    while (r < h && frame(r)) ++r;
+    const int top = r;
+    r = h - 1;
+    while (r > top && !frame(r)) --r;
+    while (r > top && frame(r)) --r;
+    if (r - top < 2) return std::nullopt;
+    return std::pair<int, int>{top, r};
+}
+
+// The outermost of the places where the rim was met that two more rows (or
+// columns) reach as well: the extreme of a rim's curve spans several rows,
+// while a row or two on which the grain or the JPEG let the walk a pixel
+// farther do not widen the opening.
+int outermost_thrice(std::vector<int> met, bool least) {
+    std::sort(met.begin(), met.end());
+    if (!least) std::reverse(met.begin(), met.end());
+    return met[std::min<std::size_t>(2, met.size() - 1)];
+}
+
+// The whole opening of the left lens inside its rims. Its sides are the
+// outermost of the openings on the rows about the middle one, from its row
+// up and down as long as both rims run on smoothly (by at most two columns
+// a row): a rim that breaks off, the lens's top and bottom, a bridge that
+// joins the rim, and something beside the rim (a nose pad between the
+// lenses) end the rows. Its top and bottom are the outermost of the
+// openings on the columns of the middle row's opening, followed from its
+// middle out to both sides: a column whose opening does not hold the
+// middle row, or whose top lies lower (bottom higher) than the rim ran on
+// the column before, shows something joined to the rim inside the lens (a
+// pad's arm) and is passed over; a top that rises (bottom that drops) by
+// more than a rim can from one column to the next met something beyond the
+// rim (the bridge above the lens, a temple) and ends that side.
+LENS_OPENING whole_opening(const PROC_GLASSES& glasses, const OPENING& middle) {
+    constexpr int row_step = 2, column_step = 4;
+    std::vector<int> lefts{middle.first}, rights{middle.last};
     for (const int d : {-1, 1}) {
         OPENING previous = middle;
         for (int r = middle.row + d; r >= glasses.upper_edge() && r <= glasses.lower_edge(); r += d) {
             const std::optional<OPENING> o = opening_on_row(glasses, r);
-            if (!o || std::abs(o->first - previous.first) > step || std::abs(o->last - previous.last) > step) break;
-            widest = std::max(widest, o->width());
+            if (!o || std::abs(o->first - previous.first) > row_step || std::abs(o->last - previous.last) > row_step)
+                break;
+            lefts.push_back(o->first);
+            rights.push_back(o->last);
             previous = *o;
         }
     }
-    return widest;
+    LENS_OPENING box{outermost_thrice(lefts, true), outermost_thrice(rights, false), middle.row, middle.row};
+    const int centre = (middle.first + middle.last) / 2;
+    const std::optional<std::pair<int, int>> at_centre = opening_on_column(glasses, centre);
+    if (!at_centre || at_centre->first > middle.row || at_centre->second < middle.row) return box;
+    std::vector<int> tops{at_centre->first}, bottoms{at_centre->second};
+    for (const int d : {-1, 1}) {
+        std::pair<int, int> previous = *at_centre;
+        for (int c = centre + d; c >= middle.first && c <= middle.last; c += d) {
+            const std::optional<std::pair<int, int>> o = opening_on_column(glasses, c);
+            if (!o || o->first > middle.row || o->second < middle.row) continue;
+            if (previous.first - o->first > column_step || o->second - previous.second > column_step) break;
+            if (o->first > previous.first + column_step || o->second < previous.second - column_step) continue;
+            tops.push_back(o->first);
+            bottoms.push_back(o->second);
+            previous = *o;
+        }
+    }
+    box.top = outermost_thrice(tops, true);
+    box.bottom = outermost_thrice(bottoms, false);
+    return box;
+}
+
+// The opening as the walks from the picture's point (height div 2, width
+// div 4) out to the rims found it (compute_box_measures), counted as the
+// box counts it: what the catalogue's sizes are compared with where the
+// middle row shows no opening between two rims.
+LENS_OPENING box_from_the_centre(const PROC_GLASSES& glasses, int n) {
+    const int row = glasses.height() / 2, column = glasses.width() / 4;
+    const int x1 = glasses.side_x_of_glass(row, column, -1, n), x2 = glasses.side_x_of_glass(row, column, 1, n);
+    const int y1 = glasses.side_y_of_glass(row, column, -1, n), y2 = glasses.side_y_of_glass(row, column, 1, n);
+    // A walk that met no rim gives 0: no opening.
+    if (x1 == 0 || x2 == 0 || y1 == 0 || y2 == 0) return LENS_OPENING{};
+    return LENS_OPENING{x1 + 2, x2 - 2, y1 + 1, y2 - 1};
 }
 
 // Whether the lens box fits the frame: the left lens lies between the
-// frame's left edge and its axis and between its upper and lower edge, and
-// is as wide as its rims show it (when they show it; the box counts one
-// pixel beyond the first rim pixel on either side): a walk that slipped
-// through a gap in a thin rim, or stopped at something in the lens, is not
-// a measure.
-bool box_fits(const PROC_GLASSES& glasses, int opening) {
+// frame's left edge and its axis and between its upper and lower edge.
+bool box_fits(const PROC_GLASSES& glasses) {
     const int half = glasses.symmetry_axis() - glasses.left_edge();
     const int tall = glasses.lower_edge() - glasses.upper_edge() + 1;
     const int w = glasses.scheibenbreite_in_pixel(), h = glasses.scheibenhoehe_in_pixel();
-    const bool like_opening = opening == 0 || (w <= opening + 5 + opening / 50 && w + 2 >= opening);
-    return like_opening && w >= 8 && w <= half + 2 && 4 * w >= half && h >= 4 && h <= tall + 2 && 5 * h >= tall;
+    return w >= 8 && w <= half + 2 && 4 * w >= half && h >= 4 && h <= tall + 2 && 5 * h >= tall;
 }
 
 // One measuring at the analysis image's present threshold, the picture in
 // its working polarity; the tinted lenses are looked for when asked.
 std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys,
-                                             std::optional<PIXEL>& lens_colour, bool look_for_tint) {
+                                             const STATED_SIZES& stated, std::optional<PIXEL>& lens_colour,
+                                             bool look_for_tint) {
     // The outer edges with the thinnest test give a first axis, and with it
     // the left lens in which the rim is measured.
     if (!find_axis(glasses, analysis_thickness(0))) return std::nullopt;
@@ -331,20 +430,34 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
             glasses.compute_lower_edge(n);
         }
     }
-    // The box is measured from the middle row between the upper and the
-    // lower edge: from its opening's ends when the rims show one there, so
-    // that no walk crosses the lens, else from the picture's point (height
-    // div 2, width div 4), and then nothing tells how wide the lens is.
+    // Nothing of a box measured at another threshold stays.
+    glasses.set_scheibenbreite_in_pixel(0);
+    glasses.set_scheibenhoehe_in_pixel(0);
+    // The box is the whole opening inside the rims where the middle row
+    // between the upper and the lower edge shows one: no walk crosses the
+    // lens. Else it is measured from the picture's point (height div 2,
+    // width div 4), and then nothing tells how wide the lens is.
     const std::optional<OPENING> opening = opening_on_row(glasses, (glasses.upper_edge() + glasses.lower_edge()) / 2);
+    std::optional<LENS_OPENING> whole;
     if (opening) {
-        glasses.compute_box_measures_between(opening->row, opening->first, opening->last);
+        whole = whole_opening(glasses, *opening);
+        glasses.set_error(whole->bottom <= whole->top);
     } else {
         glasses.compute_box_measures(n);
+        if (!glasses.has_error_occurred()) whole = box_from_the_centre(glasses, n);
     }
     if (glasses.has_error_occurred()) return std::nullopt;
+    // The tallest lens column gives the base point.
     glasses.compute_noisy_scale_vertical(n);
-    if (!box_fits(glasses, opening ? widest_opening(glasses, *opening) : 0)) return std::nullopt;
+    if (opening) {
+        // The box counts one pixel beyond the first rim pixel on either side,
+        // and from the first rim pixel above the opening to the first below.
+        glasses.set_scheibenbreite_in_pixel(whole->width() + 3);
+        glasses.set_scheibenhoehe_in_pixel(whole->height() + 1);
+    }
+    if (!box_fits(glasses)) return std::nullopt;
     MEASURES m;
+    m.agrees = agrees_with_catalogue(*whole, glasses.symmetry_axis(), stated);
     m.lower_threshold = glasses.background_lower_threshold();
     // A lens colour at or above the threshold would count as background
     // when the frame is reduced for the face: the threshold lies above it,
@@ -366,11 +479,13 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
 // The measures of a frame photograph whose thresholds are known. The
 // analysis image is detached from its record meanwhile, so that nothing
 // reaches the record before the whole fits. A lens box that does not fit
-// a measured threshold is measured again with thresholds nearer the
-// background, where a thin rim lost in a small picture shows again; a
-// stored threshold is the one the frame is cut at, and is kept.
+// a measured threshold, or disagrees with the catalogue's sizes, is
+// measured again with thresholds nearer the background, where a thin rim
+// lost in a small picture shows again; a stored threshold is the one the
+// frame is cut at, and is kept. The first measure that agrees, else the
+// first that fits (marked as disagreeing).
 std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys,
-                                               bool threshold_stored) {
+                                               const STATED_SIZES& stated, bool threshold_stored) {
     // Also with a stored threshold, which spares the reading of the border.
     if (is_too_small(glasses)) return std::nullopt;
     EXT_IMAGE* record = glasses.ext_image();
@@ -381,16 +496,25 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
     const int highest = threshold_stored ? greys.lower : std::max(highest_threshold(greys), greys.lower);
     std::optional<PIXEL> lens_colour;
     std::optional<MEASURES> found;
-    int tried = 0;
-    for (const int t : {greys.lower, (greys.lower + highest + 1) / 2, highest}) {
-        if (found || t < 1 || t > 255) break;
+    // Then thresholds between the frame and its lenses: a dark lens that
+    // joins its rim at the others, or whose tint was found on part of it
+    // alone (a reflection across it from rim to rim), is no frame there.
+    std::vector<int> thresholds{greys.lower, (greys.lower + highest + 1) / 2, highest};
+    if (!threshold_stored) thresholds.push_back((greys.frame + greys.lower) / 2);
+    for (std::size_t k = 0; k < thresholds.size() && !(found && found->agrees); ++k) {
+        const int t = thresholds[k];
         // A threshold tried already would measure the same again.
-        if (t == tried) continue;
-        tried = t;
+        if (t < 1 || t > 255 || std::find(thresholds.begin(), thresholds.begin() + k, t) != thresholds.begin() + k) continue;
         glasses.set_background_lower_threshold(t);
         // Tinted lenses are looked for until found: a threshold below a
         // metal rim lighter than its sunglass lenses hides the rim around them.
-        found = measure_at_threshold(glasses, greys, lens_colour, !lens_colour);
+        const bool tint_known = lens_colour.has_value();
+        std::optional<MEASURES> m = measure_at_threshold(glasses, greys, stated, lens_colour, !tint_known);
+        if (m && (!found || m->agrees)) found = std::move(m);
+        // A tint found darker than the background: the frame is also cut
+        // halfway between its level and the lens's.
+        if (!threshold_stored && !tint_known && lens_colour && glasses.lens_pixel().gray() > greys.frame)
+            thresholds.push_back((greys.frame + glasses.lens_pixel().gray()) / 2);
     }
     glasses.set_ext_image(record);
     return found;
@@ -431,8 +555,11 @@ COMPLETION complete_values(EXT_GLASSES& record) {
         const std::optional<BACKGROUND_GREYS> greys =
             threshold_stored ? stored_greys(stored, *glasses) : background_greys(*glasses);
         const std::optional<MEASURES> m =
-            greys ? measure_without_values(*glasses, *greys, threshold_stored) : std::nullopt;
-        if (m) {
+            greys ? measure_without_values(*glasses, *greys, stated_sizes(record), threshold_stored) : std::nullopt;
+        // A measure that disagrees with the catalogue's sizes would lay the
+        // frame on at a size it does not have: nothing of it is kept.
+        if (m && !m->agrees) result = COMPLETION::disagrees;
+        if (m && m->agrees) {
             // The working copy shares the extra-information row: the record
             // learns what was measured, through its guarded writers.
             record.set_bg_is_dark(greys->dark_background);

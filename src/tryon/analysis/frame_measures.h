@@ -36,6 +36,8 @@ struct BACKGROUND_GREYS {
     // How much the background's grey varies along the border (its middle
     // half's range): a gradient backdrop varies, a plain one hardly.
     int spread = 0;
+    // The frame's own level, darkest of what stands out (0: not read).
+    int frame = 0;
 };
 
 // The background is read from the picture's border (the outer fiftieth of
@@ -154,6 +156,35 @@ bool measure_frame(PROC_GLASSES& glasses, double rim_thickness);
 // photograph's top row).
 bool has_tryon_values(const B_ZUSATZINFO& stored);
 
+// The sizes a catalogue row states for its frame, in millimetres (0: not
+// stated), and the length unit they were measured in (whole centimetres
+// in some collections), whose rounding a comparison must allow for.
+struct STATED_SIZES {
+    double lens_width = 0.0, lens_height = 0.0, bridge = 0.0;
+    double unit = 1.0;
+};
+STATED_SIZES stated_sizes(const EXT_GLASSES& record);
+
+// The left lens's opening as its rims show it, in pixels: its first and
+// last column and row inside the rim, whatever lies in the lens; none
+// (no width or height) as made without values.
+struct LENS_OPENING {
+    int left = 0, right = -1, top = 0, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+    double middle_column() const { return (left + right) / 2.0; }
+};
+
+// Whether a measure agrees with what the catalogue states, as the boxing
+// system relates them: the opening's width to its height as the stated lens
+// width to the lens height, and the distance between the middles of the two
+// lens openings (the right one the left one mirrored at the symmetry axis)
+// to the opening's width as the stated lens width and bridge to the lens
+// width. Each may differ by a tenth, or by what the rounding of the stated
+// sizes to their unit allows where that is more; a size not stated is not
+// compared; an opening of no size agrees with no stated lens width.
+bool agrees_with_catalogue(const LENS_OPENING& opening, double symmetry_axis, const STATED_SIZES& stated);
+
 enum class COMPLETION {
     // The stored values were whole; nothing was measured.
     stored,
@@ -164,6 +195,10 @@ enum class COMPLETION {
     // with a stored threshold), or no threshold, symmetry axis or upper
     // edge was found.
     unusable,
+    // The frame was measured, but at no threshold does the measure agree
+    // with the sizes its catalogue row states (agrees_with_catalogue): it
+    // would be laid on at a size it does not have.
+    disagrees,
 };
 
 // Measures on the record's photograph what its stored values lack, and
@@ -180,7 +215,11 @@ enum class COMPLETION {
 // slipped through a thin rim lost in a small picture) is measured again
 // with a threshold nearer the background, unless the threshold is stored
 // (the frame is cut at that one); the photograph is unusable when none
-// fits. A working copy of the record does the measuring, so the record's
+// fits, and refused as disagreeing when every box that fits disagrees with
+// the catalogue's sizes. The lens box's height is the whole opening inside
+// the rim, found by walks in from above and below the frame, so that
+// nothing in the lens (a tint that changes, a reflection, grain, nose pads)
+// shortens it. A working copy of the record does the measuring, so the record's
 // own pictures and analysis image stay as they were; the photograph's bytes
 // come back to it. The product's sizes are never written: the lens box goes
 // into the extra information alone.

@@ -99,7 +99,8 @@ void PROC_GLASSES::set_background_upper_threshold(int t) {
 }
 
 void PROC_GLASSES::change_background_lower_threshold(int delta) {
-    update_background_lower_threshold(std::clamp(background_lower_threshold() + delta, 0, max_byte));
+    // Not below 1: a stored 0 means "not set" and is read as 255.
+    update_background_lower_threshold(std::clamp(background_lower_threshold() + delta, 1, max_byte));
 }
 
 void PROC_GLASSES::update_background_lower_threshold(int t) {

@@ -56,7 +56,9 @@ public:
     void set_bg_threshold(int t) override { set_background_lower_threshold(t); }
     // Contract "is_color_type".
     void set_background_upper_threshold(int t);
-    // The lower threshold moved by delta, held to 0..255, and stored.
+    // The lower threshold moved by delta, held to 1..255, and stored: the
+    // threshold keys reach only thresholds that a record stores as set, so
+    // that the one painted is the one read again.
     void change_background_lower_threshold(int delta);
     // Sets the lower threshold and hands the three grey levels to the record.
     void update_background_lower_threshold(int t);

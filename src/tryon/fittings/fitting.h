@@ -83,6 +83,14 @@ public:
     // The foreground's photograph cannot be laid on a face: the merge
     // painted nothing and the portrait is as it was.
     virtual bool is_photo_unusable() const { return false; }
+    // It is unusable because what was measured on it disagrees with the
+    // sizes its catalogue row states: it would sit on the face at a size it
+    // does not have.
+    virtual bool is_photo_at_odds_with_catalogue() const { return false; }
+    // The last merge painted nothing of a photograph that shows a frame: the
+    // frame's lower threshold cuts all of it away (a threshold the threshold
+    // keys can move).
+    virtual bool is_cut_to_nothing() const { return false; }
     virtual bool is_original() const = 0;
     // Contract "is_original".
     virtual void paint_composite() = 0;

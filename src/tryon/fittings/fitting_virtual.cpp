@@ -54,6 +54,7 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     require(is_analyze_condition_satisfied(), "FITTING_VIRTUAL.analyse_and_merge: analyse_condition");
     // A merge paints the frame afresh: earlier tints and reflections go.
     forget_lens_look();
+    cut_to_nothing_ = false;
     if (!has_usable_photo()) return refuse_photo();
     // Everything below changes the working copy's analysis image only.
     const std::shared_ptr<EXT_GLASSES> work = frame_->copy();
@@ -83,7 +84,10 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     // until it is merged again. The photograph as decoded is asked, since
     // the working copy was cut and reduced.
     cover_ = nullptr;
-    if (!glasses || !frame_analysis::background_greys(*decoded_photo_)) refuse_photo();
+    if (!glasses || !frame_analysis::background_greys(*decoded_photo_))
+        refuse_photo();
+    else
+        cut_to_nothing_ = true;
 }
 
 bool FITTING_VIRTUAL::has_usable_photo() {
@@ -91,8 +95,11 @@ bool FITTING_VIRTUAL::has_usable_photo() {
     // extra information, a shop's catalogue never analysed) is measured
     // first, once; one whose photograph shows no frame is not laid on.
     if (photo_ == PHOTO::unchecked) {
-        photo_ = frame_analysis::complete_values(*frame_) == frame_analysis::COMPLETION::unusable ? PHOTO::unusable
-                                                                                                : PHOTO::usable;
+        switch (frame_analysis::complete_values(*frame_)) {
+            case frame_analysis::COMPLETION::unusable: photo_ = PHOTO::unusable; break;
+            case frame_analysis::COMPLETION::disagrees: photo_ = PHOTO::at_odds_with_catalogue; break;
+            default: photo_ = PHOTO::usable;
+        }
     }
     return photo_ == PHOTO::usable;
 }
@@ -139,9 +146,12 @@ void FITTING_VIRTUAL::place_reference_point(PROC_GLASSES& glasses, const PROC_PO
 
 void FITTING_VIRTUAL::keep_own_lens(PROC_GLASSES& glasses) {
     reset_lens_pixel();
-    // A lens on the backdrop's other side (a dark lens in a rim lighter
-    // than the backdrop) is lighter than the threshold on the negative:
-    // it raises the threshold as a chosen colour does.
+    // A lens colour at or above the threshold would be cut away as
+    // background: a light tint on a light backdrop (the frame analysis
+    // keeps the threshold below a tinted lens), or a dark lens in a rim
+    // lighter than a dark backdrop, which the negative turns light. In
+    // either polarity such a lens raises the threshold as a chosen colour
+    // does.
     if (glasses.is_lens_visible() && glasses.background_lower_threshold() < lens_background_grey(glasses.lens_pixel())) {
         keep_lens_below_threshold(glasses, glasses.lens_pixel());
     } else {
@@ -204,7 +214,8 @@ bool FITTING_VIRTUAL::paint_onto(const std::shared_ptr<PROC_PORTRAIT>& portrait,
 }
 
 void FITTING_VIRTUAL::refuse_photo() {
-    photo_ = PHOTO::unusable;
+    // Refused for its sizes, it stays refused for them.
+    if (photo_ != PHOTO::at_odds_with_catalogue) photo_ = PHOTO::unusable;
     cover_ = nullptr;
 }
 
@@ -231,6 +242,7 @@ void FITTING_VIRTUAL::set_background(std::shared_ptr<EXT_PORTRAIT> portrait) {
     if (ext_portrait() && ext_portrait() != portrait) {
         restore_bg();
         set_cover(nullptr);
+        cut_to_nothing_ = false;
         forget_lens_look();
     }
     const EXT_PORTRAIT* given = portrait.get();
@@ -289,6 +301,7 @@ std::shared_ptr<FITTING> FITTING_VIRTUAL::copy() const {
 std::shared_ptr<FITTING> FITTING_VIRTUAL::clone_nocover() {
     std::shared_ptr<FITTING_VIRTUAL> twin(new FITTING_VIRTUAL(*this));
     twin->set_cover(nullptr);
+    twin->cut_to_nothing_ = false;
     twin->forget_lens_look();
     return twin;
 }

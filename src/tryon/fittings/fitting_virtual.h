@@ -61,10 +61,15 @@ public:
     // measured on its photograph first, once per try-on object; when that
     // finds no frame the merge paints nothing (is_photo_unusable). A merge
     // that paints nothing of a photograph that shows a frame (cut at a
-    // threshold the threshold keys moved past its rim) leaves no cover and
-    // refuses nothing: the next merge may paint it again.
+    // threshold the threshold keys moved past its rim, or stored so) leaves
+    // no cover and refuses nothing (is_cut_to_nothing): the next merge may
+    // paint it again.
     void analyse_and_merge(bool keep_original_lens) override;
-    bool is_photo_unusable() const override { return photo_ == PHOTO::unusable; }
+    bool is_photo_unusable() const override {
+        return photo_ == PHOTO::unusable || photo_ == PHOTO::at_odds_with_catalogue;
+    }
+    bool is_photo_at_odds_with_catalogue() const override { return photo_ == PHOTO::at_odds_with_catalogue; }
+    bool is_cut_to_nothing() const override { return cut_to_nothing_; }
     double scale() const { return scale_; }
     bool has_error_occurred() const { return has_error_occurred_; }
     void set_error(bool b) { has_error_occurred_ = b; }
@@ -194,7 +199,7 @@ private:
 
     // Whether the frame's photograph was checked for the values the merge
     // needs (and measured where they were missing).
-    enum class PHOTO { unchecked, usable, unusable };
+    enum class PHOTO { unchecked, usable, unusable, at_odds_with_catalogue };
 
     std::shared_ptr<EXT_GLASSES> frame_;
     PHOTO photo_ = PHOTO::unchecked;
@@ -204,6 +209,9 @@ private:
     // All zero, alpha included.
     PIXEL new_lens_pix_;
     std::shared_ptr<PARTIAL_COVER> cover_;
+    // The last merge onto this portrait painted nothing of a photograph
+    // that shows a frame.
+    bool cut_to_nothing_ = false;
     // What the painted lenses show beyond the merge: the colour the last
     // merge filled them with, the tint laid in place since, and the
     // reflection (the texture as painted and its sideways shift).
