@@ -63,36 +63,47 @@ TEST(LensFill, PaintsBothLensOpeningsFromRimToRim) {
 
 // A photograph that shows its lenses in a colour of their own, stored with
 // the frame: a light tint (above the grey threshold) and a sunglass tint
-// (below it, which would count as frame under the new colour). Either way
-// the new colour replaces the lens from rim to rim, and nothing else.
+// (below it, which would count as frame under the new colour), each in the
+// one exact colour of the catalogue and with a camera's grain (up to 4
+// levels off in each channel), as a lens keeps it whose repaint found no
+// area. Either way the new colour replaces the lens from rim to rim, and
+// nothing else.
 TEST(LensFill, ANewColourReplacesTheLensThePhotographShows) {
-    for (const PIXEL shown : {PIXEL(200, 190, 170), PIXEL(70, 84, 66)}) {
-        FRAME_PICTURE picture;
-        auto record = frame_record(
-            [&](int r, int c) {
-                return picture.is_left_opening(r, c) || picture.is_right_opening(r, c) ? shown : picture(r, c);
-            },
-            FRAME_PICTURE::width, FRAME_PICTURE::height);
-        record->stored.bg_mingray = 128;
-        record->stored.symmetry_axis = 100;
-        record->stored.scheibenbreite_in_pixel = 74;
-        record->stored.set_lens_rgb(shown.red(), shown.green(), shown.blue());
-        auto glasses = std::dynamic_pointer_cast<PROC_GLASSES>(record->proc_image());
-        ASSERT_TRUE(glasses->is_lens_visible());
-        glasses->locate_and_color_lens(tint);
-        EXPECT_FALSE(glasses->has_error_occurred()) << shown.gray();
-        EXPECT_EQ(glasses->lens_pixel(), tint);
-        int wrong = 0;
-        for (int r = 0; r < FRAME_PICTURE::height; ++r) {
-            for (int c = 0; c < FRAME_PICTURE::width; ++c) {
-                // As the fill paints a lens row: from rim pixel to rim pixel.
-                const bool lens = picture.is_left_opening(r, c - 1) || picture.is_left_opening(r, c + 1) ||
-                                  picture.is_right_opening(r, c - 1) || picture.is_right_opening(r, c + 1);
-                if (!glasses->item(r, c).has_same_rgb(lens ? tint : picture(r, c))) ++wrong;
+    for (const PIXEL shown : {PIXEL(200, 190, 170), PIXEL(70, 84, 66)})
+        for (const bool grainy : {false, true}) {
+            const auto as_photographed = [&](int r, int c) {
+                if (!grainy) return shown;
+                const int grain = (r * 7 + c * 13) % 9 - 4;
+                return PIXEL(shown.red() + grain, shown.green() - grain, shown.blue() + (grain + 4) % 3);
+            };
+            FRAME_PICTURE picture;
+            auto record = frame_record(
+                [&](int r, int c) {
+                    return picture.is_left_opening(r, c) || picture.is_right_opening(r, c) ? as_photographed(r, c)
+                                                                                          : picture(r, c);
+                },
+                FRAME_PICTURE::width, FRAME_PICTURE::height);
+            record->stored.bg_mingray = 128;
+            record->stored.symmetry_axis = 100;
+            record->stored.scheibenbreite_in_pixel = 74;
+            record->stored.set_lens_rgb(shown.red(), shown.green(), shown.blue());
+            auto glasses = std::dynamic_pointer_cast<PROC_GLASSES>(record->proc_image());
+            ASSERT_TRUE(glasses->is_lens_visible());
+            glasses->locate_and_color_lens(tint);
+            const std::string what = "lens grey " + std::to_string(shown.gray()) + (grainy ? ", grainy" : "");
+            EXPECT_FALSE(glasses->has_error_occurred()) << what;
+            EXPECT_EQ(glasses->lens_pixel(), tint);
+            int wrong = 0;
+            for (int r = 0; r < FRAME_PICTURE::height; ++r) {
+                for (int c = 0; c < FRAME_PICTURE::width; ++c) {
+                    // As the fill paints a lens row: from rim pixel to rim pixel.
+                    const bool lens = picture.is_left_opening(r, c - 1) || picture.is_left_opening(r, c + 1) ||
+                                      picture.is_right_opening(r, c - 1) || picture.is_right_opening(r, c + 1);
+                    if (!glasses->item(r, c).has_same_rgb(lens ? tint : picture(r, c))) ++wrong;
+                }
             }
+            EXPECT_EQ(wrong, 0) << what;
         }
-        EXPECT_EQ(wrong, 0) << "lens grey " << shown.gray();
-    }
 }
 
 TEST(LensFill, ALensNarrowerThanTheCapIsRefusedAsSeed) {

@@ -29,9 +29,9 @@ const PIXEL lens(150, 170, 190);
 
 // The lens colour with the grain of a photograph: up to 4 levels off in
 // each channel, neighbours up to 8 apart.
-PIXEL grainy_lens(int r, int c) {
+PIXEL grainy_lens(int r, int c, const PIXEL& colour = lens) {
     const int grain = (r * 7 + c * 13) % 9 - 4;
-    return PIXEL(lens.red() + grain, lens.green() - grain, lens.blue() + (grain + 4) % 3);
+    return PIXEL(colour.red() + grain, colour.green() - grain, colour.blue() + (grain + 4) % 3);
 }
 
 struct AREA {
@@ -48,18 +48,19 @@ struct REPAINTED {
 };
 
 // The picture repainted with the stored values: symmetry axis 100, upper
-// edge row 1, the given lens box, threshold 128 and the lens colour.
+// edge row 1, the given lens box, the threshold (128) and the lens colour.
 REPAINTED repainted(int w, int h, const image_test::COLOUR_AT& colour, int box_width, int box_height,
-                    frame_analysis::LENS_AREAS* known = nullptr) {
+                    frame_analysis::LENS_AREAS* known = nullptr, int threshold = 128,
+                    const PIXEL& stored_lens = lens) {
     const auto repaint = [&](std::shared_ptr<IMAGE_PROCESSABLE> image) {
         image->make_from_rawdata(image_test::rgb_of(w, h, colour), w, h);
         auto record = TEST_FRAME_RECORD::make(std::move(image));
-        record->stored.bg_mingray = 128;
+        record->stored.bg_mingray = threshold;
         record->stored.symmetry_axis = 100;
         record->stored.upper_edge = 1;
         record->stored.scheibenbreite_in_pixel = box_width;
         record->stored.scheibenhoehe_in_pixel = box_height;
-        record->stored.set_lens_rgb(lens.red(), lens.green(), lens.blue());
+        record->stored.set_lens_rgb(stored_lens.red(), stored_lens.green(), stored_lens.blue());
         const auto glasses = glasses_of(*record);
         frame_analysis::paint_lens_colour(*glasses, known);
         return glasses->pix_string();
@@ -181,4 +182,28 @@ TEST(LensRepaint, KeptAreasServeOnlyTheValuesTheyWereFoundFor) {
     const REPAINTED smaller_box = repainted(w, h, photographed, 30, 30, &known);
     EXPECT_EQ(wrong_pixels(smaller_box.on_toolkit_buffer, w, h, photographed), 0);
     EXPECT_TRUE(known.lenses[0].empty());
+}
+
+// A dark lens in a rim lighter than the threshold just above the lens (a
+// polished metal rim about a sunglass lens, the threshold raised above the
+// lens so that it counts as frame): the rim above the lens is read from
+// outside, where a walk in from the picture's top meets it, not from the
+// first pixel darker than the threshold (inside the lens). Both lenses take
+// the stored colour from rim to rim.
+TEST(LensRepaint, ADarkLensInARimLighterThanTheThresholdIsRepainted) {
+    constexpr int w = 200, h = 120;
+    const PIXEL dark_lens(74, 74, 74), rim(120, 122, 128), backdrop(244, 244, 242);
+    const AREA left{20, 80, 20, 80}, right{20, 80, 119, 179};
+    const auto around = [](const AREA& a) { return AREA{a.top - 4, a.bottom + 4, a.left - 4, a.right + 4}; };
+    const auto photographed = [&](int r, int c) {
+        if (left.contains(r, c) || right.contains(r, c)) return grainy_lens(r, c, dark_lens);
+        if (around(left).contains(r, c) || around(right).contains(r, c)) return rim;
+        return backdrop;
+    };
+    const REPAINTED result = repainted(w, h, photographed, 61, 61, nullptr, dark_lens.gray() + 1, dark_lens);
+    const auto expected = [&](int r, int c) {
+        return left.inside().contains(r, c) || right.inside().contains(r, c) ? dark_lens : photographed(r, c);
+    };
+    EXPECT_EQ(wrong_pixels(result.on_toolkit_buffer, w, h, expected), 0);
+    EXPECT_TRUE(result.on_plain_image == result.on_toolkit_buffer);
 }

@@ -421,6 +421,129 @@ TEST(ShopFramesOnAFace, LightTintsShowNoSpecksAndLeaveTheShadowOffTheFace) {
         }
 }
 
+// Tinted lenses as a camera delivers them, with grain (sigma 3 and 6): an
+// 85 % grey lens and 10 to 50 % tints, in rims that are hard to tell from
+// the lens (a gunmetal rim of about the grey lens's colour, a polished dark
+// rim lighter above the lens than beside it, a thin gunmetal teardrop, a
+// thin polished frame with nose pads). Kept as photographed, each lens shows
+// one even tint over the eye, without specks of grain, at both pupils; the
+// absorption slider and "spiegelnd" act on both lenses; a chosen
+// half-transparent red fills both lenses whole: their middles show the red
+// over the face and nothing else.
+TEST(ShopFramesOnAFace, GrainyTintsShowEvenlyAndTakeAChosenTintInBothLenses) {
+    MYSQL_DB db;
+    using SHAPE = SHOP_FRAME::SHAPE;
+    SHOP_FRAME own_colour_rim;
+    own_colour_rim.rim_colour = gunmetal;
+    SHOP_FRAME polished_dark_rim;
+    polished_dark_rim.rim_colour = PIXEL(40, 40, 44);
+    polished_dark_rim.shiny = true;
+    SHOP_FRAME polished_dark_round = polished_dark_rim;
+    polished_dark_round.shape = SHAPE::round;
+    SHOP_FRAME thin_teardrop = thin_metal(SHAPE::teardrop, gunmetal);
+    thin_teardrop.shiny = false;
+    thin_teardrop.nose_pads = false;
+    const SHOP_FRAME thin_round_with_pads = thin_metal(SHAPE::round, gunmetal);
+    const PIXEL grey(44, 44, 44), green(60, 80, 50), brown(150, 100, 40), blue(60, 60, 160);
+    // Each photograph with the values the catalogue stores, with those the
+    // program measures, or both: the program takes a 10 % tint for a clear
+    // lens, and does not measure a rim of the lens's own colour in every
+    // grain; a thin teardrop of the lens's colour is tried with the values
+    // the program measures alone.
+    enum class VALUES { stored, measured, both };
+    struct CASE {
+        const char* what;
+        SHOP_FRAME frame;
+        PIXEL tint;
+        double dark, grain;
+        VALUES values;
+    };
+    const CASE cases[] = {
+        {"85 % grey in a gunmetal rim of its colour", own_colour_rim, grey, 0.85, 3, VALUES::stored},
+        {"85 % grey in a gunmetal rim of its colour", own_colour_rim, grey, 0.85, 6, VALUES::both},
+        {"85 % grey in a polished dark rim", polished_dark_rim, grey, 0.85, 3, VALUES::stored},
+        {"85 % grey in a polished dark round rim", polished_dark_round, grey, 0.85, 6, VALUES::both},
+        {"85 % grey in a thin gunmetal teardrop", thin_teardrop, grey, 0.85, 3, VALUES::measured},
+        {"85 % grey in a thin gunmetal teardrop", thin_teardrop, grey, 0.85, 6, VALUES::measured},
+        {"85 % grey in a thin polished round with pads", thin_round_with_pads, grey, 0.85, 3, VALUES::both},
+        {"85 % grey in a thin polished round with pads", thin_round_with_pads, grey, 0.85, 6, VALUES::both},
+        {"10 % green in a gunmetal rim", own_colour_rim, green, 0.10, 6, VALUES::stored},
+        {"10 % green in a thin polished round with pads", thin_round_with_pads, green, 0.10, 3, VALUES::stored},
+        {"30 % brown in a polished dark rim", polished_dark_rim, brown, 0.30, 6, VALUES::both},
+        {"30 % brown in a thin gunmetal teardrop", thin_teardrop, brown, 0.30, 3, VALUES::both},
+        {"50 % blue in a thin gunmetal teardrop", thin_teardrop, blue, 0.50, 6, VALUES::both},
+        {"50 % blue in a gunmetal rim", own_colour_rim, blue, 0.50, 3, VALUES::both},
+    };
+    PIXEL red(200, 30, 30);
+    red.put_alpha(128);
+    const PIXEL red_on_face = red.alpha_composite(fitting_test::skin);
+    // How many pixels of a lens's middle lie off the colour.
+    const auto off = [](const PICTURE& face, const LENS_MIDDLE& middle, const PIXEL& colour) {
+        int count = 0;
+        for (int r = middle.top; r <= middle.bottom; ++r)
+            for (int c = middle.left; c <= middle.right; ++c)
+                count += middle.counts(r, c) && channel_difference(at(face, r, c), colour) > 12;
+        return count;
+    };
+    const auto expect_even_tints = [&](const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLASSES>& record) {
+        const std::vector<LENS_MIDDLE> middles = lens_middles(on_face(photo), photo);
+        TRY_ON tryon(record);
+        const PICTURE own = tryon.put_on(true);
+        ASSERT_FALSE(tryon.fitting->is_photo_unusable());
+        ASSERT_TRUE(tryon.fitting->is_active_lens_visible()) << "the lens's own tint";
+        // The lens's own tint, translucent over the face, even over both
+        // eyes: every pixel of a lens's middle as the pupil shows it.
+        const PIXEL pupil = at(own, eyes.y1, eyes.x1);
+        EXPECT_GT(channel_difference(pupil, fitting_test::skin), 8) << "tinted";
+        EXPECT_GT(channel_difference(pupil, *photo.drawn.lens_colour), 4) << "not opaque";
+        for (const LENS_MIDDLE& middle : middles) EXPECT_EQ(off(own, middle, pupil), 0) << "specks at " << middle.left;
+        // The absorption slider moves the lens's own tint far from its
+        // absorption, evenly in both lenses; "spiegelnd" lays a reflection
+        // into both.
+        PIXEL absorbing = tryon.fitting->original_lens_pix();
+        absorbing.put_alpha(tryon.fitting->original_lens_alpha() < 128 ? 220 : 40);
+        tryon.fitting->set_new_lens_color(absorbing);
+        tryon.fitting->exchange_lens_color();
+        const PICTURE absorbed = picture_of(*tryon.fitting->merged_image());
+        const PIXEL absorbed_pupil = at(absorbed, eyes.y1, eyes.x1);
+        EXPECT_GT(channel_difference(absorbed_pupil, pupil), 8) << "the absorption changed";
+        for (const LENS_MIDDLE& middle : middles)
+            EXPECT_EQ(off(absorbed, middle, absorbed_pupil), 0) << "absorption at " << middle.left;
+        tryon.fitting->replace_lens_color_by(*image_test::fox_image(
+            24, 24, [](int r, int col) { return (r + col) % 8 < 3 ? PIXEL(230, 230, 230) : PIXEL(255, 255, 255); }));
+        const PICTURE mirrored = picture_of(*tryon.fitting->merged_image());
+        for (const LENS_MIDDLE& middle : middles) {
+            int shining = 0;
+            for (int r = middle.top; r <= middle.bottom; ++r)
+                for (int c = middle.left; c <= middle.right; ++c)
+                    shining += middle.counts(r, c) && channel_difference(at(mirrored, r, c), at(absorbed, r, c)) > 2;
+            EXPECT_GT(shining, 0) << "a reflection at " << middle.left;
+        }
+        // A chosen half-transparent red in both lenses, whole.
+        const PICTURE tinted = tryon.tinted(PIXEL(200, 30, 30), 128);
+        EXPECT_FALSE(tryon.fitting->has_error_occurred()) << "both lenses filled";
+        for (const LENS_MIDDLE& middle : middles)
+            EXPECT_EQ(off(tinted, middle, red_on_face), 0) << "the red missing at " << middle.left;
+    };
+    for (const CASE& k : cases) {
+        SHOP_FRAME f = k.frame;
+        f.tint = k.tint;
+        f.tint_dark = k.dark;
+        f.grain_sigma = k.grain;
+        f.jpeg_quality = 90;
+        const SHOP_PHOTO photo = draw(f);
+        const std::string what = std::string(k.what) + ", grain " + std::to_string(static_cast<int>(k.grain));
+        if (k.values != VALUES::measured) {
+            SCOPED_TRACE(what + ", stored values");
+            expect_even_tints(photo, record_with_values(db, photo));
+        }
+        if (k.values != VALUES::stored) {
+            SCOPED_TRACE(what + ", measured values");
+            expect_even_tints(photo, record_without_values(db, photo));
+        }
+    }
+}
+
 // A catalogue row that holds a lower threshold and nothing else, as the
 // threshold keys store it: lenses that show the backdrop are clear, on a
 // light and on a dark backdrop; no lens colour is stored and the lens

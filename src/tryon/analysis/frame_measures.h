@@ -137,8 +137,11 @@ void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL
 std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys);
 
 // For an analysis image with a lens colour: its lens areas, found around
-// that colour on both sides of the symmetry axis below the upper edge, are
-// painted in that exact colour again. A photograph kept as JPEG does not
+// that colour on both sides of the symmetry axis below the upper edge (each
+// at least half its lens box), are painted in that exact colour again; a
+// lens in a rim of its own colour is the area of that colour without its
+// narrow parts (the bridge, a temple) and without the ring by which it is
+// wider than the lens box (the rim). A photograph kept as JPEG does not
 // keep one exact colour, so every preparation of the picture repaints its
 // lenses as the catalogue knows them. Nothing without a lens colour.
 //
@@ -157,6 +160,13 @@ struct LENS_AREAS {
     std::vector<int> lenses[2];
 };
 void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known = nullptr);
+
+// For an analysis image with a lens colour: the pixels that show it as
+// photographed (whose colour, with the grain averaged out, lies as near it
+// as a lens's pixels do) take it exactly. A lens whose area the repaint did
+// not find keeps its grainy pixels, most of them on the frame's side of the
+// threshold; a new lens colour finds the lens by its exact colour.
+void take_lens_colour_as_photographed(PROC_GLASSES& glasses);
 
 // The symmetry axis, the edges and the box of the left lens, on the picture
 // in its working polarity (a photograph on a dark background is inverted

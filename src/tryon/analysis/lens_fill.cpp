@@ -16,6 +16,7 @@
 #include "imaging/pixel_view.h"
 #include "settings/contract.h"
 #include "settings/debug_line.h"
+#include "tryon/analysis/frame_measures.h"
 #include "tryon/analysis/proc_glasses.h"
 
 void PROC_GLASSES::locate_and_color_lens(const PIXEL& new_lens) {
@@ -80,6 +81,11 @@ void PROC_GLASSES::clear_for_new_lens(const PIXEL& new_lens) {
     // Without a lens of its own the first replacement is the second one.
     const PIXEL own = is_lens_visible() ? lens_pixel() : new_lens;
     const PIXEL own_becomes = is_lens_visible() ? background_grey : nudged;
+    // A lens whose repaint found no area shows its own colour with the
+    // grain of the photograph, most of it on the frame's side of the
+    // threshold: it takes the exact colour first, so that it becomes
+    // background with the rest.
+    frame_analysis::take_lens_colour_as_photographed(*this);
     const MUTABLE_PIXEL_VIEW view = writable_buffer_view();
     if (view.data != nullptr) {
         const auto triple = [](const PIXEL& p) {

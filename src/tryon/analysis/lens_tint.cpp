@@ -5,7 +5,10 @@
 // downward, the soft edge of a reflection) or stays near the lens's colour;
 // the edge towards the rim changes in larger steps and ends it. An area that
 // reaches its bounds (the frame box, the symmetry axis or the picture's
-// border) is background or frame, not a lens.
+// border) is background or frame, not a lens, and so is one that stays
+// about its seed. The rim's colour, which the growth keeps off, is read
+// where a walk in from outside the frame meets the rim; a lens in a rim of
+// its own colour is told from it by its shape.
 //
 // A camera's photograph has grain, and a studio light leaves a light streak
 // across a lens: colours are judged with the grain averaged out (a pixel
@@ -60,6 +63,17 @@ constexpr int same_tint = 20;
 
 struct BOUNDS {
     int top, bottom, left, right;
+};
+
+// What a lens area may be: at least least pixels and at most most; narrow,
+// the radius below which a part of an area of the lens's colour is too
+// narrow to be lens (a bridge, a temple), 0 where the lens is not looked
+// for so.
+struct AREA_LIMITS {
+    std::size_t least = 0, most = 0;
+    int narrow = 0;
+    // The width of the lens opening, 0 where it is not known.
+    int opening_width = 0;
 };
 
 // The picture's pixels, read in place from the analysis image's buffer (or
@@ -140,6 +154,9 @@ RGB rgb_of(std::uint32_t word) {
 // above the lens, than at its sides and bottom).
 constexpr int wall_off_lens = 10;
 constexpr int lens_grain = 6;
+// A rim stands out from the backdrop about it by more than this in one
+// channel, with the grain averaged out along the row.
+constexpr int rim_stands_out = 25;
 
 // The picture's pixels with those beyond the given grey (darker than it,
 // or lighter when beyond_lighter) painted as the far end of the scale
@@ -182,10 +199,14 @@ RGB median_of(std::vector<RGB>& colours) {
 
 // The rim's colour above a lens of the given colour, with the grain
 // averaged out along the rows: each channel's median, over the columns
-// about the given one, of the colour inside the upper rim, whose pixels are
-// darker than the given grey: of the first and the second pixel below the
-// topmost such pixel (which is blended with the backdrop), the one farther
-// from the lens's colour (the other may be blended with the lens).
+// about the given one, of the colour inside the upper rim. The rim is met
+// by a walk in from outside the frame, down from the picture's top: at the
+// first pixel darker than the given grey, or standing out from the
+// backdrop the walk has crossed (a metal rim lighter than that grey: a
+// walk by the grey alone would pass through it and stop in the lens). That
+// first pixel is blended with the backdrop; of the first and the second
+// pixel below it, the one farther from the lens's colour (the other may be
+// blended with the lens).
 std::optional<PIXEL> rim_colour_above(const PICTURE& picture, int column, int rim_below, const PIXEL& lens) {
     std::vector<RGB> rim;
     const int h = picture.height, w = picture.width;
@@ -201,8 +222,15 @@ std::optional<PIXEL> rim_colour_above(const PICTURE& picture, int column, int ri
         return RGB{(sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n};
     };
     for (int c = std::max(column - 2, 0); c <= std::min(column + 2, w - 1); ++c) {
+        // The backdrop as the walk has crossed it, following a gradient or
+        // a soft shadow: a running mean of the rows above.
+        RGB backdrop = along_row(0, c);
         int r = 0;
-        while (r < h - 1 && picture.item(r, c).gray() >= rim_below) ++r;
+        for (; r < h - 1; ++r) {
+            const RGB here = along_row(r, c);
+            if (picture.item(r, c).gray() < rim_below || channel_gap(here, backdrop) > rim_stands_out) break;
+            for (std::size_t k = 0; k < 3; ++k) backdrop[k] = (7 * backdrop[k] + here[k] + 4) / 8;
+        }
         if (r == h - 1) continue;
         RGB best = along_row(std::min(r + 1, h - 1), c);
         const RGB second = along_row(std::min(r + 2, h - 1), c);
@@ -211,6 +239,104 @@ std::optional<PIXEL> rim_colour_above(const PICTURE& picture, int column, int ri
     }
     if (rim.empty()) return std::nullopt;
     return pixel_of(median_of(rim));
+}
+
+// The marks of a growth, one byte a pixel of its bounds' box: in the area
+// (inner: with all eight neighbours in it), on the bounds, outside the area
+// but joined to the border of its box.
+constexpr unsigned char in_area = 1, on_bounds = 2, inner = 3, outside = 4;
+
+// Marks the border of the bounds' box as such: a step onto it ends the
+// growth.
+void mark_bounds(std::vector<unsigned char>& seen, int box_w, int box_h) {
+    const std::size_t box_size = static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h);
+    seen.assign(box_size, 0);
+    std::fill_n(seen.begin(), box_w, on_bounds);
+    std::fill_n(seen.end() - box_w, box_w, on_bounds);
+    for (std::size_t k = 0; k < box_size; k += static_cast<std::size_t>(box_w)) {
+        seen[k] = on_bounds;
+        seen[k + static_cast<std::size_t>(box_w) - 1] = on_bounds;
+    }
+}
+
+// Threads the growth spun into a rim whose colour lies near the lens's (a
+// sunglass on its dark rim, in grain) are no lens: only the pixels whose
+// eight neighbours are all in the area, and their neighbours, stay. The
+// area's pixels come as indices in the picture and in the box.
+void drop_threads(std::vector<unsigned char>& seen, std::vector<int>& area, std::vector<int>& in_box, int box_w) {
+    const auto is_in_area = [&](int k) {
+        const unsigned char mark = seen[static_cast<std::size_t>(k)];
+        return mark == in_area || mark == inner;
+    };
+    for (const int k : in_box)
+        if (is_in_area(k - box_w - 1) && is_in_area(k - box_w) && is_in_area(k - box_w + 1) && is_in_area(k - 1) &&
+            is_in_area(k + 1) && is_in_area(k + box_w - 1) && is_in_area(k + box_w) && is_in_area(k + box_w + 1))
+            seen[static_cast<std::size_t>(k)] = inner;
+    const auto near_inner = [&](int k) {
+        for (const int j : {k, k - box_w - 1, k - box_w, k - box_w + 1, k - 1, k + 1, k + box_w - 1, k + box_w,
+                            k + box_w + 1})
+            if (seen[static_cast<std::size_t>(j)] == inner) return true;
+        return false;
+    };
+    // Dropped pixels were never inner: the marks near_inner reads stay as
+    // they were.
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < area.size(); ++n) {
+        const int k = in_box[n];
+        if (!near_inner(k)) {
+            seen[static_cast<std::size_t>(k)] = 0;
+            continue;
+        }
+        area[kept] = area[n];
+        in_box[kept++] = k;
+    }
+    area.resize(kept);
+    in_box.resize(kept);
+}
+
+// What the area (pixel indices row × width + column of a picture of the
+// given width) encloses: within its box, the pixels that no path of pixels
+// outside the area joins to the box's border. Added to the area.
+void add_enclosed(std::vector<int>& area, int width) {
+    if (area.empty()) return;
+    int top = area.front() / width, bottom = top, left = area.front() % width, right = left;
+    for (const int i : area) {
+        top = std::min(top, i / width);
+        bottom = std::max(bottom, i / width);
+        left = std::min(left, i % width);
+        right = std::max(right, i % width);
+    }
+    // The area's box with a ring around it, from which the walk outside
+    // starts.
+    const int box_w = right - left + 3, box_h = bottom - top + 3;
+    std::vector<unsigned char> mark(static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h), 0);
+    const auto in_box = [&](int i) { return (i / width - top + 1) * box_w + i % width - left + 1; };
+    for (const int i : area) mark[static_cast<std::size_t>(in_box(i))] = in_area;
+    std::vector<int> reached;
+    const auto reach = [&](int k) {
+        unsigned char& m = mark[static_cast<std::size_t>(k)];
+        if (m != 0) return;
+        m = outside;
+        reached.push_back(k);
+    };
+    for (int c = 0; c < box_w; ++c) {
+        reach(c);
+        reach((box_h - 1) * box_w + c);
+    }
+    for (int r = 0; r < box_h; ++r) {
+        reach(r * box_w);
+        reach(r * box_w + box_w - 1);
+    }
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+        const int k = reached[next], c = k % box_w;
+        if (k >= box_w) reach(k - box_w);
+        if (k + box_w < box_w * box_h) reach(k + box_w);
+        if (c > 0) reach(k - 1);
+        if (c < box_w - 1) reach(k + 1);
+    }
+    for (int r = 1; r < box_h - 1; ++r)
+        for (int c = 1; c < box_w - 1; ++c)
+            if (mark[static_cast<std::size_t>(r * box_w + c)] == 0) area.push_back((top + r - 1) * width + left + c - 1);
 }
 
 // The pixel indices (row × width + column) of the area grown from the seed
@@ -233,19 +359,10 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
     const int w = image.width;
     b = BOUNDS{std::max(b.top, 0), std::min(b.bottom, image.height - 1), std::max(b.left, 0), std::min(b.right, w - 1)};
     if (row <= b.top || row >= b.bottom || column <= b.left || column >= b.right) return {};
-    // The marks: in the area (inner: with all eight neighbours in it), on
-    // the bounds, outside the area but joined to the border of its box.
-    constexpr unsigned char in_area = 1, on_bounds = 2, inner = 3, outside = 4;
     const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
     const std::size_t box_size = static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h);
     std::vector<unsigned char>& seen = image.seen;
-    seen.assign(box_size, 0);
-    std::fill_n(seen.begin(), box_w, on_bounds);
-    std::fill_n(seen.end() - box_w, box_w, on_bounds);
-    for (std::size_t k = 0; k < box_size; k += static_cast<std::size_t>(box_w)) {
-        seen[k] = on_bounds;
-        seen[k + static_cast<std::size_t>(box_w) - 1] = on_bounds;
-    }
+    mark_bounds(seen, box_w, box_h);
     std::vector<std::uint32_t>& smoothed = image.smoothed_in_box;
     smoothed.assign(box_size, 0);
     // The averaged colour of the pixel at index i, k in the box.
@@ -279,8 +396,6 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
     bool last_answer = false;
     // The four neighbours: the step in the picture and in the box.
     const std::pair<int, int> steps[4] = {{-w, -box_w}, {w, box_w}, {-1, -1}, {1, 1}};
-    // The area's box in the bounds' box.
-    int top = in_box.front() / box_w, bottom = top, left = in_box.front() % box_w, right = left;
     for (std::size_t next = 0; next < area.size(); ++next) {
         if (area.size() > max_area) return {};
         const int i = area[next], k = in_box[next];
@@ -299,79 +414,124 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
             mark = in_area;
             area.push_back(i + step);
             in_box.push_back(k + box_step);
-            // Every pixel but the seed joins one step away from a pixel of
-            // the area: the box grows by that step at most.
-            if (box_step == -box_w) {
-                top = std::min(top, (k + box_step) / box_w);
-            } else if (box_step == box_w) {
-                bottom = std::max(bottom, (k + box_step) / box_w);
-            } else {
-                const int c = (k + box_step) % box_w;
-                left = std::min(left, c);
-                right = std::max(right, c);
-            }
         }
     }
-    // Threads the growth spun into a rim whose colour lies near the lens's
-    // (a sunglass on its dark rim, in grain) are no lens: only the pixels
-    // whose eight neighbours are all in the area, and their neighbours, stay.
-    const auto is_in_area = [&](int k) {
-        const unsigned char mark = seen[static_cast<std::size_t>(k)];
-        return mark == in_area || mark == inner;
-    };
-    for (const int k : in_box)
-        if (is_in_area(k - box_w - 1) && is_in_area(k - box_w) && is_in_area(k - box_w + 1) && is_in_area(k - 1) &&
-            is_in_area(k + 1) && is_in_area(k + box_w - 1) && is_in_area(k + box_w) && is_in_area(k + box_w + 1))
-            seen[static_cast<std::size_t>(k)] = inner;
-    const auto near_inner = [&](int k) {
-        for (const int j : {k, k - box_w - 1, k - box_w, k - box_w + 1, k - 1, k + 1, k + box_w - 1, k + box_w,
-                            k + box_w + 1})
-            if (seen[static_cast<std::size_t>(j)] == inner) return true;
-        return false;
-    };
-    // Dropped pixels were never inner: the marks near_inner reads stay as
-    // they were.
-    std::size_t kept = 0;
-    for (std::size_t n = 0; n < area.size(); ++n) {
-        const int k = in_box[n];
-        if (!near_inner(k)) {
-            seen[static_cast<std::size_t>(k)] = 0;
-            continue;
-        }
-        area[kept] = area[n];
-        in_box[kept++] = k;
-    }
-    area.resize(kept);
-    // What the area encloses: within its box, the pixels that no path of
-    // pixels outside the area joins to the box's border. The area's box lies
-    // inside the bounds: the ring around it, marked outside, holds the walk
-    // in the box.
-    const auto at = [&](int r, int c) -> unsigned char& {
-        return seen[static_cast<std::size_t>(r) * static_cast<std::size_t>(box_w) + static_cast<std::size_t>(c)];
-    };
-    for (int c = left - 1; c <= right + 1; ++c) at(top - 1, c) = at(bottom + 1, c) = outside;
-    for (int r = top; r <= bottom; ++r) at(r, left - 1) = at(r, right + 1) = outside;
-    std::vector<int> reached;
-    const auto reach = [&](int k) {
-        unsigned char& mark = seen[static_cast<std::size_t>(k)];
-        if (mark != 0) return;
-        mark = outside;
-        reached.push_back(k);
-    };
-    for (int c = left; c <= right; ++c) {
-        reach(top * box_w + c);
-        reach(bottom * box_w + c);
-    }
-    for (int r = top; r <= bottom; ++r) {
-        reach(r * box_w + left);
-        reach(r * box_w + right);
-    }
-    for (std::size_t next = 0; next < reached.size(); ++next)
-        for (const auto& [step, box_step] : steps) reach(reached[next] + box_step);
-    for (int r = top + 1; r < bottom; ++r)
-        for (int c = left + 1; c < right; ++c)
-            if (at(r, c) == 0) area.push_back((b.top + r) * w + b.left + c);
+    drop_threads(seen, area, in_box, box_w);
+    add_enclosed(area, w);
     return area;
+}
+
+// The averaged colours of a lens in a rim of its own colour (a gunmetal rim
+// about a dark grey lens) step on over the rim into the bridge and the
+// temple: no colour tells the lens from its rim. The lens is then the area
+// of the lens's colour about the seed without its narrow parts: the pixels
+// farther than the radius from the area's edge, as far as they join the
+// area's deepest pixel (the lens is its widest part), and the area's pixels
+// within the radius of them, without the ring by which that is wider than
+// the lens opening (the rim, of the lens's colour; kept where the opening's
+// width is not known). The bridge and the temple, narrower than twice the
+// radius, go. Empty when the area reaches the picture's border (it is
+// backdrop) or grows beyond max_area pixels, or the lens reaches the bounds
+// (a whole side of that colour is no lens).
+std::vector<int> without_narrow_parts(const PICTURE& picture, int row, int column, const PIXEL& lens, BOUNDS b,
+                                      std::size_t max_area, int radius, int opening_width) {
+    const int w = picture.width, h = picture.height;
+    b = BOUNDS{std::max(b.top, 0), std::min(b.bottom, h - 1), std::max(b.left, 0), std::min(b.right, w - 1)};
+    if (row <= b.top || row >= b.bottom || column <= b.left || column >= b.right) return {};
+    const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
+    const auto box_index = [&](int r, int c) {
+        return static_cast<std::size_t>(r - b.top) * static_cast<std::size_t>(box_w) +
+               static_cast<std::size_t>(c - b.left);
+    };
+    // The area of the lens's colour, inside the bounds.
+    std::vector<unsigned char> in(static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h), 0);
+    const RGB colour = rgb_of(lens);
+    std::vector<int> area{row * w + column};
+    in[box_index(row, column)] = 1;
+    for (std::size_t next = 0; next < area.size(); ++next) {
+        if (area.size() > max_area) return {};
+        const int r = area[next] / w, c = area[next] % w;
+        for (const auto& [nr, nc] : {std::pair{r - 1, c}, std::pair{r + 1, c}, std::pair{r, c - 1}, std::pair{r, c + 1}}) {
+            if (nr <= b.top || nr >= b.bottom || nc <= b.left || nc >= b.right) {
+                const bool border = nr <= 0 || nr >= h - 1 || nc <= 0 || nc >= w - 1;
+                if (border && channel_gap(picture.smoothed(nr * w + nc), colour) <= near_lens) return {};
+                continue;
+            }
+            unsigned char& mark = in[box_index(nr, nc)];
+            if (mark != 0 || channel_gap(picture.smoothed(nr * w + nc), colour) > near_lens) continue;
+            mark = 1;
+            area.push_back(nr * w + nc);
+        }
+    }
+    // Distances within the box in thirds of a pixel (3 a side step, 4 a
+    // diagonal one), from the pixels the test leaves out, in two passes.
+    const auto distances = [&](const auto& is_out) {
+        std::vector<int> d(in.size(), 0);
+        constexpr int far = 1 << 28;
+        for (int r = 0; r < box_h; ++r)
+            for (int c = 0; c < box_w; ++c) {
+                const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(box_w) + c;
+                if (is_out(k)) continue;
+                int best = far;
+                if (r > 0) best = std::min(best, d[k - box_w] + 3);
+                if (c > 0) best = std::min(best, d[k - 1] + 3);
+                if (r > 0 && c > 0) best = std::min(best, d[k - box_w - 1] + 4);
+                if (r > 0 && c < box_w - 1) best = std::min(best, d[k - box_w + 1] + 4);
+                d[k] = best;
+            }
+        for (int r = box_h - 1; r >= 0; --r)
+            for (int c = box_w - 1; c >= 0; --c) {
+                const std::size_t k = static_cast<std::size_t>(r) * static_cast<std::size_t>(box_w) + c;
+                int best = d[k];
+                if (r < box_h - 1) best = std::min(best, d[k + box_w] + 3);
+                if (c < box_w - 1) best = std::min(best, d[k + 1] + 3);
+                if (r < box_h - 1 && c < box_w - 1) best = std::min(best, d[k + box_w + 1] + 4);
+                if (r < box_h - 1 && c > 0) best = std::min(best, d[k + box_w - 1] + 4);
+                d[k] = best;
+            }
+        return d;
+    };
+    const std::vector<int> from_edge = distances([&](std::size_t k) { return in[k] == 0; });
+    // The core: the pixels deep in the area, as far as they join its
+    // deepest pixel (the lens is the widest part of the area).
+    constexpr unsigned char core = 2;
+    const int depth = 3 * radius;
+    const std::size_t deepest =
+        static_cast<std::size_t>(std::max_element(from_edge.begin(), from_edge.end()) - from_edge.begin());
+    if (from_edge[deepest] <= depth) return {};
+    std::vector<std::size_t> joined{deepest};
+    in[deepest] = core;
+    for (std::size_t next = 0; next < joined.size(); ++next) {
+        const std::size_t k = joined[next];
+        const bool first_column = k % static_cast<std::size_t>(box_w) == 0;
+        const bool last_column = k % static_cast<std::size_t>(box_w) == static_cast<std::size_t>(box_w) - 1;
+        for (const std::size_t j : {k - static_cast<std::size_t>(box_w), k + static_cast<std::size_t>(box_w),
+                                    first_column ? k : k - 1, last_column ? k : k + 1}) {
+            if (j >= in.size() || in[j] != 1 || from_edge[j] <= depth) continue;
+            in[j] = core;
+            joined.push_back(j);
+        }
+    }
+    const std::vector<int> from_core = distances([&](std::size_t k) { return in[k] == core; });
+    std::vector<int> opened;
+    int left = w, right = -1;
+    for (const int i : area) {
+        const int r = i / w, c = i % w;
+        if (from_core[box_index(r, c)] > depth) continue;
+        if (r <= b.top + 1 || r >= b.bottom - 1 || c <= b.left + 1 || c >= b.right - 1) return {};
+        opened.push_back(i);
+        left = std::min(left, c);
+        right = std::max(right, c);
+    }
+    // The rim about the lens: the ring by which the area is wider than the
+    // lens opening.
+    const int rim = opening_width > 0 ? std::max(0, (right - left + 1 - opening_width) / 2) : 0;
+    if (rim > 0)
+        opened.erase(std::remove_if(opened.begin(), opened.end(),
+                                    [&](int i) { return from_edge[box_index(i / w, i % w)] <= 3 * rim; }),
+                     opened.end());
+    add_enclosed(opened, w);
+    return opened;
 }
 
 // The lens area grown from the seed as grow does it. Where that runs out of
@@ -380,16 +540,27 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
 // backdrop, a colour the JPEG blurred across the rim), or a bridge of the
 // rim's metal leading off. Then the lens is grown again with everything
 // beyond its grey towards the rim's (the rim, the bridge, what lies behind
-// them) as a wall.
+// them) as a wall. An area smaller than the least a lens covers is a
+// growth stuck about its seed or held up by a rim near the lens's colour:
+// no lens.
+// Where no growth gives a lens (a rim of the lens's own colour, a polished
+// rim darker below the lens than its colour above it), the lens is told by
+// its shape: the area of its colour without its narrow parts.
 std::vector<int> grow_lens(const PICTURE& picture, int row, int column, const PIXEL& lens, BOUNDS b,
-                           std::size_t max_area, const std::optional<PIXEL>& rim) {
-    std::vector<int> area = grow(picture, row, column, lens, b, max_area, rim);
+                           AREA_LIMITS limits, const std::optional<PIXEL>& rim) {
+    std::vector<int> area = grow(picture, row, column, lens, b, limits.most, rim);
     const int apart = rim ? std::abs(rim->gray() - lens.gray()) : 0;
-    if (!area.empty() || apart <= wall_off_lens) return area;
-    const bool rim_lighter = rim->gray() > lens.gray();
-    const int wall = lens.gray() + (rim_lighter ? 1 : -1) * std::clamp(apart / 2, lens_grain, wall_off_lens);
-    const PICTURE walled(with_walls(picture, wall, rim_lighter, b), picture.width, picture.height);
-    return grow(walled, row, column, lens, b, max_area, rim);
+    if (area.empty() && apart > wall_off_lens) {
+        const bool rim_lighter = rim->gray() > lens.gray();
+        const int wall = lens.gray() + (rim_lighter ? 1 : -1) * std::clamp(apart / 2, lens_grain, wall_off_lens);
+        const PICTURE walled(with_walls(picture, wall, rim_lighter, b), picture.width, picture.height);
+        area = grow(walled, row, column, lens, b, limits.most, rim);
+    }
+    if (area.size() >= limits.least) return area;
+    if (limits.narrow == 0) return {};
+    area = without_narrow_parts(picture, row, column, lens, b, limits.most, limits.narrow, limits.opening_width);
+    if (area.size() < limits.least) area.clear();
+    return area;
 }
 
 // The typical colour of the square of the given radius about (row, column)
@@ -454,6 +625,74 @@ void paint(PROC_GLASSES& glasses, const std::vector<int>& area, const PIXEL& col
     }
 }
 
+// Whether each side of the axis shows the colour exactly on at least least
+// pixels, as where the repaint found both lenses.
+bool shows_both_lenses_exactly(const PICTURE& picture, const RGB& colour, int axis, std::size_t least) {
+    std::size_t exact[2] = {0, 0};
+    for (int r = 0; r < picture.height; ++r)
+        for (int c = 0; c < picture.width; ++c) {
+            const unsigned char* p = picture.bytes(r * picture.width + c);
+            if (p[0] == colour[0] && p[1] == colour[1] && p[2] == colour[2]) ++exact[c < axis ? 0 : 1];
+        }
+    return exact[0] >= least && exact[1] >= least;
+}
+
+// The lenses of the colour that the repaint did not find, as photographed:
+// the joined areas of pixels near the colour with the grain averaged out
+// that hold a pixel whose eight neighbours are all near it (the edge of a
+// bridge or a temple, blended with the backdrop, passes near the colour in
+// a thin line) and cover at least least pixels, without those whose pixels
+// mostly have the colour exactly (a lens the repaint found keeps the rim
+// about it, however near its colour); with their edge, whose mean takes in
+// the rim, near the colour itself.
+std::vector<int> lenses_not_repainted(const PICTURE& picture, const RGB& colour, std::size_t least) {
+    const int w = picture.width, h = picture.height;
+    // How far the pixel lies off the colour; a pixel farther off than four
+    // times near_lens is none, however grainy: its mean is not worked out.
+    const auto off = [&](int i) {
+        const unsigned char* p = picture.bytes(i);
+        return std::max({std::abs(p[0] - colour[0]), std::abs(p[1] - colour[1]), std::abs(p[2] - colour[2])});
+    };
+    std::vector<unsigned char> mark(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    constexpr unsigned char near = 1, taken = 2;
+    for (int r = 1; r < h - 1; ++r)
+        for (int c = 1; c < w - 1; ++c) {
+            const int i = r * w + c;
+            const int apart = off(i);
+            if (apart == 0 || (apart <= 4 * near_lens && channel_gap(picture.smoothed(i), colour) <= near_lens))
+                mark[static_cast<std::size_t>(i)] = near;
+        }
+    const auto neighbours = [w](int i) {
+        return std::array<int, 8>{i - w - 1, i - w, i - w + 1, i - 1, i + 1, i + w - 1, i + w, i + w + 1};
+    };
+    std::vector<int> lenses, area;
+    for (int i = 0; i < w * h; ++i) {
+        if (mark[static_cast<std::size_t>(i)] != near) continue;
+        const auto all = neighbours(i);
+        if (!std::all_of(all.begin(), all.end(), [&](int j) { return mark[static_cast<std::size_t>(j)] != 0; }))
+            continue;
+        area.assign(1, i);
+        mark[static_cast<std::size_t>(i)] = taken;
+        for (std::size_t next = 0; next < area.size(); ++next)
+            for (const int j : neighbours(area[next])) {
+                if (j < 0 || j >= w * h || mark[static_cast<std::size_t>(j)] != near) continue;
+                mark[static_cast<std::size_t>(j)] = taken;
+                area.push_back(j);
+            }
+        const auto exact = std::count_if(area.begin(), area.end(), [&](int j) { return off(j) == 0; });
+        if (area.size() >= least && 2 * static_cast<std::size_t>(exact) < area.size())
+            lenses.insert(lenses.end(), area.begin(), area.end());
+    }
+    const std::size_t inside = lenses.size();
+    for (std::size_t k = 0; k < inside; ++k)
+        for (const int j : neighbours(lenses[k])) {
+            if (j < 0 || j >= w * h || mark[static_cast<std::size_t>(j)] == taken || off(j) > near_lens) continue;
+            mark[static_cast<std::size_t>(j)] = taken;
+            lenses.push_back(j);
+        }
+    return lenses;
+}
+
 }  // namespace
 
 std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys) {
@@ -494,7 +733,7 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
         const std::optional<PIXEL> other = even_colour(picture, row, mirrored, radius);
         if (!other || channel_gap(*other, *seed) > same_tint) continue;
         const std::vector<int> left_lens =
-            grow_lens(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis}, box, rim);
+            grow_lens(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis}, AREA_LIMITS{0, box}, rim);
         if (left_lens.size() < box / 4) continue;
         const PIXEL typical = typical_colour(picture, left_lens);
         if (!tinted(typical)) return std::nullopt;
@@ -511,6 +750,24 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
         return shown;
     }
     return std::nullopt;
+}
+
+void take_lens_colour_as_photographed(PROC_GLASSES& glasses) {
+    if (!glasses.is_lens_visible()) return;
+    const PIXEL lens = glasses.lens_pixel();
+    const int w = glasses.width();
+    const int box_width = glasses.scheibenbreite_in_pixel() > 0 ? glasses.scheibenbreite_in_pixel() : w / 4;
+    const int box_height = glasses.scheibenhoehe_in_pixel() > 0 ? glasses.scheibenhoehe_in_pixel() : box_width;
+    // A lens covers at least a quarter of its box.
+    const std::size_t least = static_cast<std::size_t>(box_width) * static_cast<std::size_t>(box_height) / 4;
+    std::vector<int> shown;
+    {
+        const PICTURE picture(glasses);
+        if (shows_both_lenses_exactly(picture, rgb_of(lens), glasses.symmetry_axis(), least)) return;
+        shown = lenses_not_repainted(picture, rgb_of(lens), least);
+    }
+    // Found before any is painted: the picture is read in place.
+    paint(glasses, shown, lens);
 }
 
 void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
@@ -536,7 +793,12 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
     const int first_row = std::max(glasses.upper_edge(), 1);
     const int last_row = std::min(h - 2, first_row + 2 * box_height);
     const int row_step = std::max(1, box_height / 16);
-    const std::size_t max_area = 3 * static_cast<std::size_t>(box_width) * static_cast<std::size_t>(box_height);
+    // A lens covers at least half its box and at most three boxes; a
+    // bridge or a temple is narrower than a sixteenth of the box.
+    const std::size_t box = static_cast<std::size_t>(box_width) * static_cast<std::size_t>(box_height);
+    // The lens box reaches a pixel beyond the opening's first rim pixel on
+    // either side.
+    const AREA_LIMITS limits{box / 2, 3 * box, std::max(2, std::min(box_width, box_height) / 16), box_width - 4};
     // Both lenses are found before either is painted: the picture is read
     // in place.
     std::vector<int> lenses[2];
@@ -562,9 +824,15 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
             }
         }
         if (best < 3) continue;
+        // A rim reading near the lens's own colour (the walk met the lens
+        // itself, or a rim of about its colour, onto which the growth steps
+        // as onto the lens) holds up no growth: such a lens is told from its
+        // rim by its shape.
+        std::optional<PIXEL> rim = rim_colour_above(picture, seed_column, glasses.background_lower_threshold(), lens);
+        if (rim && channel_gap(*rim, lens) <= near_lens) rim.reset();
         lenses[left_side ? 0 : 1] = grow_lens(
             picture, seed_row, seed_column, lens, BOUNDS{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1},
-            max_area, rim_colour_above(picture, seed_column, glasses.background_lower_threshold(), lens));
+            limits, rim);
     }
     for (const std::vector<int>& area : lenses) paint(glasses, area, lens);
     if (known == nullptr) return;
