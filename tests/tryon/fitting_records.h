@@ -4,6 +4,7 @@
 // picture of frame_test with stored analysis values that make it 4 pixels
 // per millimetre, portrait records of plain skin with the eyes placed by
 // hand, and where a painted frame landed in a portrait.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -66,18 +67,24 @@ struct PAINTED {
     }
 };
 
-inline PAINTED painted_box(const IMAGE_PROCESSABLE& image) {
+// The box of the positions (row, column) of a w x h picture where is_in holds.
+template <typename IS_IN>
+PAINTED box_where(int w, int h, IS_IN is_in) {
     PAINTED box;
-    for (int r = 0; r < image.height(); ++r)
-        for (int c = 0; c < image.width(); ++c) {
-            const PIXEL p = image.item(r, c);
-            if (p.has_same_rgb(skin)) continue;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            if (!is_in(r, c)) continue;
             box.left = std::min(box.left, c);
             box.right = std::max(box.right, c);
             box.top = std::min(box.top, r);
             box.bottom = std::max(box.bottom, r);
         }
     return box;
+}
+
+inline PAINTED painted_box(const IMAGE_PROCESSABLE& image) {
+    return box_where(image.width(), image.height(),
+                     [&](int r, int c) { return !image.item(r, c).has_same_rgb(skin); });
 }
 
 }  // namespace fitting_test

@@ -213,7 +213,7 @@ void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLA
 
     // At the size the catalogue states, centred on the eyes, and nothing of
     // the backdrop anywhere else.
-    const EXTENT drawn = extent_of(photo);
+    const fitting_test::PAINTED drawn = extent_of(photo);
     const int first_column = drawn.left, last_column = drawn.right, bottom = drawn.bottom;
     const int margin = 3 + static_cast<int>(0.03 * (last_column - first_column) * face.e);
     const CHANGES frame = changes(plain_face(), own, 30, [&](int r, int col) {

@@ -220,21 +220,10 @@ inline SPECKS specks(const PICTURE& face, const LENS_MIDDLE& m, bool along_rows 
 
 // The rows and columns the frame covers in the photograph, temples
 // included: where it differs clearly from its backdrop.
-struct EXTENT {
-    int left, right, top, bottom;
-};
-
-inline EXTENT extent_of(const SHOP_PHOTO& photo) {
-    EXTENT e{photo.width, -1, photo.height, -1};
-    for (int r = 0; r < photo.height; ++r)
-        for (int c = 0; c < photo.width; ++c) {
-            if (channel_difference(photo_pixel(photo, r, c), backdrop_at(photo.frame, c + 0.5, r + 0.5)) <= 30) continue;
-            e.left = std::min(e.left, c);
-            e.right = std::max(e.right, c);
-            e.top = std::min(e.top, r);
-            e.bottom = std::max(e.bottom, r);
-        }
-    return e;
+inline fitting_test::PAINTED extent_of(const SHOP_PHOTO& photo) {
+    return fitting_test::box_where(photo.width, photo.height, [&](int r, int c) {
+        return channel_difference(photo_pixel(photo, r, c), backdrop_at(photo.frame, c + 0.5, r + 0.5)) > 30;
+    });
 }
 
 }  // namespace shop_tryon
