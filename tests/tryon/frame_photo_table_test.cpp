@@ -10,8 +10,8 @@
 // levels of the backdrop around it. Nothing else passes.
 //
 // Rows the program does not yet lay on as it should are listed with what
-// still shows wrong (still_wrong); all but two of them are laid on at
-// their true size or refused.
+// still shows wrong (still_wrong); they too are laid on at their true size
+// or refused.
 //
 // FRAME_TABLE_REPORT=1 prints one line a row of what was measured; a row
 // runs alone by its name, e.g.
@@ -202,24 +202,18 @@ std::vector<std::string> wrong_size_or_place(const SEEN& mine) {
 // Rows the program does not yet lay on as it should, with what still
 // shows wrong with them. They are held to the rule that never bends (laid
 // on at their true size and place, or refused, and nothing painted when
-// refused), but for the two marked as laid on at a size the face does not
-// show right; the rest is printed with the row's line, not failed.
-struct STILL_WRONG {
-    std::string what;
-    bool size_shown_wrong = false;
-};
-
-const std::map<std::string, STILL_WRONG>& still_wrong() {
+// refused); the rest is printed with the row's line, not failed.
+const std::map<std::string, std::string>& still_wrong() {
     const std::string gradient = "a gradient tint shows as one even tint, its median";
     const std::string band_in_gold = "refused: lenses crossed by a reflection band in a gold rim lighter than they are";
-    static const std::map<std::string, STILL_WRONG> rows{
+    static const std::map<std::string, std::string> rows{
         {"pair04_round_black8_grey150_grey85fading_q92_shadow", {gradient}},
         {"pair05_round_gold3_black_brown85band_sigma3_q89", {band_in_gold}},
         {"pair07_oval_silver3_white_brown80fading_sigma3_q91", {gradient}},
         {"pair10_oval_silver2_black_grey45band_sigma6_q90_shadow",
          {"a lens with a reflection band on black: no lens colour found, specks, the red missing"}},
         {"pair11_rectangle_gold3_grey125_grey85fading_sigma6_q87_shadow",
-         {"the backdrop is left on the face about the frame (its lens box is measured as drawn)", true}},
+         {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
         {"pair15_rectangle_gunmetal3_black_clearband_q91",
          {"refused: clear lenses with a reflection band in a thin gunmetal rim on black"}},
         {"pair18_teardrop_gunmetal2_lightgradient_brown80fading_q90_shadow", {gradient}},
@@ -233,8 +227,7 @@ const std::map<std::string, STILL_WRONG>& still_wrong() {
         {"pair28_rectangle_navy8_grey190_grey45band_q92_shadow",
          {"a tint with a reflection band: no lens colour found, the lenses shown clear"}},
         {"shop_oval_black10_grey150_grey85_sigma6",
-         {"laid on 11 % small: its 85 % lens on grey 150 is as dark as its black rim, and the box takes the rim in",
-          true}},
+         {"refused: its 85 % lens on grey 150 is as dark as its thick black rim, which hides the opening"}},
         {"shop_oval_silver2_grey150_clear", {"refused: its shaded lower rim comes within 11 levels of the backdrop"}},
         {"shop_round_gold3_white_brown85band_sigma3", {band_in_gold}},
         {"shop_teardrop_gunmetal3_white_grey85fading_sigma3", {"refused: the gradient's dark top joins the rim"}},
@@ -296,8 +289,7 @@ TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
     }
     const auto known = still_wrong().find(row.name);
     if (known != still_wrong().end()) {
-        line += "  (still wrong: " + known->second.what + ")";
-        if (known->second.size_shown_wrong) never.clear();
+        line += "  (still wrong: " + known->second + ")";
     }
     const char* report = std::getenv("FRAME_TABLE_REPORT");
     if (report && *report && std::string(report) != "0") std::printf("%s\n", line.c_str());

@@ -57,6 +57,10 @@ constexpr int threshold_tenths = 7;
 // below its darkest part.
 constexpr int tint_share_percent = 3;
 constexpr int tint_margin = 8;
+// A rim's colour stays within this many grey levels along it, grain and
+// JPEG included: a lens nearer to its level cannot be told from it by grey.
+constexpr int rim_evenness = 12;
+
 // The smallest side of a picture the measuring works on: a border of two
 // pixels all round, and between the frame's outer edge and its axis a
 // column inside the picture on which the rim is measured.
@@ -715,6 +719,38 @@ bool box_fits(const PROC_GLASSES& glasses) {
     return w >= 8 && w <= half + 2 && 4 * w >= half && h >= 4 && h <= tall + 2 && 5 * h >= tall;
 }
 
+// The frame's thickness at its bridge: the run of frame pixels down the
+// symmetry axis from the first one met, the least of the axis and the
+// columns two to either side of it (a nose pad's arm may meet one).
+int bridge_thickness(const PROC_GLASSES& glasses) {
+    int least = glasses.height();
+    for (const int c : {glasses.symmetry_axis() - 2, glasses.symmetry_axis(), glasses.symmetry_axis() + 2}) {
+        if (c < 0 || c >= glasses.width()) continue;
+        int r = 0;
+        while (r < glasses.height() && !glasses.is_frame(glasses.item(r, c))) ++r;
+        const int first = r;
+        while (r < glasses.height() && glasses.is_frame(glasses.item(r, c))) ++r;
+        least = std::min(least, r - first);
+    }
+    return least;
+}
+
+// Whether a tinted lens hides its rim's inner edge so that the box would be
+// too large: the lens as dark as the frame's level (within a rim's even
+// colour), and on the middle row the lens's area reaching to a
+// pixel of the backdrop outside the rim. The area found then holds the rim,
+// and a box taken from it is the rim's outside, too large by the rim's width
+// on each side. The rim is taken as thick as the bridge: a thin metal rim
+// (a few pixels on each side) leaves the box within a twentieth, a plastic
+// rim does not.
+bool lens_hides_rim(const PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys, const OPENING& opening) {
+    if (!glasses.is_lens_visible() || std::abs(glasses.lens_pixel().gray() - greys.frame) > rim_evenness) return false;
+    int c = opening.first - 1;
+    while (c >= 0 && glasses.is_frame(glasses.item(opening.row, c))) --c;
+    if (opening.first - 1 - c > 1) return false;
+    return 2 * bridge_thickness(glasses) * 20 > opening.width();
+}
+
 // One measuring at the analysis image's present threshold, the picture in
 // its working polarity; the tinted lenses are looked for when asked.
 std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys,
@@ -746,6 +782,7 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     // width div 4), and then nothing tells how wide the lens is.
     const std::optional<OPENING> opening = opening_on_row(glasses, (glasses.upper_edge() + glasses.lower_edge()) / 2);
     std::optional<LENS_OPENING> whole;
+    if (opening && lens_colour && lens_hides_rim(glasses, greys, *opening)) return std::nullopt;
     if (opening) {
         whole = whole_opening(glasses, *opening);
         glasses.set_error(whole->bottom <= whole->top);
@@ -812,8 +849,10 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
     if (!threshold_stored) thresholds.push_back((greys.frame + greys.lower) / 2);
     for (std::size_t k = 0; k < thresholds.size() && !(found && found->agrees); ++k) {
         const int t = thresholds[k];
-        // A threshold tried already would measure the same again.
-        if (t < 1 || t > 255 || std::find(thresholds.begin(), thresholds.begin() + k, t) != thresholds.begin() + k) continue;
+        // A threshold tried already would measure the same again; one above
+        // the highest would keep the backdrop with the frame.
+        if (t < 1 || t > highest || std::find(thresholds.begin(), thresholds.begin() + k, t) != thresholds.begin() + k)
+            continue;
         glasses.set_background_lower_threshold(t);
         // Tinted lenses are looked for until found: a threshold below a
         // metal rim lighter than its sunglass lenses hides the rim around them.
@@ -823,10 +862,13 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
             found = std::move(m);
             found_at = t;
         }
-        // A tint found darker than the background: the frame is also cut
-        // halfway between its level and the lens's.
-        if (!threshold_stored && !tint_known && lens_colour && glasses.lens_pixel().gray() > greys.frame)
-            thresholds.push_back((greys.frame + glasses.lens_pixel().gray()) / 2);
+        // A tint found between the frame and the background, told from the
+        // frame by its grey: the frame is also cut halfway between its level
+        // and the lens's.
+        const int lens_grey = lens_colour ? glasses.lens_pixel().gray() : 0;
+        if (!threshold_stored && !tint_known && lens_colour && lens_grey > greys.frame + rim_evenness &&
+            lens_grey < greys.median)
+            thresholds.push_back((greys.frame + lens_grey) / 2);
     }
     // A tinted lens lighter than the threshold raised it above the lens;
     // never into the frame's shadow, where the lens stays above it (the
