@@ -57,6 +57,10 @@ constexpr int threshold_tenths = 7;
 // below its darkest part.
 constexpr int tint_share_percent = 3;
 constexpr int tint_margin = 8;
+// The backdrop's grain reaches this many times its spread from its median
+// (a pixel's own grain, which the spread of the border's greys shows in
+// part only).
+constexpr int grain_spreads = 4;
 // A rim's colour stays within this many grey levels along it, grain and
 // JPEG included: a lens nearer to its level cannot be told from it by grey.
 constexpr int rim_evenness = 12;
@@ -463,6 +467,10 @@ int highest_threshold(const BACKGROUND_GREYS& greys) {
 
 int highest_cut(const BACKGROUND_GREYS& greys) { return std::min(highest_threshold(greys), greys.shadow - shadow_margin); }
 
+int nearest_cut(const BACKGROUND_GREYS& greys) {
+    return std::min(greys.median - std::max(rim_evenness, grain_spreads * greys.spread), greys.shadow - shadow_margin);
+}
+
 bool even_out_backdrop(IMAGE_PROCESSABLE& photo, bool dark_background) {
     if (is_too_small(photo)) return false;
     const int w = photo.width(), h = photo.height();
@@ -847,11 +855,21 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
     // alone (a reflection across it from rim to rim), is no frame there.
     std::vector<int> thresholds{greys.lower, (greys.lower + highest + 1) / 2, highest};
     if (!threshold_stored) thresholds.push_back((greys.frame + greys.lower) / 2);
-    for (std::size_t k = 0; k < thresholds.size() && !(found && found->agrees); ++k) {
+    // Last, on an even backdrop, a threshold just beyond the backdrop's
+    // grain: a thin rim that stands out from it by less than the margins
+    // above (gunmetal on mid-grey) breaks up below it.
+    const int nearest = threshold_stored ? highest : std::max(nearest_cut(greys), highest);
+    bool nearest_tried = threshold_stored;
+    for (std::size_t k = 0; !(found && found->agrees); ++k) {
+        if (k == thresholds.size()) {
+            if (nearest_tried) break;
+            thresholds.push_back(nearest);
+            nearest_tried = true;
+        }
         const int t = thresholds[k];
         // A threshold tried already would measure the same again; one above
-        // the highest would keep the backdrop with the frame.
-        if (t < 1 || t > highest || std::find(thresholds.begin(), thresholds.begin() + k, t) != thresholds.begin() + k)
+        // the nearest would keep the backdrop with the frame.
+        if (t < 1 || t > nearest || std::find(thresholds.begin(), thresholds.begin() + k, t) != thresholds.begin() + k)
             continue;
         glasses.set_background_lower_threshold(t);
         // Tinted lenses are looked for until found: a threshold below a

@@ -89,6 +89,11 @@ int highest_threshold(const BACKGROUND_GREYS& greys);
 // a margin, so that nothing of the shadow is laid on a face.
 int highest_cut(const BACKGROUND_GREYS& greys);
 
+// The nearest to the backdrop a thin rim that barely stands out from an
+// even backdrop is cut at: beyond the backdrop's grain (a rim's evenness at
+// least), and below its soft shadow as highest_cut is.
+int nearest_cut(const BACKGROUND_GREYS& greys);
+
 // The rim thickness n with which the analysis runs its tests, for a rim of
 // the given thickness in pixels: half the rim (so that anti-aliased and
 // compressed edges still hold a full run), at least 2, so that a single

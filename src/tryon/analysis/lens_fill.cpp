@@ -4,9 +4,9 @@
 // then downward; the rows follow the seed row's bounds, of which the one
 // towards the bridge is found from the symmetry axis, so that a nose pad's
 // arm seen through the lens is not taken for the rim. A fill that runs out
-// of the lens (into the bridge, to the picture's border, or wider than the
-// stored lens box allows) is held back by the width cap, the side-of-axis
-// test and the miss budget.
+// of the lens (into the bridge, to the picture's border, wider than the
+// stored lens box allows or below it) is held back by the width cap, the
+// side-of-axis test, the box's last row and the miss budget.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -181,6 +181,12 @@ void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int colu
     int stored_width = store != nullptr ? store->zusatzinfo().scheibenbreite_in_pixel : 0;
     if (stored_width < 1) stored_width = width() / 2;
     const int width_cap = (stored_width * 11) / 10;
+    // Nor does a lens reach below its box, which runs from the upper rim's
+    // first pixel (at the frame's upper edge, or below it) to the lower
+    // rim's: a rim that fades into the backdrop at its bottom would let the
+    // rows run on there.
+    const int stored_height = store != nullptr ? store->zusatzinfo().scheibenhoehe_in_pixel : 0;
+    const int last_lens_row = stored_height > 0 && upper_edge() > 0 ? upper_edge() + stored_height : height() - 1;
     int deepness = standard_deepness_;
 
     // Seed: rows around the given one, moving up by growing steps, with a
@@ -281,7 +287,7 @@ void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int colu
                 misses = 0;
                 break;
             }
-            if (pl >= pr || !is_within_height(y) || misses > miss_budget) break;
+            if (pl >= pr || !is_within_height(y) || y > last_lens_row || misses > miss_budget) break;
         }
     }
     set_error(misses > miss_budget && pr - pl > 20);
