@@ -601,6 +601,18 @@ bool find_axis(PROC_GLASSES& glasses, int n) {
     return glasses.is_symmetry_analyzed();
 }
 
+// Whether the frame's own mirror symmetry bears out an axis found between
+// its outer edges, within half a percent of its width (three pixels at
+// least): a side lost in the backdrop (a light rim at the dark end of a
+// gradient), or a lens whose tint fades into it, moves an outer edge and
+// would lay the frame on beside the pupils. A frame cut at the picture's
+// sides has its axis from the mirror symmetry already.
+bool mirror_bears_out_axis(const PROC_GLASSES& glasses) {
+    if (glasses.left_edge() <= 1 || glasses.right_edge() >= glasses.width() - 2) return true;
+    const int tolerance = std::max(3, (glasses.right_edge() - glasses.left_edge()) / 200);
+    return std::abs(mirror_axis(glasses) - glasses.symmetry_axis()) <= tolerance;
+}
+
 // The left lens's opening on one row as its rims show it: from the first
 // column inside the outer rim, walking in from the frame's left edge past
 // the backdrop and the rim, to the last inside the inner rim, walking out
@@ -768,7 +780,7 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     // the left lens in which the rim is measured.
     if (!find_axis(glasses, analysis_thickness(0))) return std::nullopt;
     int n = analysis_thickness(rim_thickness(glasses));
-    if (!find_axis(glasses, n)) return std::nullopt;
+    if (!find_axis(glasses, n) || !mirror_bears_out_axis(glasses)) return std::nullopt;
     glasses.compute_upper_edge(n);
     glasses.compute_lower_edge(n);
     if (glasses.lower_edge() <= glasses.upper_edge()) return std::nullopt;
