@@ -564,12 +564,14 @@ struct MEASURES {
 };
 
 // The frame's middle from its own mirror symmetry: the column about which
-// the counts of frame pixels per column are most alike on both sides. For a
-// frame cut at the picture's sides, whose outermost columns are the picture's.
-int mirror_axis(const PROC_GLASSES& glasses) {
+// the counts of frame pixels per column (over the rows first..last) are
+// most alike on both sides. For a frame cut at the picture's sides, whose
+// outermost columns are the picture's, and to check an axis found between
+// the outer edges.
+int mirror_axis(const PROC_GLASSES& glasses, int first_row, int last_row) {
     const int w = glasses.width();
     std::vector<int> count(static_cast<std::size_t>(w), 0);
-    for (int r = 1; r < glasses.height() - 1; ++r)
+    for (int r = std::max(first_row, 1); r <= std::min(last_row, glasses.height() - 2); ++r)
         for (int c = 0; c < w; ++c) count[static_cast<std::size_t>(c)] += glasses.is_frame(glasses.item(r, c));
     int best = w / 2;
     double best_mismatch = 2.0;
@@ -597,7 +599,8 @@ bool find_axis(PROC_GLASSES& glasses, int n) {
     glasses.compute_right_edge(n);
     if (glasses.left_edge() >= glasses.right_edge()) return false;
     const bool cut = glasses.left_edge() <= 1 || glasses.right_edge() >= glasses.width() - 2;
-    glasses.set_symmetry(cut ? mirror_axis(glasses) : (glasses.left_edge() + glasses.right_edge() + 1) / 2);
+    glasses.set_symmetry(cut ? mirror_axis(glasses, 0, glasses.height() - 1)
+                             : (glasses.left_edge() + glasses.right_edge() + 1) / 2);
     return glasses.is_symmetry_analyzed();
 }
 
@@ -606,11 +609,13 @@ bool find_axis(PROC_GLASSES& glasses, int n) {
 // least): a side lost in the backdrop (a light rim at the dark end of a
 // gradient), or a lens whose tint fades into it, moves an outer edge and
 // would lay the frame on beside the pupils. A frame cut at the picture's
-// sides has its axis from the mirror symmetry already.
+// sides has its axis from the mirror symmetry already. The rows between the
+// frame's upper and lower edge are compared.
 bool mirror_bears_out_axis(const PROC_GLASSES& glasses) {
     if (glasses.left_edge() <= 1 || glasses.right_edge() >= glasses.width() - 2) return true;
     const int tolerance = std::max(3, (glasses.right_edge() - glasses.left_edge()) / 200);
-    return std::abs(mirror_axis(glasses) - glasses.symmetry_axis()) <= tolerance;
+    const int mirrored = mirror_axis(glasses, glasses.upper_edge(), glasses.lower_edge());
+    return std::abs(mirrored - glasses.symmetry_axis()) <= tolerance;
 }
 
 // The left lens's opening on one row as its rims show it: from the first
@@ -780,10 +785,10 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     // the left lens in which the rim is measured.
     if (!find_axis(glasses, analysis_thickness(0))) return std::nullopt;
     int n = analysis_thickness(rim_thickness(glasses));
-    if (!find_axis(glasses, n) || !mirror_bears_out_axis(glasses)) return std::nullopt;
+    if (!find_axis(glasses, n)) return std::nullopt;
     glasses.compute_upper_edge(n);
     glasses.compute_lower_edge(n);
-    if (glasses.lower_edge() <= glasses.upper_edge()) return std::nullopt;
+    if (glasses.lower_edge() <= glasses.upper_edge() || !mirror_bears_out_axis(glasses)) return std::nullopt;
     if (look_for_tint) {
         lens_colour = take_tinted_lenses(glasses, greys);
         // A dark lens counted as frame until now: the rim and the edges again.
