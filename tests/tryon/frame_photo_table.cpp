@@ -260,6 +260,18 @@ std::vector<ROW> rows() {
         metal(f, shop_frame_photos::silver, 2);
         backdrop_grey(f, 150);
     });
+    // Light falling from the side: the gradient runs from the left border to
+    // the right one, and a silver rim fades into its darker end.
+    named("round_gold2_sidegradient_clear", {0, gold, light_gradient, clear, no_grain, 0}, [&](SHOP_FRAME& f) {
+        metal(f, shop_frame_photos::gold, 2);
+        f.gradient_downward = false;
+    });
+    named("rectangle_silver3_sidegradient_blue40_shadow", {2, silver, light_gradient, light_tint, no_grain, 1},
+          [&](SHOP_FRAME& f) {
+              metal(f, shop_frame_photos::silver, 3);
+              lens_of(f, 40, PIXEL(40, 40, 140), 0);
+              f.gradient_downward = false;
+          });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

@@ -17,7 +17,8 @@
 // scale). Rows named for what a shop met follow: an 85 % brown lens crossed
 // by a white band, a gradient tint, 85 % grey lenses in grain of sigma 3
 // and 6, light rims of 2 pixels on grey 90 to 150 and on the light
-// gradient, and soft shadows.
+// gradient, the light gradient running from one side to the other (light
+// falling from the side), and soft shadows.
 #include <array>
 #include <string>
 #include <vector>

@@ -228,6 +228,9 @@ const std::map<std::string, std::string>& still_wrong() {
          {"a tint with a reflection band: no lens colour found, the lenses shown clear"}},
         {"shop_oval_black10_grey150_grey85_sigma6",
          {"refused: its 85 % lens on grey 150 is as dark as its thick black rim, which hides the opening"}},
+        {"shop_rectangle_silver3_sidegradient_blue40_shadow",
+         {"the tint changes across a side-lit lens with the backdrop behind it: the darker outer part of the right "
+          "lens is left as photographed, and the red does not reach it"}},
         {"shop_round_gold3_white_brown85band_sigma3", {band_in_gold}},
         {"shop_teardrop_gunmetal3_white_grey85fading_sigma3", {"refused: the gradient's dark top joins the rim"}},
     };
