@@ -62,17 +62,6 @@ struct SEEN {
     int darker_above = 0;
 };
 
-int mean_grey(const PICTURE& face, const LENS_MIDDLE& m, int first, int last) {
-    long sum = 0, count = 0;
-    for (int r = first; r <= last; ++r)
-        for (int c = m.left; c <= m.right; ++c)
-            if (m.counts(r, c)) {
-                sum += at(face, r, c).gray();
-                ++count;
-            }
-    return count ? static_cast<int>(sum / count) : 0;
-}
-
 // The photograph's pixels that show its backdrop alone: four face pixels
 // from the frame, where the edges blend.
 std::vector<bool> backdrop_on_face_would_show(const SHOP_PHOTO& photo, const ON_FACE& face) {
@@ -116,11 +105,8 @@ SEEN look_at(const PICTURE& put_on, const SHOP_PHOTO& photo, const ON_FACE& face
             for (int c = middle.left; c <= middle.right; ++c)
                 if (middle.counts(r, c) && channel_difference(at(put_on, r, c), fitting_test::skin) > 30)
                     ++seen.backdrop;
-        const int fifth = (middle.bottom - middle.top) / 5;
-        const int below = mean_grey(put_on, middle, middle.bottom - fifth, middle.bottom);
-        const int above = mean_grey(put_on, middle, middle.top, middle.top + fifth);
         // Of the two lenses, the mean.
-        seen.darker_above += (below - above) / 2;
+        seen.darker_above += darker_above(put_on, middle) / 2;
     }
     return seen;
 }
