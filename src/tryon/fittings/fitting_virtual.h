@@ -17,7 +17,10 @@
 // for byte, whatever was merged, moved, re-tinted or reflected before.
 //
 // The lens operations re-tint, change the absorption of and reflect into
-// the painted lenses in place; a new merge paints everything afresh. The
+// the painted lenses in place; a new merge paints everything afresh. A
+// frame's own lens of a gradient tint keeps its lens colour, by which these
+// find its pixels, and shows its tint row by row as photographed; the
+// absorption and a reflection keep that shading, a chosen tint fills it. The
 // tint laid in place and the reflection are remembered with the painted
 // frame: painting it again without a merge (a move, paint_composite after
 // restore_bg) lays both in again, so the lenses show what was last chosen.
