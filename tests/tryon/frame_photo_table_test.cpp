@@ -62,17 +62,6 @@ struct SEEN {
     int darker_above = 0;
 };
 
-int mean_grey(const PICTURE& face, const LENS_MIDDLE& m, int first, int last) {
-    long sum = 0, count = 0;
-    for (int r = first; r <= last; ++r)
-        for (int c = m.left; c <= m.right; ++c)
-            if (m.counts(r, c)) {
-                sum += at(face, r, c).gray();
-                ++count;
-            }
-    return count ? static_cast<int>(sum / count) : 0;
-}
-
 // The photograph's pixels that show its backdrop alone: four face pixels
 // from the frame, where the edges blend.
 std::vector<bool> backdrop_on_face_would_show(const SHOP_PHOTO& photo, const ON_FACE& face) {
@@ -116,11 +105,8 @@ SEEN look_at(const PICTURE& put_on, const SHOP_PHOTO& photo, const ON_FACE& face
             for (int c = middle.left; c <= middle.right; ++c)
                 if (middle.counts(r, c) && channel_difference(at(put_on, r, c), fitting_test::skin) > 30)
                     ++seen.backdrop;
-        const int fifth = (middle.bottom - middle.top) / 5;
-        const int below = mean_grey(put_on, middle, middle.bottom - fifth, middle.bottom);
-        const int above = mean_grey(put_on, middle, middle.top, middle.top + fifth);
         // Of the two lenses, the mean.
-        seen.darker_above += (below - above) / 2;
+        seen.darker_above += darker_above(put_on, middle) / 2;
     }
     return seen;
 }
@@ -204,19 +190,15 @@ std::vector<std::string> wrong_size_or_place(const SEEN& mine) {
 // on at their true size and place, or refused, and nothing painted when
 // refused); the rest is printed with the row's line, not failed.
 const std::map<std::string, std::string>& still_wrong() {
-    const std::string gradient = "a gradient tint shows as one even tint, its median";
     const std::string band_in_gold = "refused: lenses crossed by a reflection band in a gold rim lighter than they are";
     static const std::map<std::string, std::string> rows{
-        {"pair04_round_black8_grey150_grey85fading_q92_shadow", {gradient}},
         {"pair05_round_gold3_black_brown85band_sigma3_q89", {band_in_gold}},
-        {"pair07_oval_silver3_white_brown80fading_sigma3_q91", {gradient}},
         {"pair10_oval_silver2_black_grey45band_sigma6_q90_shadow",
          {"a lens with a reflection band on black: no lens colour found, specks, the red missing"}},
         {"pair11_rectangle_gold3_grey125_grey85fading_sigma6_q87_shadow",
          {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
         {"pair15_rectangle_gunmetal3_black_clearband_q91",
          {"refused: clear lenses with a reflection band in a thin gunmetal rim on black"}},
-        {"pair18_teardrop_gunmetal2_lightgradient_brown80fading_q90_shadow", {gradient}},
         {"pair20_teardrop_havana10_black_brown85band_sigma6_q92_shadow",
          {"a sunglass with a reflection band on black: its tint and the red in one lens only, specks"}},
         {"pair21_cateye_gold3_white_grey45band_q89", {band_in_gold}},

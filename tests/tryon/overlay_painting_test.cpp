@@ -1,6 +1,7 @@
 // Painting a cover into the portrait: the composite values, the softened
 // border with its window size and white outside the picture, the lens tint
-// over the saved portrait, and the reflection with its pseudo-random shift.
+// over the saved portrait, a lens shaded as photographed, and the reflection
+// with its pseudo-random shift.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -164,6 +165,48 @@ TEST(OverlayPainting, TheLensTintIsLaidOverTheSavedPortraitAndDoesNotAddUp) {
     EXPECT_EQ(scene.portrait->pix_string(), plain(10, 6, grey(150))->pix_string());
 }
 
+TEST(OverlayPainting, ALensShadedAsPhotographedKeepsItsShadesUnderItsOwnColourOnly) {
+    // The lens row shades from dark to light, one shade a column; the
+    // frame row's entries are not used.
+    LENS_SCENE scene(150);
+    const auto shade = [](int c) { return PIXEL(40 * c, 30 + 40 * c, 60 + 30 * c); };
+    std::vector<PIXEL> shades(12, PIXEL(1, 2, 3));
+    for (int c = 0; c < 6; ++c) shades[6 + static_cast<std::size_t>(c)] = shade(c);
+    const PIXEL frame_pixel = scene.portrait->item(2, 2);
+    scene.cover->paint_lens_shades(shades);
+    EXPECT_TRUE(scene.cover->has_lens_shades());
+    const auto shows = [&](int c, int alpha, int behind = 150) {
+        return rgba(shade(c).red(), shade(c).green(), shade(c).blue(), alpha).alpha_composite(grey(behind));
+    };
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(scene.lens_at(c), shows(c, LENS_SCENE::lens_alpha));
+    EXPECT_EQ(scene.portrait->item(2, 2), frame_pixel);
+
+    // The absorption slider gives the lens's own colour another alpha: the
+    // shades stay, with that alpha; a chosen tint fills the lens evenly,
+    // and the own colour brings the shades back.
+    struct CASE {
+        PIXEL tint;
+        bool shaded;
+    };
+    for (const CASE& k : {CASE{rgba(180, 200, 220, 200), true}, CASE{rgba(200, 30, 30, 128), false},
+                          CASE{rgba(180, 200, 220, 0), true}, CASE{rgba(180, 200, 220, 60), true}}) {
+        scene.cover->paint_replace_color(k.tint);
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(scene.lens_at(c), k.shaded ? shows(c, k.tint.alpha()) : k.tint.alpha_composite(grey(150)));
+    }
+    // "spiegelnd": the shades go over the reflection as the lens colour would.
+    scene.cover->paint_inserted_image(*plain(7, 3, grey(200)));
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(scene.lens_at(c),
+                  rgba(shade(c).red(), shade(c).green(), shade(c).blue(), LENS_SCENE::lens_alpha)
+                      .alpha_composite(rgba(200, 200, 200, 200).alpha_composite(grey(150))));
+    // A move paints the shades again; a new foreground drops them.
+    scene.cover->move_to(3, 2);
+    EXPECT_EQ(scene.portrait->item(3, 3), shows(0, LENS_SCENE::lens_alpha));
+    scene.cover->set_by_foreground_source();
+    EXPECT_FALSE(scene.cover->has_lens_shades());
+}
+
 TEST(OverlayPainting, AReflectionShowsByTheTexelsGreyWeakenedOverADarkPortrait) {
     struct CASE {
         int behind;
@@ -276,6 +319,14 @@ TEST(OverlayPainting, BrokenContracts) {
          "PARTIAL_COVER.paint_inserted_image: is_not_original"},
         {[&] { LENS_SCENE(100).cover->paint_inserted_image(IMAGE_IN_FOX()); },
          "PARTIAL_COVER.paint_inserted_image: inserted_image_exists"},
+        {[&] { LENS_SCENE(100).cover->paint_lens_shades(std::vector<PIXEL>(11)); },
+         "PARTIAL_COVER.paint_lens_shades: one_per_pixel"},
+        {[&] {
+             PARTIAL_COVER cover(portrait);
+             cover.set({rgba(1, 1, 1, 255)}, {0}, {0}, {}, {});
+             cover.paint_lens_shades({PIXEL()});
+         },
+         "PARTIAL_COVER.paint_lens_shades: foreground_source_exists"},
     };
     for (const CASE& k : cases) EXPECT_EQ(broken_contract(k.call), k.expected);
 }

@@ -9,7 +9,8 @@
 // backdrop on the face and its lenses even; a tinted lens shows its own
 // tint at both pupils, and a chosen tint (black included, and every colour
 // of the colour list on a black backdrop) changes both lenses, around the
-// pads too, and nothing else.
+// pads too, and nothing else. A gradient tint shows as photographed, and
+// the absorption slider keeps it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,11 +242,29 @@ void expect_laid_on_right(const SHOP_PHOTO& photo, const std::shared_ptr<EXT_GLA
     }
 
     // Both lenses even, the tint's or the face's colour through them: no
-    // speck of grain, no reflection, no part of the lens taken for frame.
+    // speck of grain, no reflection, no part of the lens taken for frame;
+    // a gradient tint even along each row, and darker above as photographed.
+    const bool fading = photo.frame.tint_fades;
     for (const LENS_MIDDLE& middle : lens_middles(face, photo)) {
-        const SPECKS found = specks(own, middle);
+        const SPECKS found = specks(own, middle, fading);
         EXPECT_EQ(found.count, 0) << "specks in the lens at column " << middle.left << ", e.g. at " << found.row << ","
                                   << found.column;
+        if (fading) {
+            EXPECT_GE(darker_above(own, middle), 15) << "the gradient as photographed";
+        }
+    }
+    // The absorption slider on the frame's own gradient tint shows more of
+    // it, its gradient kept.
+    if (fading && tryon.fitting->is_active_lens_visible()) {
+        PIXEL stronger = tryon.fitting->original_lens_pix();
+        stronger.put_alpha(240);
+        tryon.fitting->set_new_lens_color(stronger);
+        tryon.fitting->exchange_lens_color();
+        const PICTURE absorbing = picture_of(*tryon.fitting->merged_image());
+        for (const LENS_MIDDLE& middle : lens_middles(face, photo)) {
+            EXPECT_EQ(specks(absorbing, middle, true).count, 0) << "even along the rows at " << middle.left;
+            EXPECT_GT(darker_above(absorbing, middle), darker_above(own, middle)) << "more of the gradient";
+        }
     }
 
     const auto in_lens = [&](int r, int col) { return face.in_lens(r, col, margin); };

@@ -218,6 +218,23 @@ inline SPECKS specks(const PICTURE& face, const LENS_MIDDLE& m, bool along_rows 
     return found;
 }
 
+// How much darker the lens's middle is in its top fifth than in its
+// bottom fifth, in grey levels: a gradient tint's fall as the face shows it.
+inline int darker_above(const PICTURE& face, const LENS_MIDDLE& m) {
+    const auto mean_grey = [&](int first, int last) {
+        long sum = 0, count = 0;
+        for (int r = first; r <= last; ++r)
+            for (int c = m.left; c <= m.right; ++c)
+                if (m.counts(r, c)) {
+                    sum += at(face, r, c).gray();
+                    ++count;
+                }
+        return count ? static_cast<int>(sum / count) : 0;
+    };
+    const int fifth = (m.bottom - m.top) / 5;
+    return mean_grey(m.bottom - fifth, m.bottom) - mean_grey(m.top, m.top + fifth);
+}
+
 // The rows and columns the frame covers in the photograph, temples
 // included: where it differs clearly from its backdrop.
 inline fitting_test::PAINTED extent_of(const SHOP_PHOTO& photo) {

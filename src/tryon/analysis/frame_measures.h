@@ -166,6 +166,30 @@ struct LENS_AREAS {
 };
 void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known = nullptr);
 
+// A lens tinted dark at its top and fading towards its bottom (a gradient
+// tint) is painted in one exact colour like any tinted lens, so that the
+// try-on knows its pixels; to show it as photographed, its tint is kept row
+// by row beside that: each row's colour over both lens areas (each
+// channel's median, which leaves a speck, a pad's arm or the edge blended
+// with the rim aside), the grain averaged out over a few rows. The rows
+// near the lens's top and bottom, where the rim takes up most of a row,
+// take the colour of the nearest row across the lens's body.
+struct LENS_SHADING {
+    // The picture's row of the first colour; one colour a row after it.
+    int first_row = 0;
+    std::vector<PIXEL> rows;
+    bool empty() const { return rows.empty(); }
+    int last_row() const { return first_row + static_cast<int>(rows.size()) - 1; }
+    // The colour at a row of the picture (between two rows, blended), held
+    // to the first and the last row's.
+    PIXEL at(double row) const;
+};
+// The shading of the lens areas found on the photograph (the picture as
+// photographed, in the areas' pixel positions); empty where the lenses'
+// top and bottom show the same tint (an even tint stays one colour) or no
+// area was found.
+LENS_SHADING lens_shading(const IMAGE_PROCESSABLE& photograph, const LENS_AREAS& areas);
+
 // For an analysis image with a lens colour: the pixels that show it as
 // photographed (whose colour, with the grain averaged out, lies as near it
 // as a lens's pixels do) take it exactly. A lens whose area the repaint did

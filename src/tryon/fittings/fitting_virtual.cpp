@@ -63,13 +63,16 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     bool painted = false;
     if (glasses) {
         place_reference_point(*glasses, *portrait, work->zusatzinfo());
-        if (keep_original_lens)
+        if (keep_original_lens) {
             keep_own_lens(*glasses);
-        else
+            mark_shading_axis(*glasses);
+        } else {
             fill_lenses_with_new_colour(*glasses);
+        }
         bring_to_portrait_size(*glasses);
         turn_with_eye_line(*glasses, *portrait);
         painted = paint_onto(portrait, glasses);
+        if (painted && keep_original_lens) shade_own_lens(*glasses);
     }
     // The cover keeps what it paints; the working copy's pictures go.
     work->delete_images();
@@ -126,6 +129,8 @@ std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& wor
         decoded_photo_ = glasses->image()->working_copy();
         decoded_from_ = work.modell().bild_string();
         lens_areas_ = {};
+        lens_shading_ = {};
+        shading_found_for_.reset();
     }
     // The stored thresholds of a photograph on a dark background are those
     // of its negative: the background is cleaned, the lens filled and the
@@ -134,6 +139,11 @@ std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& wor
     // A photograph kept as JPEG does not keep one exact lens colour: its
     // tinted lenses are painted in the stored lens colour again.
     frame_analysis::paint_lens_colour(*glasses, &lens_areas_);
+    // A gradient tint's rows as photographed, read once for the areas found.
+    if (lens_areas_.found_for != shading_found_for_) {
+        lens_shading_ = frame_analysis::lens_shading(*decoded_photo_, lens_areas_);
+        shading_found_for_ = lens_areas_.found_for;
+    }
     return glasses;
 }
 
@@ -166,6 +176,37 @@ void FITTING_VIRTUAL::keep_lens_below_threshold(PROC_GLASSES& glasses, const PIX
     const int a = lens_background_grey(lens);
     glasses.uniform_background_with_lens(a, a, a, lens);
     glasses.set_background_lower_threshold(a);
+}
+
+void FITTING_VIRTUAL::mark_shading_axis(PROC_GLASSES& glasses) const {
+    if (lens_shading_.empty()) return;
+    const int axis = glasses.symmetry_axis();
+    glasses.set_hotspots(
+        std::make_shared<HOTSPOT_ARRAY>(1, std::vector<int>{glasses.hotspots_x()->item(1), axis, axis}),
+        std::make_shared<HOTSPOT_ARRAY>(
+            1, std::vector<int>{glasses.hotspots_y()->item(1), lens_shading_.first_row, lens_shading_.last_row()}));
+}
+
+void FITTING_VIRTUAL::shade_own_lens(const PROC_GLASSES& glasses) {
+    const HOTSPOT_ARRAY& xs = *glasses.hotspots_x();
+    const HOTSPOT_ARRAY& ys = *glasses.hotspots_y();
+    if (lens_shading_.empty() || !xs.valid_index(3) || !ys.valid_index(3)) return;
+    // The shading's first and last row as the transforms left them: each
+    // lens pixel takes the shade of its place along the line between them.
+    const double top_x = xs.item(2), top_y = ys.item(2);
+    const double down_x = xs.item(3) - top_x, down_y = ys.item(3) - top_y;
+    const double length = down_x * down_x + down_y * down_y;
+    if (!(length > 0.0)) return;
+    const double rows = lens_shading_.last_row() - lens_shading_.first_row;
+    const PIXEL lens = glasses.lens_pixel();
+    const std::vector<PIXEL>& pixels = cover_->foreground();
+    std::vector<PIXEL> shades(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (!pixels[i].has_same_rgb(lens)) continue;
+        const double along = ((cover_->x()[i] - top_x) * down_x + (cover_->y()[i] - top_y) * down_y) / length;
+        shades[i] = lens_shading_.at(lens_shading_.first_row + along * rows);
+    }
+    cover_->paint_lens_shades(std::move(shades));
 }
 
 void FITTING_VIRTUAL::fill_lenses_with_new_colour(PROC_GLASSES& glasses) {

@@ -17,7 +17,10 @@
 // for byte, whatever was merged, moved, re-tinted or reflected before.
 //
 // The lens operations re-tint, change the absorption of and reflect into
-// the painted lenses in place; a new merge paints everything afresh. The
+// the painted lenses in place; a new merge paints everything afresh. A
+// frame's own lens of a gradient tint keeps its lens colour, by which these
+// find its pixels, and shows its tint row by row as photographed; the
+// absorption and a reflection keep that shading, a chosen tint fills it. The
 // tint laid in place and the reflection are remembered with the painted
 // frame: painting it again without a merge (a move, paint_composite after
 // restore_bg) lays both in again, so the lenses show what was last chosen.
@@ -175,6 +178,14 @@ private:
     void place_reference_point(PROC_GLASSES& glasses, const PROC_PORTRAIT& portrait, const B_ZUSATZINFO& stored);
     // The frame's own lens (clear, or its stored colour) on a cleaned background.
     void keep_own_lens(PROC_GLASSES& glasses);
+    // For an own lens of a gradient tint (lens_shading_): the shading's
+    // first and last row at the symmetry axis become reference points 2 and
+    // 3, which the transforms carry along.
+    void mark_shading_axis(PROC_GLASSES& glasses) const;
+    // After painting: the own lens's pixels show the shading, each by its
+    // place along the line between those two points (the lens turns with
+    // the eye line); nothing for an even tint.
+    void shade_own_lens(const PROC_GLASSES& glasses);
     // Both lenses filled with the chosen colour, which alone is lens after.
     void fill_lenses_with_new_colour(PROC_GLASSES& glasses);
     // The lens pixels must lie below the threshold to be kept as lens by
@@ -225,6 +236,10 @@ private:
     // bytes, instead of decoding them again.
     std::shared_ptr<const IMAGE_PROCESSABLE> decoded_photo_;
     B_MODELL::BYTES decoded_from_;
-    // The lens areas the repaint found on that photograph.
+    // The lens areas the repaint found on that photograph, and the tint of
+    // a gradient-tinted lens row by row as photographed there, with what
+    // the areas were found for when it was read.
     frame_analysis::LENS_AREAS lens_areas_;
+    frame_analysis::LENS_SHADING lens_shading_;
+    std::optional<frame_analysis::LENS_AREAS::FOUND_FOR> shading_found_for_;
 };

@@ -35,8 +35,12 @@ void PARTIAL_COVER::paint() {
     IMAGE_PROCESSABLE& merged = *merged_image();
     int r = 0;
     int c = 0;
+    const bool shaded = !lens_shades_.empty();
+    const PIXEL lens = shaded ? source_lens() : PIXEL();
     for (std::size_t i = 0; i < saved_.size(); ++i) {
-        if (lands_inside(i, r, c)) merged.put(foreground_[i].alpha_composite(merged.item(r, c)), r, c);
+        if (!lands_inside(i, r, c)) continue;
+        const PIXEL& p = foreground_[i];
+        merged.put((shaded && p.has_same_rgb(lens) ? lens_look(i, p) : p).alpha_composite(merged.item(r, c)), r, c);
     }
     set_original(foreground_.empty());
     smoothen_border();
@@ -72,8 +76,31 @@ void PARTIAL_COVER::paint_replace_color(const PIXEL& p) {
     int r = 0;
     int c = 0;
     for (std::size_t i = 0; i < saved_.size(); ++i) {
-        if (foreground_[i].has_same_rgb(old) && lands_inside(i, r, c)) merged.put(p.alpha_composite(saved_[i]), r, c);
+        if (foreground_[i].has_same_rgb(old) && lands_inside(i, r, c))
+            merged.put(lens_look(i, p).alpha_composite(saved_[i]), r, c);
     }
+}
+
+void PARTIAL_COVER::paint_lens_shades(std::vector<PIXEL> shades) {
+    require(shades.empty() || shades.size() == foreground_.size(), "PARTIAL_COVER.paint_lens_shades: one_per_pixel");
+    require(shades.empty() || is_foreground_source_set(), "PARTIAL_COVER.paint_lens_shades: foreground_source_exists");
+    lens_shades_ = std::move(shades);
+    if (is_original() || lens_shades_.empty()) return;
+    const PIXEL lens = source_lens();
+    IMAGE_PROCESSABLE& merged = *merged_image();
+    int r = 0;
+    int c = 0;
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+        if (foreground_[i].has_same_rgb(lens) && lands_inside(i, r, c))
+            merged.put(lens_look(i, foreground_[i]).alpha_composite(saved_[i]), r, c);
+    }
+}
+
+PIXEL PARTIAL_COVER::lens_look(std::size_t i, const PIXEL& tint) const {
+    if (lens_shades_.empty() || !tint.has_same_rgb(source_lens())) return tint;
+    PIXEL shade = lens_shades_[i];
+    shade.put_alpha(tint.alpha());
+    return shade;
 }
 
 void PARTIAL_COVER::paint_inserted_image(const IMAGE_PROCESSABLE& texture) {
@@ -103,7 +130,7 @@ void PARTIAL_COVER::paint_inserted_image_at(const IMAGE_PROCESSABLE& texture, st
         if (texel.has_same_rgb(white)) continue;
         texel.put_alpha(reflection_alpha(texel.gray(), saved_[i].gray()));
         const PIXEL shine = texel.alpha_composite(saved_[i]);
-        merged.put(last_replacement_pixel_.alpha_composite(shine), r, c);
+        merged.put(lens_look(i, last_replacement_pixel_).alpha_composite(shine), r, c);
     }
 }
 

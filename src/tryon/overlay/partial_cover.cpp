@@ -61,6 +61,7 @@ void PARTIAL_COVER::set(std::vector<PIXEL> fg, std::vector<int> px, std::vector<
     y_ = std::move(py);
     xborder_ = std::move(bx);
     yborder_ = std::move(by);
+    lens_shades_.clear();
     save();
     measure_extension();
 }

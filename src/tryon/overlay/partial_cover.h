@@ -88,6 +88,18 @@ public:
     void paint_inserted_image_at(const IMAGE_PROCESSABLE& texture, std::int64_t shift);
     // How many foreground pixels equal p in all four channels.
     int count_fgpixels_like(const PIXEL& p) const;
+    // The colours the lens pixels show in place of the source's lens
+    // colour, one per foreground pixel (those of other pixels unused): a
+    // lens kept as photographed whose tint changes across it. A shade takes
+    // the alpha of whatever paints the lens in the lens colour (the lens
+    // pixel's own, a re-tint in that colour from the absorption slider, the
+    // tint under a reflection); a tint of another colour fills the lens
+    // pixels evenly as before. A painted cover shows them at once. A new
+    // foreground (set) drops them. Contracts "one_per_pixel" (empty, or as
+    // many as the foreground has pixels), "foreground_source_exists" (for
+    // shades).
+    void paint_lens_shades(std::vector<PIXEL> shades);
+    bool has_lens_shades() const { return !lens_shades_.empty(); }
 
     // ---- queries
     bool is_foreground_source_set() const { return foreground_source_ != nullptr; }
@@ -114,6 +126,10 @@ private:
     bool lands_inside(std::size_t i, int& r, int& c) const;
     // The source's excluded colour (the lens colour of a frame image).
     const PIXEL& source_lens() const;
+    // What lens pixel i shows where the lens is painted in the tint: its
+    // shade with the tint's alpha where the tint is the source's lens colour
+    // and shades are set, else the tint.
+    PIXEL lens_look(std::size_t i, const PIXEL& tint) const;
 
     MINIMAL_STANDARD_RANDOM reflection_sequence_;
     std::shared_ptr<IMAGE_PROCESSABLE> foreground_source_;
@@ -126,5 +142,6 @@ private:
     std::optional<std::vector<int>> xborder_;
     std::optional<std::vector<int>> yborder_;
     std::vector<PIXEL> saved_;
+    std::vector<PIXEL> lens_shades_;
     PIXEL last_replacement_pixel_;
 };
