@@ -75,10 +75,15 @@ protected:
         record->modell().farbkode = "C2";
         record->kollektion().name = "Sola";
         frame_test::put_stored_values(record->zusatzinfo());
-        // With lens_runs_out the left rim is open below: a lens fill runs out of it.
+        // With lens_runs_out the left rim is open below and no lens height is
+        // stored, which would end the fill at the lens box's last row: a lens
+        // fill runs out of it.
         frame_test::FRAME_PICTURE picture;
         picture.open_below = lens_runs_out;
-        if (lens_runs_out) record->zusatzinfo().scheibenbreite_in_pixel = 74;
+        if (lens_runs_out) {
+            record->zusatzinfo().scheibenbreite_in_pixel = 74;
+            record->zusatzinfo().scheibenhoehe_in_pixel = 0;
+        }
         record->modell().set_bild_string(std::make_shared<const std::string>(
             image_test::fox_image(frame_test::FRAME_PICTURE::width, frame_test::FRAME_PICTURE::height, picture)
                 ->to_string(IMAGE_HELP::bmp)));
