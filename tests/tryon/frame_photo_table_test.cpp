@@ -222,14 +222,9 @@ const std::map<std::string, std::string>& still_wrong() {
         {"pair21_cateye_gold3_white_grey45band_q89", {band_in_gold}},
         {"pair23_cateye_gunmetal3_grey110_green25_sigma3_q91",
          {"refused: its rim stands out by 18 levels only, where the grain reaches a threshold that close"}},
-        {"pair27_oval_gunmetal2_grey125_brown85band_sigma6_q87",
-         {"refused: a thin rim on mid-grey about sunglasses crossed by a reflection band"}},
-        {"pair28_rectangle_navy8_grey190_grey45band_q92_shadow",
-         {"a tint with a reflection band: no lens colour found, the lenses shown clear"}},
         {"shop_oval_black10_grey150_grey85_sigma6",
          {"refused: its 85 % lens on grey 150 is as dark as its thick black rim, which hides the opening"}},
         {"shop_oval_silver2_grey150_clear", {"refused: its shaded lower rim comes within 11 levels of the backdrop"}},
-        {"shop_round_gold3_white_brown85band_sigma3", {band_in_gold}},
         {"shop_teardrop_gunmetal3_white_grey85fading_sigma3", {"refused: the gradient's dark top joins the rim"}},
     };
     return rows;

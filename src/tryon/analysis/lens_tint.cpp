@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -693,6 +694,160 @@ std::vector<int> lenses_not_repainted(const PICTURE& picture, const RGB& colour,
     return lenses;
 }
 
+// A lens crossed from rim to rim by a reflection band is parted in two:
+// the growth from a seed on one side of the band covers that part alone.
+// The part grown from a seed beyond the band, as a lens is grown (ending
+// at the rim, nothing if it reaches the bounds), joins the area (sorted
+// pixel indices), unless the seed lies in it already or the part is
+// smaller than least. Whether a part joined.
+bool join_part(const PICTURE& picture, std::vector<int>& area, int row, int column, const PIXEL& seed, BOUNDS b,
+               std::size_t least, std::size_t most, const std::optional<PIXEL>& rim) {
+    if (std::binary_search(area.begin(), area.end(), row * picture.width + column)) return false;
+    std::vector<int> part = grow_lens(picture, row, column, seed, b, AREA_LIMITS{0, most}, rim);
+    if (part.empty() || part.size() < least) return false;
+    std::sort(part.begin(), part.end());
+    std::vector<int> joined;
+    joined.reserve(area.size() + part.size());
+    std::set_union(area.begin(), area.end(), part.begin(), part.end(), std::back_inserter(joined));
+    area = std::move(joined);
+    return true;
+}
+
+// The band that parts a lens, with the parts about it (sorted pixel
+// indices) made one lens, everything its rim encloses: the pixels of the
+// tint at the parts' edge that the growth left (their averaged colour took
+// in the band's), the pixels lighter than the frame (at or above
+// frame_below in grey) that the parts and the frame enclose within the
+// bounds, as far as they join a part, and the thin lines of frame grey
+// where the band's edge blends with the tint (a pixel with the lens on two
+// opposite sides within three pixels; the rim has the backdrop beyond it).
+// The parts stay as they are; what is added comes sorted into them.
+void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, const RGB& tint, int frame_below,
+                             BOUNDS b) {
+    const int w = picture.width;
+    b = BOUNDS{std::max(b.top, 0), std::min(b.bottom, picture.height - 1), std::max(b.left, 0), std::min(b.right, w - 1)};
+    const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
+    if (box_w < 3 || box_h < 3) return;
+    constexpr unsigned char unmarked = 0, lens = 1, wall = 2, out = 3;
+    std::vector<unsigned char> mark(static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h), unmarked);
+    const auto in_box = [&](int i) { return (i / w - b.top) * box_w + i % w - b.left; };
+    for (int r = 0; r < box_h; ++r)
+        for (int c = 0; c < box_w; ++c)
+            if (picture.item(b.top + r, b.left + c).gray() < frame_below)
+                mark[static_cast<std::size_t>(r * box_w + c)] = wall;
+    // The parts, and the pixels of the tint about them that the growth left
+    // at their edge (whose averaged colour took in the band's).
+    for (const int i : parts) {
+        const int r = i / w, c = i % w;
+        if (r >= b.top && r <= b.bottom && c >= b.left && c <= b.right) mark[static_cast<std::size_t>(in_box(i))] = lens;
+    }
+    std::vector<int> edge;
+    constexpr int edge_layers = 2;
+    std::size_t from = 0;
+    for (int layer = 0; layer < edge_layers; ++layer) {
+        const std::vector<int>& frontier = layer == 0 ? parts : edge;
+        const std::size_t first = layer == 0 ? 0 : from, last = frontier.size();
+        from = edge.size();
+        for (std::size_t k = first; k < last; ++k) {
+            const int i = frontier[k], r = i / w, c = i % w;
+            for (const int n : {i - w, i + w, i - 1, i + 1}) {
+                const int nr = n / w, nc = n % w;
+                const bool beside = std::abs(nr - r) + std::abs(nc - c) == 1;
+                if (!beside || nr < b.top || nr > b.bottom || nc < b.left || nc > b.right) continue;
+                unsigned char& m = mark[static_cast<std::size_t>(in_box(n))];
+                if (m != wall || channel_gap(picture.smoothed(n), tint) > near_lens) continue;
+                m = lens;
+                edge.push_back(n);
+            }
+        }
+    }
+    // Floods the unmarked pixels from the given ones with the mark.
+    std::vector<int> next;
+    const auto flood = [&](unsigned char with) {
+        for (std::size_t k = 0; k < next.size(); ++k) {
+            const int at = next[k], c = at % box_w;
+            for (const int n : {at - box_w, at + box_w, c > 0 ? at - 1 : -1, c < box_w - 1 ? at + 1 : -1}) {
+                if (n < 0 || n >= box_w * box_h || mark[static_cast<std::size_t>(n)] != unmarked) continue;
+                mark[static_cast<std::size_t>(n)] = with;
+                next.push_back(n);
+            }
+        }
+        next.clear();
+    };
+    for (int k = 0; k < box_w * box_h; ++k) {
+        const int r = k / box_w, c = k % box_w;
+        if ((r == 0 || r == box_h - 1 || c == 0 || c == box_w - 1) && mark[static_cast<std::size_t>(k)] == unmarked) {
+            mark[static_cast<std::size_t>(k)] = out;
+            next.push_back(k);
+        }
+    }
+    flood(out);
+    // The band: the enclosed pixels within reach of a part (a thin line of
+    // frame grey may lie between them), and those joined to them.
+    constexpr unsigned char band = 4;
+    constexpr int reach = 3;
+    for (int k = 0; k < box_w * box_h; ++k) {
+        if (mark[static_cast<std::size_t>(k)] != lens) continue;
+        const int r = k / box_w, c = k % box_w;
+        for (int rr = std::max(r - reach, 0); rr <= std::min(r + reach, box_h - 1); ++rr)
+            for (int cc = std::max(c - reach, 0); cc <= std::min(c + reach, box_w - 1); ++cc) {
+                unsigned char& m = mark[static_cast<std::size_t>(rr * box_w + cc)];
+                if (m != unmarked) continue;
+                m = band;
+                next.push_back(rr * box_w + cc);
+            }
+    }
+    flood(band);
+    const auto is_lens = [&](int r, int c) {
+        if (r < 0 || r >= box_h || c < 0 || c >= box_w) return false;
+        const unsigned char m = mark[static_cast<std::size_t>(r * box_w + c)];
+        return m == lens || m == band;
+    };
+    // Whether the lens lies within reach of the pixel in the direction.
+    const auto lens_within = [&](int r, int c, int dr, int dc) {
+        for (int k = 1; k <= reach; ++k)
+            if (is_lens(r + k * dr, c + k * dc)) return true;
+        return false;
+    };
+    std::vector<int> added;
+    for (int r = 0; r < box_h; ++r)
+        for (int c = 0; c < box_w; ++c) {
+            const unsigned char m = mark[static_cast<std::size_t>(r * box_w + c)];
+            bool between = false;
+            if (m == wall)
+                for (const auto& [dr, dc] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{1, -1}})
+                    between = between || (lens_within(r, c, dr, dc) && lens_within(r, c, -dr, -dc));
+            if (m == band || between) added.push_back((b.top + r) * w + b.left + c);
+        }
+    added.insert(added.end(), edge.begin(), edge.end());
+    std::sort(added.begin(), added.end());
+    std::vector<int> joined;
+    joined.reserve(parts.size() + added.size());
+    std::merge(parts.begin(), parts.end(), added.begin(), added.end(), std::back_inserter(joined));
+    parts = std::move(joined);
+}
+
+// A lens of the colour that a reflection band parts in two, whole: the part
+// grown from the seed, the parts grown from the other seeds (pixels near
+// the colour on other rows) beyond the band, each at least an eighth of
+// what a lens covers, and the band between them (fill_band_between_parts).
+// A band parts a lens in two: nothing without a second part, nor when the
+// whole covers less than a lens.
+std::vector<int> lens_across_band(const PICTURE& picture, int row, int column,
+                                  const std::vector<std::pair<int, int>>& seeds, const PIXEL& lens, BOUNDS b,
+                                  AREA_LIMITS limits, const std::optional<PIXEL>& rim, int frame_below) {
+    const std::size_t least_part = limits.least / 8;
+    std::vector<int> area = grow_lens(picture, row, column, lens, b, AREA_LIMITS{0, limits.most}, rim);
+    if (area.size() < std::max<std::size_t>(least_part, 1)) return {};
+    std::sort(area.begin(), area.end());
+    int parts = 1;
+    for (const auto& [r, c] : seeds) parts += join_part(picture, area, r, c, lens, b, least_part, limits.most, rim);
+    if (parts < 2) return {};
+    fill_band_between_parts(picture, area, rgb_of(lens), frame_below, b);
+    if (area.size() < limits.least || area.size() > limits.most) return {};
+    return area;
+}
+
 }  // namespace
 
 std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys) {
@@ -716,7 +871,8 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
     // The lens's middle first; a reflection across it leaves the rows above
     // and below it even.
     const int middle = (top + bottom) / 2, away = (bottom - top) / 5;
-    for (const int row : {middle, middle - away, middle + away}) {
+    const std::vector<int> seed_rows{middle, middle - away, middle + away};
+    for (const int row : seed_rows) {
         const std::optional<PIXEL> seed = even_colour(picture, row, column, radius);
         if (!seed || !tinted(*seed)) continue;
         // The rim above the lens, found whether or not the threshold keeps it
@@ -732,8 +888,17 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
         // The right lens shows the same tint.
         const std::optional<PIXEL> other = even_colour(picture, row, mirrored, radius);
         if (!other || channel_gap(*other, *seed) > same_tint) continue;
-        const std::vector<int> left_lens =
-            grow_lens(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis}, AREA_LIMITS{0, box}, rim);
+        const BOUNDS bounds{top - 1, bottom + 1, left - 1, axis};
+        std::vector<int> left_lens = grow_lens(picture, row, column, *seed, bounds, AREA_LIMITS{0, box}, rim);
+        // A reflection band from rim to rim: the lens's parts beyond it, of
+        // the same tint, join it.
+        std::sort(left_lens.begin(), left_lens.end());
+        for (const int beyond : seed_rows) {
+            if (left_lens.empty() || left_lens.size() >= box / 4) break;
+            const std::optional<PIXEL> part = even_colour(picture, beyond, column, radius);
+            if (part && channel_gap(*part, *seed) <= same_tint && (!rim || channel_gap(*part, *rim) >= off_rim))
+                join_part(picture, left_lens, beyond, column, *part, bounds, 0, box, rim);
+        }
         if (left_lens.size() < box / 4) continue;
         const PIXEL typical = typical_colour(picture, left_lens);
         if (!tinted(typical)) return std::nullopt;
@@ -808,12 +973,19 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
         // The seed: the middle of the longest run of pixels near the lens
         // colour on this side.
         int best = 0, seed_row = 0, seed_column = 0;
+        // Each row's longest run's middle: the seeds of a lens parted by a band.
+        std::vector<std::pair<int, int>> row_seeds;
         for (int r = first_row; r <= last_row; r += row_step) {
-            int run = 0;
+            int run = 0, row_best = 2;
             for (int c = from; c <= to + 1; ++c) {
                 if (c <= to && channel_gap(picture.item(r, c), lens) <= near_lens) {
                     ++run;
                     continue;
+                }
+                if (run > row_best) {
+                    row_best = run;
+                    if (row_seeds.empty() || row_seeds.back().first != r) row_seeds.emplace_back(r, 0);
+                    row_seeds.back().second = c - 1 - run / 2;
                 }
                 if (run > best) {
                     best = run;
@@ -830,9 +1002,12 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
         // rim by its shape.
         std::optional<PIXEL> rim = rim_colour_above(picture, seed_column, glasses.background_lower_threshold(), lens);
         if (rim && channel_gap(*rim, lens) <= near_lens) rim.reset();
-        lenses[left_side ? 0 : 1] = grow_lens(
-            picture, seed_row, seed_column, lens, BOUNDS{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1},
-            limits, rim);
+        const BOUNDS bounds{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1};
+        std::vector<int>& found = lenses[left_side ? 0 : 1];
+        found = grow_lens(picture, seed_row, seed_column, lens, bounds, limits, rim);
+        if (found.empty())
+            found = lens_across_band(picture, seed_row, seed_column, row_seeds, lens, bounds, limits, rim,
+                                     glasses.background_lower_threshold());
     }
     for (const std::vector<int>& area : lenses) paint(glasses, area, lens);
     if (known == nullptr) return;
