@@ -205,21 +205,22 @@ std::vector<std::string> wrong_size_or_place(const SEEN& mine) {
 // refused); the rest is printed with the row's line, not failed.
 const std::map<std::string, std::string>& still_wrong() {
     const std::string gradient = "a gradient tint shows as one even tint, its median";
-    const std::string band_in_gold = "refused: lenses crossed by a reflection band in a gold rim lighter than they are";
     static const std::map<std::string, std::string> rows{
         {"pair04_round_black8_grey150_grey85fading_q92_shadow", {gradient}},
-        {"pair05_round_gold3_black_brown85band_sigma3_q89", {band_in_gold}},
         {"pair07_oval_silver3_white_brown80fading_sigma3_q91", {gradient}},
         {"pair10_oval_silver2_black_grey45band_sigma6_q90_shadow",
          {"a lens with a reflection band on black: no lens colour found, specks, the red missing"}},
         {"pair11_rectangle_gold3_grey125_grey85fading_sigma6_q87_shadow",
          {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
         {"pair15_rectangle_gunmetal3_black_clearband_q91",
-         {"refused: clear lenses with a reflection band in a thin gunmetal rim on black"}},
+         {"clear lenses with a reflection band in a thin gunmetal rim on black: the band shows on the face, the red "
+          "fills the lenses above it alone"}},
         {"pair18_teardrop_gunmetal2_lightgradient_brown80fading_q90_shadow", {gradient}},
         {"pair20_teardrop_havana10_black_brown85band_sigma6_q92_shadow",
-         {"a sunglass with a reflection band on black: its tint and the red in one lens only, specks"}},
-        {"pair21_cateye_gold3_white_grey45band_q89", {band_in_gold}},
+         {"a sunglass with a reflection band on black: a few pixels of its backdrop on the face"}},
+        {"pair21_cateye_gold3_white_grey45band_q89",
+         {"refused: lenses crossed by a reflection band in a gold rim of about their grey, through which their "
+          "colour's growth runs out"}},
         {"pair23_cateye_gunmetal3_grey110_green25_sigma3_q91",
          {"refused: its rim stands out by 18 levels only, where the grain reaches a threshold that close"}},
         {"shop_oval_black10_grey150_grey85_sigma6",

@@ -718,10 +718,11 @@ bool join_part(const PICTURE& picture, std::vector<int>& area, int row, int colu
 // tint at the parts' edge that the growth left (their averaged colour took
 // in the band's), the pixels lighter than the frame (at or above
 // frame_below in grey) that the parts and the frame enclose within the
-// bounds, as far as they join a part, and the thin lines of frame grey
-// where the band's edge blends with the tint (a pixel with the lens on two
-// opposite sides within three pixels; the rim has the backdrop beyond it).
-// The parts stay as they are; what is added comes sorted into them.
+// bounds, as far as they join a part, and the pixels of frame grey between
+// the parts (where the band's edge blends with the tint, or the whole band
+// where the negative turns it dark): with the lens on two opposite sides
+// across frame grey alone, as the rim never is (it has the backdrop on one
+// side). The parts stay as they are; what is added comes sorted into them.
 void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, const RGB& tint, int frame_below,
                              BOUNDS b) {
     const int w = picture.width;
@@ -798,15 +799,23 @@ void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, co
             }
     }
     flood(band);
-    const auto is_lens = [&](int r, int c) {
-        if (r < 0 || r >= box_h || c < 0 || c >= box_w) return false;
-        const unsigned char m = mark[static_cast<std::size_t>(r * box_w + c)];
-        return m == lens || m == band;
-    };
-    // Whether the lens lies within reach of the pixel in the direction.
+    // Whether the lens lies in the direction from the pixel, across frame
+    // grey alone (a band the negative turns dark, or the band's edge) and
+    // within half the parts' height: the rim has the backdrop beyond it.
+    int first_row = box_h, last_row = -1;
+    for (const int i : parts) {
+        first_row = std::min(first_row, i / w - b.top);
+        last_row = std::max(last_row, i / w - b.top);
+    }
+    const int across = std::max(reach, (last_row - first_row) / 2);
     const auto lens_within = [&](int r, int c, int dr, int dc) {
-        for (int k = 1; k <= reach; ++k)
-            if (is_lens(r + k * dr, c + k * dc)) return true;
+        for (int k = 1; k <= across; ++k) {
+            const int nr = r + k * dr, nc = c + k * dc;
+            if (nr < 0 || nr >= box_h || nc < 0 || nc >= box_w) return false;
+            const unsigned char m = mark[static_cast<std::size_t>(nr * box_w + nc)];
+            if (m == lens || m == band) return true;
+            if (m != wall) return false;
+        }
         return false;
     };
     std::vector<int> added;
