@@ -901,9 +901,10 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
         std::vector<int> left_lens = grow_lens(picture, row, column, *seed, bounds, AREA_LIMITS{0, box}, rim);
         // A reflection band from rim to rim: the lens's parts beyond it, of
         // the same tint, join it.
-        std::sort(left_lens.begin(), left_lens.end());
+        const bool parted = !left_lens.empty() && left_lens.size() < box / 4;
+        if (parted) std::sort(left_lens.begin(), left_lens.end());
         for (const int beyond : seed_rows) {
-            if (left_lens.empty() || left_lens.size() >= box / 4) break;
+            if (!parted || left_lens.size() >= box / 4) break;
             const std::optional<PIXEL> part = even_colour(picture, beyond, column, radius);
             if (part && channel_gap(*part, *seed) <= same_tint && (!rim || channel_gap(*part, *rim) >= off_rim))
                 join_part(picture, left_lens, beyond, column, *part, bounds, 0, box, rim);
