@@ -218,9 +218,6 @@ const std::map<std::string, std::string>& still_wrong() {
         {"pair18_teardrop_gunmetal2_lightgradient_brown80fading_q90_shadow", {gradient}},
         {"pair20_teardrop_havana10_black_brown85band_sigma6_q92_shadow",
          {"a sunglass with a reflection band on black: a few pixels of its backdrop on the face"}},
-        {"pair21_cateye_gold3_white_grey45band_q89",
-         {"refused: lenses crossed by a reflection band in a gold rim of about their grey, through which their "
-          "colour's growth runs out"}},
         {"pair23_cateye_gunmetal3_grey110_green25_sigma3_q91",
          {"refused: its rim stands out by 18 levels only, where the grain reaches a threshold that close"}},
         {"shop_oval_black10_grey150_grey85_sigma6",

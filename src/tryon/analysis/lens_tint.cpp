@@ -159,14 +159,21 @@ constexpr int lens_grain = 6;
 // channel, with the grain averaged out along the row.
 constexpr int rim_stands_out = 25;
 
+// The picture's red, green and blue bytes, packed.
+std::string packed_copy(const PICTURE& picture) {
+    const int n = picture.width * picture.height;
+    std::string packed(static_cast<std::size_t>(n) * 3, '\0');
+    for (int i = 0; i < n; ++i) std::copy_n(picture.bytes(i), 3, packed.begin() + static_cast<std::ptrdiff_t>(i) * 3);
+    return packed;
+}
+
 // The picture's pixels with those beyond the given grey (darker than it,
 // or lighter when beyond_lighter) painted as the far end of the scale
 // within the box: those with at least four such neighbours (a rim, a pad's
 // arm; a speck of grain in a lens has not).
 std::string with_walls(const PICTURE& picture, int grey, bool beyond_lighter, BOUNDS box) {
     const int w = picture.width, h = picture.height;
-    std::string walled(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, '\0');
-    for (int i = 0; i < w * h; ++i) std::copy_n(picture.bytes(i), 3, walled.begin() + static_cast<std::ptrdiff_t>(i) * 3);
+    std::string walled = packed_copy(picture);
     const auto beyond = [&](int r, int c) {
         const int g = picture.item(r, c).gray();
         return beyond_lighter ? g > grey : g < grey;
@@ -181,6 +188,25 @@ std::string with_walls(const PICTURE& picture, int grey, bool beyond_lighter, BO
             if (around < 4) continue;
             const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c)) * 3;
             walled[at] = walled[at + 1] = walled[at + 2] = far_end;
+        }
+    return walled;
+}
+
+// The picture's pixels with those nearer the rim's colour than the lens's
+// painted in the rim's colour exactly within the box: a rim of about the
+// lens's grey (a gold rim about a grey lens) that stands out from it in
+// colour, as a wall the growth never steps onto.
+std::string with_rim_colour_walls(const PICTURE& picture, const PIXEL& lens, const PIXEL& rim, BOUNDS box) {
+    const int w = picture.width, h = picture.height;
+    std::string walled = packed_copy(picture);
+    for (int r = std::max(box.top, 0); r <= std::min(box.bottom, h - 1); ++r)
+        for (int c = std::max(box.left, 0); c <= std::min(box.right, w - 1); ++c) {
+            const PIXEL p = picture.item(r, c);
+            if (channel_gap(p, rim) >= channel_gap(p, lens)) continue;
+            const std::size_t at = 3 * (static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c));
+            walled[at] = static_cast<char>(rim.red());
+            walled[at + 1] = static_cast<char>(rim.green());
+            walled[at + 2] = static_cast<char>(rim.blue());
         }
     return walled;
 }
@@ -541,9 +567,10 @@ std::vector<int> without_narrow_parts(const PICTURE& picture, int row, int colum
 // backdrop, a colour the JPEG blurred across the rim), or a bridge of the
 // rim's metal leading off. Then the lens is grown again with everything
 // beyond its grey towards the rim's (the rim, the bridge, what lies behind
-// them) as a wall. An area smaller than the least a lens covers is a
-// growth stuck about its seed or held up by a rim near the lens's colour:
-// no lens.
+// them) as a wall; a rim of about the lens's grey that stands out from it in
+// colour (a gold rim about a grey lens) walls it in by that colour. An area
+// smaller than the least a lens covers is a growth stuck about its seed or
+// held up by a rim near the lens's colour: no lens.
 // Where no growth gives a lens (a rim of the lens's own colour, a polished
 // rim darker below the lens than its colour above it), the lens is told by
 // its shape: the area of its colour without its narrow parts.
@@ -555,6 +582,10 @@ std::vector<int> grow_lens(const PICTURE& picture, int row, int column, const PI
         const bool rim_lighter = rim->gray() > lens.gray();
         const int wall = lens.gray() + (rim_lighter ? 1 : -1) * std::clamp(apart / 2, lens_grain, wall_off_lens);
         const PICTURE walled(with_walls(picture, wall, rim_lighter, b), picture.width, picture.height);
+        area = grow(walled, row, column, lens, b, limits.most, rim);
+    }
+    if (area.empty() && rim && apart <= wall_off_lens && channel_gap(*rim, lens) > rim_stands_out) {
+        const PICTURE walled(with_rim_colour_walls(picture, lens, *rim, b), picture.width, picture.height);
         area = grow(walled, row, column, lens, b, limits.most, rim);
     }
     if (area.size() >= limits.least) return area;
@@ -880,8 +911,7 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
     // The lens's middle first; a reflection across it leaves the rows above
     // and below it even.
     const int middle = (top + bottom) / 2, away = (bottom - top) / 5;
-    const std::vector<int> seed_rows{middle, middle - away, middle + away};
-    for (const int row : seed_rows) {
+    for (const int row : {middle, middle - away, middle + away}) {
         const std::optional<PIXEL> seed = even_colour(picture, row, column, radius);
         if (!seed || !tinted(*seed)) continue;
         // The rim above the lens, found whether or not the threshold keeps it
@@ -900,10 +930,11 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
         const BOUNDS bounds{top - 1, bottom + 1, left - 1, axis};
         std::vector<int> left_lens = grow_lens(picture, row, column, *seed, bounds, AREA_LIMITS{0, box}, rim);
         // A reflection band from rim to rim: the lens's parts beyond it, of
-        // the same tint, join it.
+        // the same tint, join it (the rows two fifths off the middle lie
+        // past a band whose edge crosses those one fifth off).
         const bool parted = !left_lens.empty() && left_lens.size() < box / 4;
         if (parted) std::sort(left_lens.begin(), left_lens.end());
-        for (const int beyond : seed_rows) {
+        for (const int beyond : {middle - away, middle + away, middle - 2 * away, middle + 2 * away}) {
             if (!parted || left_lens.size() >= box / 4) break;
             const std::optional<PIXEL> part = even_colour(picture, beyond, column, radius);
             if (part && channel_gap(*part, *seed) <= same_tint && (!rim || channel_gap(*part, *rim) >= off_rim))
