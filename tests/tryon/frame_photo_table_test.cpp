@@ -190,30 +190,23 @@ std::vector<std::string> wrong_size_or_place(const SEEN& mine) {
 // on at their true size and place, or refused, and nothing painted when
 // refused); the rest is printed with the row's line, not failed.
 const std::map<std::string, std::string>& still_wrong() {
-    const std::string band_in_gold = "refused: lenses crossed by a reflection band in a gold rim lighter than they are";
     static const std::map<std::string, std::string> rows{
-        {"pair05_round_gold3_black_brown85band_sigma3_q89", {band_in_gold}},
         {"pair10_oval_silver2_black_grey45band_sigma6_q90_shadow",
          {"a lens with a reflection band on black: no lens colour found, specks, the red missing"}},
         {"pair11_rectangle_gold3_grey125_grey85fading_sigma6_q87_shadow",
          {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
         {"pair15_rectangle_gunmetal3_black_clearband_q91",
-         {"refused: clear lenses with a reflection band in a thin gunmetal rim on black"}},
+         {"clear lenses with a reflection band in a thin gunmetal rim on black: the band shows on the face, the red "
+          "fills the lenses above it alone"}},
         {"pair20_teardrop_havana10_black_brown85band_sigma6_q92_shadow",
-         {"a sunglass with a reflection band on black: its tint and the red in one lens only, specks"}},
-        {"pair21_cateye_gold3_white_grey45band_q89", {band_in_gold}},
+         {"a sunglass with a reflection band on black: a few pixels of its backdrop on the face"}},
         {"pair23_cateye_gunmetal3_grey110_green25_sigma3_q91",
          {"specks: its rim stands out by 18 levels only, and its faint green lens lies near a threshold that close"}},
-        {"pair27_oval_gunmetal2_grey125_brown85band_sigma6_q87",
-         {"refused: a thin rim on mid-grey about sunglasses crossed by a reflection band"}},
-        {"pair28_rectangle_navy8_grey190_grey45band_q92_shadow",
-         {"a tint with a reflection band: no lens colour found, the lenses shown clear"}},
         {"shop_oval_black10_grey150_grey85_sigma6",
          {"refused: its 85 % lens on grey 150 is as dark as its thick black rim, which hides the opening"}},
         {"shop_rectangle_silver3_sidegradient_blue40_shadow",
          {"the tint changes across a side-lit lens with the backdrop behind it: the darker outer part of the right "
           "lens is left as photographed, and the red does not reach it"}},
-        {"shop_round_gold3_white_brown85band_sigma3", {band_in_gold}},
         {"shop_teardrop_gunmetal3_white_grey85fading_sigma3", {"refused: the gradient's dark top joins the rim"}},
     };
     return rows;

@@ -8,6 +8,7 @@
 // boxes is left as it is; whatever an area encloses (a speck of grain, a
 // larger spot) is painted with its lens. The picture is read and painted in
 // place in its toolkit buffer; a picture without one gives the same pixels.
+// A lens that a reflection band parts from rim to rim is painted whole.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -206,4 +207,27 @@ TEST(LensRepaint, ADarkLensInARimLighterThanTheThresholdIsRepainted) {
     };
     EXPECT_EQ(wrong_pixels(result.on_toolkit_buffer, w, h, expected), 0);
     EXPECT_TRUE(result.on_plain_image == result.on_toolkit_buffer);
+}
+
+// A reflection band across both lenses from rim to rim parts each in two,
+// neither part as large as half the lens box: the lens is everything its
+// rim encloses, painted whole with the band, whether the band is lighter
+// than the threshold (on a light backdrop) or darker (as the negative of a
+// photograph on a dark backdrop turns it). Nothing outside the openings
+// changes.
+TEST(LensRepaint, ALensPartedByAReflectionBandIsPaintedWholeWithTheBand) {
+    const FRAME_PICTURE frame;
+    for (const PIXEL& band : {PIXEL(238, 240, 236), PIXEL(40, 42, 38)}) {
+        const auto photographed = [&](int r, int c) {
+            if (!frame.is_left_opening(r, c) && !frame.is_right_opening(r, c)) return frame(r, c);
+            return r >= 55 && r <= 64 ? band : grainy_lens(r, c);
+        };
+        const REPAINTED result = repainted(FRAME_PICTURE::width, FRAME_PICTURE::height, photographed, 80, 60);
+        const auto expected = [&](int r, int c) {
+            return frame.is_left_opening(r, c) || frame.is_right_opening(r, c) ? lens : photographed(r, c);
+        };
+        EXPECT_EQ(wrong_pixels(result.on_toolkit_buffer, FRAME_PICTURE::width, FRAME_PICTURE::height, expected), 0)
+            << "band grey " << band.gray();
+        EXPECT_TRUE(result.on_plain_image == result.on_toolkit_buffer) << "band grey " << band.gray();
+    }
 }

@@ -663,6 +663,19 @@ std::optional<std::pair<int, int>> opening_on_column(const PROC_GLASSES& glasses
     return std::pair<int, int>{top, r};
 }
 
+// The left lens's opening on its middle row between the upper and the
+// lower edge, or, where that row shows none (a reflection band across the
+// lens's middle, which the threshold keeps with the frame on a dark
+// backdrop), on the rows a fifth of the height above and below it, where a
+// band across the middle leaves the lens as it is.
+std::optional<OPENING> opening_about_middle(const PROC_GLASSES& glasses) {
+    const int middle = (glasses.upper_edge() + glasses.lower_edge()) / 2;
+    const int away = (glasses.lower_edge() - glasses.upper_edge()) / 5;
+    for (const int row : {middle, middle - away, middle + away})
+        if (const std::optional<OPENING> opening = opening_on_row(glasses, row)) return opening;
+    return std::nullopt;
+}
+
 // The outermost of the places where the rim was met that two more rows (or
 // columns) reach as well: the extreme of a rim's curve spans several rows,
 // while a row or two on which the grain or the JPEG let the walk a pixel
@@ -802,10 +815,10 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     glasses.set_scheibenbreite_in_pixel(0);
     glasses.set_scheibenhoehe_in_pixel(0);
     // The box is the whole opening inside the rims where the middle row
-    // between the upper and the lower edge shows one: no walk crosses the
-    // lens. Else it is measured from the picture's point (height div 2,
+    // between the upper and the lower edge, or a row past a reflection band
+    // across it, shows one: no walk crosses the lens. Else it is measured from the picture's point (height div 2,
     // width div 4), and then nothing tells how wide the lens is.
-    const std::optional<OPENING> opening = opening_on_row(glasses, (glasses.upper_edge() + glasses.lower_edge()) / 2);
+    const std::optional<OPENING> opening = opening_about_middle(glasses);
     std::optional<LENS_OPENING> whole;
     if (opening && lens_colour && lens_hides_rim(glasses, greys, *opening)) return std::nullopt;
     if (opening) {

@@ -135,7 +135,9 @@ void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL
 // the left lens (or, where a reflection crosses the middle, above or below
 // it), the area that runs on in small steps of colour and stays inside the
 // frame, with what it encloses, with the right lens's middle of the same
-// even colour. The left lens's pixels, on which the measures are taken, are
+// even colour; a lens that a reflection band parts from rim to rim is its
+// parts of that colour on both sides of the band. The left lens's pixels,
+// on which the measures are taken, are
 // painted in one exact colour (their typical colour, each channel's median),
 // which becomes the analysis image's lens colour. The colour as the
 // photograph shows it, for the record; none when the lenses are clear.
@@ -146,7 +148,9 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
 // at least half its lens box), are painted in that exact colour again; a
 // lens in a rim of its own colour is the area of that colour without its
 // narrow parts (the bridge, a temple) and without the ring by which it is
-// wider than the lens box (the rim). A photograph kept as JPEG does not
+// wider than the lens box (the rim); a lens that a reflection band parts
+// from rim to rim is everything its rim encloses, the band painted with
+// its parts. A photograph kept as JPEG does not
 // keep one exact colour, so every preparation of the picture repaints its
 // lenses as the catalogue knows them. Nothing without a lens colour.
 //

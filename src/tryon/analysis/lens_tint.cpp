@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -158,14 +159,21 @@ constexpr int lens_grain = 6;
 // channel, with the grain averaged out along the row.
 constexpr int rim_stands_out = 25;
 
+// The picture's red, green and blue bytes, packed.
+std::string packed_copy(const PICTURE& picture) {
+    const int n = picture.width * picture.height;
+    std::string packed(static_cast<std::size_t>(n) * 3, '\0');
+    for (int i = 0; i < n; ++i) std::copy_n(picture.bytes(i), 3, packed.begin() + static_cast<std::ptrdiff_t>(i) * 3);
+    return packed;
+}
+
 // The picture's pixels with those beyond the given grey (darker than it,
 // or lighter when beyond_lighter) painted as the far end of the scale
 // within the box: those with at least four such neighbours (a rim, a pad's
 // arm; a speck of grain in a lens has not).
 std::string with_walls(const PICTURE& picture, int grey, bool beyond_lighter, BOUNDS box) {
     const int w = picture.width, h = picture.height;
-    std::string walled(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3, '\0');
-    for (int i = 0; i < w * h; ++i) std::copy_n(picture.bytes(i), 3, walled.begin() + static_cast<std::ptrdiff_t>(i) * 3);
+    std::string walled = packed_copy(picture);
     const auto beyond = [&](int r, int c) {
         const int g = picture.item(r, c).gray();
         return beyond_lighter ? g > grey : g < grey;
@@ -180,6 +188,25 @@ std::string with_walls(const PICTURE& picture, int grey, bool beyond_lighter, BO
             if (around < 4) continue;
             const std::size_t at = (static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c)) * 3;
             walled[at] = walled[at + 1] = walled[at + 2] = far_end;
+        }
+    return walled;
+}
+
+// The picture's pixels with those nearer the rim's colour than the lens's
+// painted in the rim's colour exactly within the box: a rim of about the
+// lens's grey (a gold rim about a grey lens) that stands out from it in
+// colour, as a wall the growth never steps onto.
+std::string with_rim_colour_walls(const PICTURE& picture, const PIXEL& lens, const PIXEL& rim, BOUNDS box) {
+    const int w = picture.width, h = picture.height;
+    std::string walled = packed_copy(picture);
+    for (int r = std::max(box.top, 0); r <= std::min(box.bottom, h - 1); ++r)
+        for (int c = std::max(box.left, 0); c <= std::min(box.right, w - 1); ++c) {
+            const PIXEL p = picture.item(r, c);
+            if (channel_gap(p, rim) >= channel_gap(p, lens)) continue;
+            const std::size_t at = 3 * (static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c));
+            walled[at] = static_cast<char>(rim.red());
+            walled[at + 1] = static_cast<char>(rim.green());
+            walled[at + 2] = static_cast<char>(rim.blue());
         }
     return walled;
 }
@@ -540,9 +567,10 @@ std::vector<int> without_narrow_parts(const PICTURE& picture, int row, int colum
 // backdrop, a colour the JPEG blurred across the rim), or a bridge of the
 // rim's metal leading off. Then the lens is grown again with everything
 // beyond its grey towards the rim's (the rim, the bridge, what lies behind
-// them) as a wall. An area smaller than the least a lens covers is a
-// growth stuck about its seed or held up by a rim near the lens's colour:
-// no lens.
+// them) as a wall; a rim of about the lens's grey that stands out from it in
+// colour (a gold rim about a grey lens) walls it in by that colour. An area
+// smaller than the least a lens covers is a growth stuck about its seed or
+// held up by a rim near the lens's colour: no lens.
 // Where no growth gives a lens (a rim of the lens's own colour, a polished
 // rim darker below the lens than its colour above it), the lens is told by
 // its shape: the area of its colour without its narrow parts.
@@ -554,6 +582,10 @@ std::vector<int> grow_lens(const PICTURE& picture, int row, int column, const PI
         const bool rim_lighter = rim->gray() > lens.gray();
         const int wall = lens.gray() + (rim_lighter ? 1 : -1) * std::clamp(apart / 2, lens_grain, wall_off_lens);
         const PICTURE walled(with_walls(picture, wall, rim_lighter, b), picture.width, picture.height);
+        area = grow(walled, row, column, lens, b, limits.most, rim);
+    }
+    if (area.empty() && rim && apart <= wall_off_lens && channel_gap(*rim, lens) > rim_stands_out) {
+        const PICTURE walled(with_rim_colour_walls(picture, lens, *rim, b), picture.width, picture.height);
         area = grow(walled, row, column, lens, b, limits.most, rim);
     }
     if (area.size() >= limits.least) return area;
@@ -693,6 +725,169 @@ std::vector<int> lenses_not_repainted(const PICTURE& picture, const RGB& colour,
     return lenses;
 }
 
+// A lens crossed from rim to rim by a reflection band is parted in two:
+// the growth from a seed on one side of the band covers that part alone.
+// The part grown from a seed beyond the band, as a lens is grown (ending
+// at the rim, nothing if it reaches the bounds), joins the area (sorted
+// pixel indices), unless the seed lies in it already or the part is
+// smaller than least. Whether a part joined.
+bool join_part(const PICTURE& picture, std::vector<int>& area, int row, int column, const PIXEL& seed, BOUNDS b,
+               std::size_t least, std::size_t most, const std::optional<PIXEL>& rim) {
+    if (std::binary_search(area.begin(), area.end(), row * picture.width + column)) return false;
+    std::vector<int> part = grow_lens(picture, row, column, seed, b, AREA_LIMITS{0, most}, rim);
+    if (part.empty() || part.size() < least) return false;
+    std::sort(part.begin(), part.end());
+    std::vector<int> joined;
+    joined.reserve(area.size() + part.size());
+    std::set_union(area.begin(), area.end(), part.begin(), part.end(), std::back_inserter(joined));
+    area = std::move(joined);
+    return true;
+}
+
+// The band that parts a lens, with the parts about it (sorted pixel
+// indices) made one lens, everything its rim encloses: the pixels of the
+// tint at the parts' edge that the growth left (their averaged colour took
+// in the band's), the pixels lighter than the frame (at or above
+// frame_below in grey) that the parts and the frame enclose within the
+// bounds, as far as they join a part, and the pixels of frame grey between
+// the parts (where the band's edge blends with the tint, or the whole band
+// where the negative turns it dark): with the lens on two opposite sides
+// across frame grey alone, as the rim never is (it has the backdrop on one
+// side). The parts stay as they are; what is added comes sorted into them.
+void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, const RGB& tint, int frame_below,
+                             BOUNDS b) {
+    const int w = picture.width;
+    b = BOUNDS{std::max(b.top, 0), std::min(b.bottom, picture.height - 1), std::max(b.left, 0), std::min(b.right, w - 1)};
+    const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
+    if (box_w < 3 || box_h < 3) return;
+    constexpr unsigned char unmarked = 0, lens = 1, wall = 2, out = 3;
+    std::vector<unsigned char> mark(static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h), unmarked);
+    const auto in_box = [&](int i) { return (i / w - b.top) * box_w + i % w - b.left; };
+    for (int r = 0; r < box_h; ++r)
+        for (int c = 0; c < box_w; ++c)
+            if (picture.item(b.top + r, b.left + c).gray() < frame_below)
+                mark[static_cast<std::size_t>(r * box_w + c)] = wall;
+    // The parts, and the pixels of the tint about them that the growth left
+    // at their edge (whose averaged colour took in the band's).
+    for (const int i : parts) {
+        const int r = i / w, c = i % w;
+        if (r >= b.top && r <= b.bottom && c >= b.left && c <= b.right) mark[static_cast<std::size_t>(in_box(i))] = lens;
+    }
+    std::vector<int> edge;
+    constexpr int edge_layers = 2;
+    std::size_t from = 0;
+    for (int layer = 0; layer < edge_layers; ++layer) {
+        const std::vector<int>& frontier = layer == 0 ? parts : edge;
+        const std::size_t first = layer == 0 ? 0 : from, last = frontier.size();
+        from = edge.size();
+        for (std::size_t k = first; k < last; ++k) {
+            const int i = frontier[k], r = i / w, c = i % w;
+            for (const int n : {i - w, i + w, i - 1, i + 1}) {
+                const int nr = n / w, nc = n % w;
+                const bool beside = std::abs(nr - r) + std::abs(nc - c) == 1;
+                if (!beside || nr < b.top || nr > b.bottom || nc < b.left || nc > b.right) continue;
+                unsigned char& m = mark[static_cast<std::size_t>(in_box(n))];
+                if (m != wall || channel_gap(picture.smoothed(n), tint) > near_lens) continue;
+                m = lens;
+                edge.push_back(n);
+            }
+        }
+    }
+    // Floods the unmarked pixels from the given ones with the mark.
+    std::vector<int> next;
+    const auto flood = [&](unsigned char with) {
+        for (std::size_t k = 0; k < next.size(); ++k) {
+            const int at = next[k], c = at % box_w;
+            for (const int n : {at - box_w, at + box_w, c > 0 ? at - 1 : -1, c < box_w - 1 ? at + 1 : -1}) {
+                if (n < 0 || n >= box_w * box_h || mark[static_cast<std::size_t>(n)] != unmarked) continue;
+                mark[static_cast<std::size_t>(n)] = with;
+                next.push_back(n);
+            }
+        }
+        next.clear();
+    };
+    for (int k = 0; k < box_w * box_h; ++k) {
+        const int r = k / box_w, c = k % box_w;
+        if ((r == 0 || r == box_h - 1 || c == 0 || c == box_w - 1) && mark[static_cast<std::size_t>(k)] == unmarked) {
+            mark[static_cast<std::size_t>(k)] = out;
+            next.push_back(k);
+        }
+    }
+    flood(out);
+    // The band: the enclosed pixels within reach of a part (a thin line of
+    // frame grey may lie between them), and those joined to them.
+    constexpr unsigned char band = 4;
+    constexpr int reach = 3;
+    for (int k = 0; k < box_w * box_h; ++k) {
+        if (mark[static_cast<std::size_t>(k)] != lens) continue;
+        const int r = k / box_w, c = k % box_w;
+        for (int rr = std::max(r - reach, 0); rr <= std::min(r + reach, box_h - 1); ++rr)
+            for (int cc = std::max(c - reach, 0); cc <= std::min(c + reach, box_w - 1); ++cc) {
+                unsigned char& m = mark[static_cast<std::size_t>(rr * box_w + cc)];
+                if (m != unmarked) continue;
+                m = band;
+                next.push_back(rr * box_w + cc);
+            }
+    }
+    flood(band);
+    // Whether the lens lies in the direction from the pixel, across frame
+    // grey alone (a band the negative turns dark, or the band's edge) and
+    // within half the parts' height: the rim has the backdrop beyond it.
+    int first_row = box_h, last_row = -1;
+    for (const int i : parts) {
+        first_row = std::min(first_row, i / w - b.top);
+        last_row = std::max(last_row, i / w - b.top);
+    }
+    const int across = std::max(reach, (last_row - first_row) / 2);
+    const auto lens_within = [&](int r, int c, int dr, int dc) {
+        for (int k = 1; k <= across; ++k) {
+            const int nr = r + k * dr, nc = c + k * dc;
+            if (nr < 0 || nr >= box_h || nc < 0 || nc >= box_w) return false;
+            const unsigned char m = mark[static_cast<std::size_t>(nr * box_w + nc)];
+            if (m == lens || m == band) return true;
+            if (m != wall) return false;
+        }
+        return false;
+    };
+    std::vector<int> added;
+    for (int r = 0; r < box_h; ++r)
+        for (int c = 0; c < box_w; ++c) {
+            const unsigned char m = mark[static_cast<std::size_t>(r * box_w + c)];
+            bool between = false;
+            if (m == wall)
+                for (const auto& [dr, dc] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{1, -1}})
+                    between = between || (lens_within(r, c, dr, dc) && lens_within(r, c, -dr, -dc));
+            if (m == band || between) added.push_back((b.top + r) * w + b.left + c);
+        }
+    added.insert(added.end(), edge.begin(), edge.end());
+    std::sort(added.begin(), added.end());
+    std::vector<int> joined;
+    joined.reserve(parts.size() + added.size());
+    std::merge(parts.begin(), parts.end(), added.begin(), added.end(), std::back_inserter(joined));
+    parts = std::move(joined);
+}
+
+// A lens of the colour that a reflection band parts in two, whole: the part
+// grown from the seed, the parts grown from the other seeds (pixels near
+// the colour on other rows) beyond the band, each at least an eighth of
+// what a lens covers, and the band between them (fill_band_between_parts).
+// A band parts a lens in two: nothing without a second part, nor when the
+// whole covers less than a lens.
+std::vector<int> lens_across_band(const PICTURE& picture, int row, int column,
+                                  const std::vector<std::pair<int, int>>& seeds, const PIXEL& lens, BOUNDS b,
+                                  AREA_LIMITS limits, const std::optional<PIXEL>& rim, int frame_below) {
+    const std::size_t least_part = limits.least / 8;
+    std::vector<int> area = grow_lens(picture, row, column, lens, b, AREA_LIMITS{0, limits.most}, rim);
+    if (area.size() < std::max<std::size_t>(least_part, 1)) return {};
+    std::sort(area.begin(), area.end());
+    int parts = 1;
+    for (const auto& [r, c] : seeds) parts += join_part(picture, area, r, c, lens, b, least_part, limits.most, rim);
+    if (parts < 2) return {};
+    fill_band_between_parts(picture, area, rgb_of(lens), frame_below, b);
+    if (area.size() < limits.least || area.size() > limits.most) return {};
+    return area;
+}
+
 }  // namespace
 
 std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys) {
@@ -732,8 +927,19 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
         // The right lens shows the same tint.
         const std::optional<PIXEL> other = even_colour(picture, row, mirrored, radius);
         if (!other || channel_gap(*other, *seed) > same_tint) continue;
-        const std::vector<int> left_lens =
-            grow_lens(picture, row, column, *seed, BOUNDS{top - 1, bottom + 1, left - 1, axis}, AREA_LIMITS{0, box}, rim);
+        const BOUNDS bounds{top - 1, bottom + 1, left - 1, axis};
+        std::vector<int> left_lens = grow_lens(picture, row, column, *seed, bounds, AREA_LIMITS{0, box}, rim);
+        // A reflection band from rim to rim: the lens's parts beyond it, of
+        // the same tint, join it (the rows two fifths off the middle lie
+        // past a band whose edge crosses those one fifth off).
+        const bool parted = !left_lens.empty() && left_lens.size() < box / 4;
+        if (parted) std::sort(left_lens.begin(), left_lens.end());
+        for (const int beyond : {middle - away, middle + away, middle - 2 * away, middle + 2 * away}) {
+            if (!parted || left_lens.size() >= box / 4) break;
+            const std::optional<PIXEL> part = even_colour(picture, beyond, column, radius);
+            if (part && channel_gap(*part, *seed) <= same_tint && (!rim || channel_gap(*part, *rim) >= off_rim))
+                join_part(picture, left_lens, beyond, column, *part, bounds, 0, box, rim);
+        }
         if (left_lens.size() < box / 4) continue;
         const PIXEL typical = typical_colour(picture, left_lens);
         if (!tinted(typical)) return std::nullopt;
@@ -808,12 +1014,19 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
         // The seed: the middle of the longest run of pixels near the lens
         // colour on this side.
         int best = 0, seed_row = 0, seed_column = 0;
+        // Each row's longest run's middle: the seeds of a lens parted by a band.
+        std::vector<std::pair<int, int>> row_seeds;
         for (int r = first_row; r <= last_row; r += row_step) {
-            int run = 0;
+            int run = 0, row_best = 2;
             for (int c = from; c <= to + 1; ++c) {
                 if (c <= to && channel_gap(picture.item(r, c), lens) <= near_lens) {
                     ++run;
                     continue;
+                }
+                if (run > row_best) {
+                    row_best = run;
+                    if (row_seeds.empty() || row_seeds.back().first != r) row_seeds.emplace_back(r, 0);
+                    row_seeds.back().second = c - 1 - run / 2;
                 }
                 if (run > best) {
                     best = run;
@@ -830,9 +1043,12 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
         // rim by its shape.
         std::optional<PIXEL> rim = rim_colour_above(picture, seed_column, glasses.background_lower_threshold(), lens);
         if (rim && channel_gap(*rim, lens) <= near_lens) rim.reset();
-        lenses[left_side ? 0 : 1] = grow_lens(
-            picture, seed_row, seed_column, lens, BOUNDS{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1},
-            limits, rim);
+        const BOUNDS bounds{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1};
+        std::vector<int>& found = lenses[left_side ? 0 : 1];
+        found = grow_lens(picture, seed_row, seed_column, lens, bounds, limits, rim);
+        if (found.empty())
+            found = lens_across_band(picture, seed_row, seed_column, row_seeds, lens, bounds, limits, rim,
+                                     glasses.background_lower_threshold());
     }
     for (const std::vector<int>& area : lenses) paint(glasses, area, lens);
     if (known == nullptr) return;
