@@ -689,7 +689,7 @@ TEST_F(Keys, AKeyThatLeavesAPhotographWithoutAFrameTakesTheFrameOff) {
     EXPECT_EQ(faint.zusatzinfo().bg_mingray, 240);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
-              "Diese Fassung kann nicht aufgesetzt werden: Auf ihrem Katalogfoto ist keine Fassung zu erkennen.\n"
+              "Diese Fassung kann nicht aufgesetzt werden: Auf ihrem Katalogfoto lassen sich Fassung und Gläser nicht sicher vermessen.\n"
               "471-C2");
     EXPECT_EQ(session().selection(), nullptr);
     EXPECT_FALSE(page->icon_list()->isItemSelected(0));

@@ -260,7 +260,7 @@ TEST_F(TryOnPage, AFrameWhosePhotographShowsNoFrameIsNotLaidOn) {
         EXPECT_EQ(pixels(customer_portrait()), bare);
         ASSERT_EQ(recorded.dialogs().messages.size(), static_cast<std::size_t>(i - 1));
         EXPECT_EQ(recorded.dialogs().messages.back().text,
-                  "Diese Fassung kann nicht aufgesetzt werden: Auf ihrem Katalogfoto ist keine Fassung zu erkennen.\n"
+                  "Diese Fassung kann nicht aufgesetzt werden: Auf ihrem Katalogfoto lassen sich Fassung und Gläser nicht sicher vermessen.\n"
                   "LQ-" + std::to_string(i) + "-7");
     }
     click_icon(1);
