@@ -53,8 +53,7 @@ double FITTING_VIRTUAL::frame_to_portrait_factor(double frame_scale, double port
 void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
     require(is_analyze_condition_satisfied(), "FITTING_VIRTUAL.analyse_and_merge: analyse_condition");
     // A merge paints the frame afresh: earlier tints and reflections go.
-    forget_lens_look();
-    cut_to_nothing_ = false;
+    forget_last_merge();
     if (!has_usable_photo()) return refuse_photo();
     // Everything below changes the working copy's analysis image only.
     const std::shared_ptr<EXT_GLASSES> work = frame_->copy();
@@ -263,7 +262,8 @@ void FITTING_VIRTUAL::refuse_photo() {
     cover_ = nullptr;
 }
 
-void FITTING_VIRTUAL::forget_lens_look() {
+void FITTING_VIRTUAL::forget_last_merge() {
+    cut_to_nothing_ = false;
     merged_lens_pix_.reset();
     tint_in_place_.reset();
     reflection_ = nullptr;
@@ -286,8 +286,7 @@ void FITTING_VIRTUAL::set_background(std::shared_ptr<EXT_PORTRAIT> portrait) {
     if (ext_portrait() && ext_portrait() != portrait) {
         restore_bg();
         set_cover(nullptr);
-        cut_to_nothing_ = false;
-        forget_lens_look();
+        forget_last_merge();
     }
     const EXT_PORTRAIT* given = portrait.get();
     FITTING::set_background(std::move(portrait));
@@ -345,8 +344,7 @@ std::shared_ptr<FITTING> FITTING_VIRTUAL::copy() const {
 std::shared_ptr<FITTING> FITTING_VIRTUAL::clone_nocover() {
     std::shared_ptr<FITTING_VIRTUAL> twin(new FITTING_VIRTUAL(*this));
     twin->set_cover(nullptr);
-    twin->cut_to_nothing_ = false;
-    twin->forget_lens_look();
+    twin->forget_last_merge();
     return twin;
 }
 

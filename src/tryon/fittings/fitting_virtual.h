@@ -203,8 +203,9 @@ private:
     // The photograph cannot be read or shows no frame: nothing is painted,
     // now or later.
     void refuse_photo();
-    // The lenses show the frame as merged: no tint in place, no reflection.
-    void forget_lens_look();
+    // What the last merge left goes: the lenses show the frame as merged
+    // (no tint in place, no reflection), and no cut to nothing is told.
+    void forget_last_merge();
     // Lays the tint and the reflection in again after the frame was painted afresh.
     void lay_in_lens_look();
 
