@@ -143,6 +143,10 @@ void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL
 // photograph shows it, for the record; none when the lenses are clear.
 std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys);
 
+// How far two colours lie apart in the channel where they differ most:
+// how the lens finding judges a tint against its neighbours and its rim.
+int channel_gap(const PIXEL& a, const PIXEL& b);
+
 // For an analysis image with a lens colour: its lens areas, found around
 // that colour on both sides of the symmetry axis below the upper edge (each
 // at least half its lens box), are painted in that exact colour again; a

@@ -50,10 +50,6 @@ PIXEL mean_of(const std::vector<PIXEL>& colours, std::size_t first, std::size_t 
     return PIXEL((sum[0] + n / 2) / n, (sum[1] + n / 2) / n, (sum[2] + n / 2) / n);
 }
 
-int channel_gap(const PIXEL& a, const PIXEL& b) {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-}
-
 }  // namespace
 
 PIXEL LENS_SHADING::at(double row) const {
@@ -107,7 +103,7 @@ LENS_SHADING lens_shading(const IMAGE_PROCESSABLE& photograph, const LENS_AREAS&
     // The grain left in a row's median averaged out over the rows about it.
     const std::size_t reach = std::max<std::size_t>(1, medians.size() / 40);
     LENS_SHADING shading;
-    shading.first_row = top + static_cast<int>(first); 
+    shading.first_row = top + static_cast<int>(first);
     for (std::size_t k = 0; k < medians.size(); ++k)
         shading.rows.push_back(mean_of(medians, k > reach ? k - reach : 0, std::min(k + reach, medians.size() - 1)));
     return shading;

@@ -29,17 +29,19 @@
 
 namespace frame_analysis {
 
-namespace {
-
-using RGB = std::array<int, 3>;
-
 int channel_gap(const PIXEL& a, const PIXEL& b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
+namespace {
+
+using RGB = std::array<int, 3>;
+
 int channel_gap(const RGB& a, const RGB& b) {
     return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
+// Its pixels' twin, shared with the rest of the analysis.
+using frame_analysis::channel_gap;
 
 RGB rgb_of(const PIXEL& p) { return {p.red(), p.green(), p.blue()}; }
 PIXEL pixel_of(const RGB& c) { return PIXEL(c[0], c[1], c[2]); }
