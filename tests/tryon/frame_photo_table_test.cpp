@@ -191,13 +191,8 @@ std::vector<std::string> wrong_size_or_place(const SEEN& mine) {
 // refused); the rest is printed with the row's line, not failed.
 const std::map<std::string, std::string>& still_wrong() {
     static const std::map<std::string, std::string> rows{
-        {"pair10_oval_silver2_black_grey45band_sigma6_q90_shadow",
-         {"a lens with a reflection band on black: no lens colour found, specks, the red missing"}},
         {"pair11_rectangle_gold3_grey125_grey85fading_sigma6_q87_shadow",
          {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
-        {"pair15_rectangle_gunmetal3_black_clearband_q91",
-         {"clear lenses with a reflection band in a thin gunmetal rim on black: the band shows on the face, the red "
-          "fills the lenses above it alone"}},
         {"pair20_teardrop_havana10_black_brown85band_sigma6_q92_shadow",
          {"a sunglass with a reflection band on black: a few pixels of its backdrop on the face"}},
         {"pair23_cateye_gunmetal3_grey110_green25_sigma3_q91",

@@ -8,7 +8,8 @@
 // boxes is left as it is; whatever an area encloses (a speck of grain, a
 // larger spot) is painted with its lens. The picture is read and painted in
 // place in its toolkit buffer; a picture without one gives the same pixels.
-// A lens that a reflection band parts from rim to rim is painted whole.
+// A lens that a reflection band parts from rim to rim is painted whole; so
+// is a clear lens whose band the negative turns dark.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -229,5 +230,50 @@ TEST(LensRepaint, ALensPartedByAReflectionBandIsPaintedWholeWithTheBand) {
         EXPECT_EQ(wrong_pixels(result.on_toolkit_buffer, FRAME_PICTURE::width, FRAME_PICTURE::height, expected), 0)
             << "band grey " << band.gray();
         EXPECT_TRUE(result.on_plain_image == result.on_toolkit_buffer) << "band grey " << band.gray();
+    }
+}
+
+// Clear lenses (no stored lens colour) are left as photographed, but for a
+// clear lens that a band parts from rim to rim on a photograph worked on as
+// its negative, where the band turns dark: it is painted whole in the
+// colour its parts show, so that no bar is kept as frame across the eyes.
+// The rim, the bridge and an opening above the lens (between a brow bar and
+// the rim, too narrow to be a lens's part) stay as they are.
+TEST(LensRepaint, AClearLensPartedByADarkBandIsPaintedWholeInItsClearColour) {
+    const FRAME_PICTURE frame;
+    const PIXEL clear_lens(255, 255, 255), band(40, 42, 38);
+    const auto with_brow_bar = [&](int r, int c) {
+        // A bar of rim above the left lens, closed at both ends.
+        const bool bar = r >= 20 && r <= 30 && c >= 30 && c <= 60 && (r <= 22 || c <= 32 || c >= 58);
+        return bar ? PIXEL(rim) : frame(r, c);
+    };
+    // The band's rows, and its columns in each lens (counted from the
+    // lens's side of the picture: column % 100).
+    struct CASE {
+        const char* what;
+        int first_row, last_row, first_column, last_column;
+        bool painted;
+    } cases[] = {
+        {"no band", 0, -1, 0, -1, false},
+        {"a band from rim to rim", 55, 64, 0, 99, true},
+        {"a band that ends before the rims", 55, 64, 25, 80, false},
+    };
+    for (const CASE& k : cases) {
+        const auto photographed = [&](int r, int c) {
+            const bool opening = frame.is_left_opening(r, c) || frame.is_right_opening(r, c);
+            if (!opening) return with_brow_bar(r, c);
+            const bool in_band =
+                r >= k.first_row && r <= k.last_row && c % 100 >= k.first_column && c % 100 <= k.last_column;
+            return in_band ? band : PIXEL(paper);
+        };
+        const REPAINTED result = repainted(FRAME_PICTURE::width, FRAME_PICTURE::height, photographed, 80, 60,
+                                           nullptr, 128, clear_lens);
+        const auto expected = [&](int r, int c) {
+            const bool opening = frame.is_left_opening(r, c) || frame.is_right_opening(r, c);
+            return k.painted && opening ? PIXEL(paper) : photographed(r, c);
+        };
+        EXPECT_EQ(wrong_pixels(result.on_toolkit_buffer, FRAME_PICTURE::width, FRAME_PICTURE::height, expected), 0)
+            << k.what;
+        EXPECT_TRUE(result.on_plain_image == result.on_toolkit_buffer) << k.what;
     }
 }

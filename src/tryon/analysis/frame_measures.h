@@ -156,7 +156,11 @@ int channel_gap(const PIXEL& a, const PIXEL& b);
 // from rim to rim is everything its rim encloses, the band painted with
 // its parts. A photograph kept as JPEG does not
 // keep one exact colour, so every preparation of the picture repaints its
-// lenses as the catalogue knows them. Nothing without a lens colour.
+// lenses as the catalogue knows them. Without a lens colour (clear lenses)
+// only a clear lens that a reflection band parts from rim to rim is
+// painted, whole, in the backdrop's colour as its parts show it: on a dark
+// backdrop, which the negative turns light, the band turns dark and would
+// be kept as frame across the eyes.
 //
 // The areas found can be kept (known): a later preparation of the same
 // photograph, decoded the same way and with the same values, paints them
@@ -171,6 +175,10 @@ struct LENS_AREAS {
     };
     std::optional<FOUND_FOR> found_for;
     std::vector<int> lenses[2];
+    // The colour they are painted in: the lens colour, or for clear lenses
+    // (clear) the backdrop as the lenses show it.
+    PIXEL colour;
+    bool clear = false;
 };
 void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known = nullptr);
 

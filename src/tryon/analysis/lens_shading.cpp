@@ -65,7 +65,7 @@ PIXEL LENS_SHADING::at(double row) const {
 
 LENS_SHADING lens_shading(const IMAGE_PROCESSABLE& photograph, const LENS_AREAS& areas) {
     const int w = photograph.width();
-    if (w <= 0 || areas.lenses[0].empty() || areas.lenses[1].empty()) return {};
+    if (w <= 0 || areas.clear || areas.lenses[0].empty() || areas.lenses[1].empty()) return {};
     int top = photograph.height(), bottom = -1;
     for (const std::vector<int>& area : areas.lenses)
         for (const int i : area) {

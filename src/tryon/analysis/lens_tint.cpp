@@ -17,6 +17,7 @@
 // (a speck, the bright core of a reflection) belongs to the lens.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -746,6 +747,22 @@ bool join_part(const PICTURE& picture, std::vector<int>& area, int row, int colu
     return true;
 }
 
+// Floods a box of marks (one byte a pixel, box_w wide): the pixels marked
+// from that join the queued ones (marked already) across their four sides
+// take the mark to and are queued after them.
+void flood_marks(std::vector<unsigned char>& mark, int box_w, std::vector<int>& queued, unsigned char from,
+                 unsigned char to) {
+    const int size = static_cast<int>(mark.size());
+    for (std::size_t k = 0; k < queued.size(); ++k) {
+        const int at = queued[k], c = at % box_w;
+        for (const int n : {at - box_w, at + box_w, c > 0 ? at - 1 : -1, c < box_w - 1 ? at + 1 : -1}) {
+            if (n < 0 || n >= size || mark[static_cast<std::size_t>(n)] != from) continue;
+            mark[static_cast<std::size_t>(n)] = to;
+            queued.push_back(n);
+        }
+    }
+}
+
 // The band that parts a lens, with the parts about it (sorted pixel
 // indices) made one lens, everything its rim encloses: the pixels of the
 // tint at the parts' edge that the growth left (their averaged colour took
@@ -798,14 +815,7 @@ void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, co
     // Floods the unmarked pixels from the given ones with the mark.
     std::vector<int> next;
     const auto flood = [&](unsigned char with) {
-        for (std::size_t k = 0; k < next.size(); ++k) {
-            const int at = next[k], c = at % box_w;
-            for (const int n : {at - box_w, at + box_w, c > 0 ? at - 1 : -1, c < box_w - 1 ? at + 1 : -1}) {
-                if (n < 0 || n >= box_w * box_h || mark[static_cast<std::size_t>(n)] != unmarked) continue;
-                mark[static_cast<std::size_t>(n)] = with;
-                next.push_back(n);
-            }
-        }
+        flood_marks(mark, box_w, next, unmarked, with);
         next.clear();
     };
     for (int k = 0; k < box_w * box_h; ++k) {
@@ -888,6 +898,207 @@ std::vector<int> lens_across_band(const PICTURE& picture, int row, int column,
     fill_band_between_parts(picture, area, rgb_of(lens), frame_below, b);
     if (area.size() < limits.least || area.size() > limits.most) return {};
     return area;
+}
+
+// The clear openings of one side within the bounds: the joined areas of
+// pixels at or above the threshold (lighter than the frame) that no path of
+// such pixels joins to the bounds' border, each at least least pixels
+// (sorted pixel indices, row × width + column). outside, one byte a pixel
+// of the bounds' box, marks the light pixels that are so joined.
+std::vector<std::vector<int>> enclosed_openings(const PICTURE& picture, int threshold, BOUNDS b, std::size_t least,
+                                                std::vector<unsigned char>& outside) {
+    const int w = picture.width;
+    const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
+    constexpr unsigned char frame = 0, light = 1, taken = 2;
+    std::vector<unsigned char> mark(static_cast<std::size_t>(box_w) * static_cast<std::size_t>(box_h), frame);
+    for (int r = 0; r < box_h; ++r)
+        for (int c = 0; c < box_w; ++c)
+            if (picture.item(b.top + r, b.left + c).gray() >= threshold)
+                mark[static_cast<std::size_t>(r * box_w + c)] = light;
+    // Floods the light pixels joined to the given one; their box indices.
+    std::vector<int> joined;
+    const auto flood = [&](int from) {
+        joined.clear();
+        if (mark[static_cast<std::size_t>(from)] != light) return;
+        mark[static_cast<std::size_t>(from)] = taken;
+        joined.push_back(from);
+        flood_marks(mark, box_w, joined, light, taken);
+    };
+    outside.assign(mark.size(), 0);
+    for (int k = 0; k < box_w * box_h; ++k) {
+        const int r = k / box_w, c = k % box_w;
+        if (r != 0 && r != box_h - 1 && c != 0 && c != box_w - 1) continue;
+        flood(k);
+        for (const int at : joined) outside[static_cast<std::size_t>(at)] = 1;
+    }
+    std::vector<std::vector<int>> openings;
+    for (int k = 0; k < box_w * box_h; ++k) {
+        flood(k);
+        if (joined.size() < std::max<std::size_t>(least, 1)) continue;
+        std::vector<int>& opening = openings.emplace_back();
+        opening.reserve(joined.size());
+        for (const int at : joined) opening.push_back((b.top + at / box_w) * w + b.left + at % box_w);
+        std::sort(opening.begin(), opening.end());
+    }
+    return openings;
+}
+
+// The pixels (sorted indices) of the convex hull of the area's pixels that
+// lie in no other given area and no nearer than reach (in rows or columns)
+// to a pixel marked outside (one byte a pixel of the bounds' box).
+std::vector<int> hull_between(const std::vector<int>& area, int width, BOUNDS b,
+                              const std::vector<unsigned char>& outside, int reach) {
+    // Each row's first and last pixel: the hull's corners are among them.
+    std::vector<std::pair<int, int>> ends;
+    for (std::size_t k = 0; k < area.size();) {
+        const int row = area[k] / width;
+        std::size_t last = k;
+        while (last + 1 < area.size() && area[last + 1] / width == row) ++last;
+        ends.emplace_back(row, area[k] % width);
+        if (last != k) ends.emplace_back(row, area[last] % width);
+        k = last + 1;
+    }
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    if (ends.size() < 3) return {};
+    // The hull by the monotone chain, its corners in turn.
+    const auto turn = [](const std::pair<int, int>& o, const std::pair<int, int>& a, const std::pair<int, int>& p) {
+        return static_cast<long long>(a.first - o.first) * (p.second - o.second) -
+               static_cast<long long>(a.second - o.second) * (p.first - o.first);
+    };
+    std::vector<std::pair<int, int>> hull(2 * ends.size());
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        while (n >= 2 && turn(hull[n - 2], hull[n - 1], ends[i]) <= 0) --n;
+        hull[n++] = ends[i];
+    }
+    for (std::size_t i = ends.size() - 1, lower = n + 1; i-- > 0;) {
+        while (n >= lower && turn(hull[n - 2], hull[n - 1], ends[i]) <= 0) --n;
+        hull[n++] = ends[i];
+    }
+    hull.resize(n - 1);
+    // Each row's span across the hull: where its edges cross the row.
+    const int top = ends.front().first, bottom = ends.back().first;
+    std::vector<double> from(static_cast<std::size_t>(bottom - top + 1), 1e9), to(from.size(), -1e9);
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const auto& [r0, c0] = hull[i];
+        const auto& [r1, c1] = hull[(i + 1) % hull.size()];
+        for (int r = std::min(r0, r1); r <= std::max(r0, r1); ++r) {
+            const double c = r0 == r1 ? std::min(c0, c1) : c0 + static_cast<double>(c1 - c0) * (r - r0) / (r1 - r0);
+            const double c_end = r0 == r1 ? std::max(c0, c1) : c;
+            from[static_cast<std::size_t>(r - top)] = std::min(from[static_cast<std::size_t>(r - top)], c);
+            to[static_cast<std::size_t>(r - top)] = std::max(to[static_cast<std::size_t>(r - top)], c_end);
+        }
+    }
+    const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
+    const auto near_outside = [&](int r, int c) {
+        for (int rr = std::max(r - reach, 0); rr <= std::min(r + reach, box_h - 1); ++rr)
+            for (int cc = std::max(c - reach, 0); cc <= std::min(c + reach, box_w - 1); ++cc)
+                if (outside[static_cast<std::size_t>(rr * box_w + cc)] != 0) return true;
+        return false;
+    };
+    std::vector<int> between;
+    for (int r = top; r <= bottom; ++r) {
+        const int first = static_cast<int>(std::ceil(from[static_cast<std::size_t>(r - top)] - 1e-9));
+        const int last = static_cast<int>(std::floor(to[static_cast<std::size_t>(r - top)] + 1e-9));
+        for (int c = first; c <= last; ++c) {
+            const int i = r * width + c;
+            if (std::binary_search(area.begin(), area.end(), i) || near_outside(r - b.top, c - b.left)) continue;
+            between.push_back(i);
+        }
+    }
+    return between;
+}
+
+// The thickness of the rim above the area, in pixels: over the middle half
+// of its columns, the median run of pixels darker than the threshold down
+// to the area.
+int rim_above(const PICTURE& picture, int threshold, const std::vector<int>& area, BOUNDS b) {
+    const int w = picture.width;
+    int left = w, right = -1;
+    for (const int i : area) {
+        left = std::min(left, i % w);
+        right = std::max(right, i % w);
+    }
+    std::vector<int> runs;
+    for (int c = left + (right - left) / 4; c <= right - (right - left) / 4; ++c) {
+        int run = 0;
+        for (int r = b.top; r <= b.bottom; ++r) {
+            if (std::binary_search(area.begin(), area.end(), r * w + c)) {
+                runs.push_back(run);
+                break;
+            }
+            run = picture.item(r, c).gray() >= threshold ? 0 : run + 1;
+        }
+    }
+    if (runs.empty()) return 0;
+    std::nth_element(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 2), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// A clear lens that a reflection band parts from rim to rim, whole: on a
+// dark backdrop, which the negative turns light, the band turns dark and
+// would be kept as frame, a light bar across the eyes. Its parts are the
+// clear openings its rim and the band enclose, one above the band and one
+// below it: each at least an eighth of what a lens covers and across at
+// least half the lens box's width, together as high as three quarters of
+// the box and no wider than it (a frame's other openings, between a brow
+// bar and the rim or a pad's arm and the rim, are not so; those within the
+// parts' rows and as near them as the box is wide join them). The lens is
+// everything the rim encloses: the parts, and what lies between them within
+// their convex hull, but for the rim (as thick as above the lens, its
+// blended edges included) where the hull touches it. Nothing where no band
+// parts the lens.
+std::vector<int> clear_lens_across_band(const PICTURE& picture, int threshold, BOUNDS b, AREA_LIMITS limits,
+                                        int box_width, int box_height) {
+    const int w = picture.width;
+    if (b.right - b.left < 2 || b.bottom - b.top < 2) return {};
+    std::vector<unsigned char> outside;
+    const std::vector<std::vector<int>> openings = enclosed_openings(picture, threshold, b, 1, outside);
+    // Each opening's box.
+    std::vector<BOUNDS> boxes;
+    for (const std::vector<int>& opening : openings) {
+        BOUNDS& box = boxes.emplace_back(BOUNDS{opening.front() / w, opening.back() / w, w, -1});
+        for (const int i : opening) {
+            box.left = std::min(box.left, i % w);
+            box.right = std::max(box.right, i % w);
+        }
+    }
+    const auto join = [](std::vector<int>& into, const std::vector<int>& more) {
+        std::vector<int> joined;
+        joined.reserve(into.size() + more.size());
+        std::merge(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(joined));
+        into = std::move(joined);
+    };
+    std::vector<int> parts;
+    BOUNDS box_of_parts{picture.height, -1, w, -1};
+    int count = 0;
+    for (std::size_t k = 0; k < openings.size(); ++k) {
+        if (openings[k].size() < limits.least / 8 || 2 * (boxes[k].right - boxes[k].left + 1) < box_width) continue;
+        box_of_parts = BOUNDS{std::min(box_of_parts.top, boxes[k].top), std::max(box_of_parts.bottom, boxes[k].bottom),
+                      std::min(box_of_parts.left, boxes[k].left), std::max(box_of_parts.right, boxes[k].right)};
+        ++count;
+        join(parts, openings[k]);
+    }
+    const BOUNDS& in = box_of_parts;
+    if (count < 2 || 4 * (in.bottom - in.top + 1) < 3 * box_height || in.right - in.left + 1 > box_width)
+        return {};
+    // The smaller openings within the lens's rows and as near the parts as
+    // the lens box is wide (between a pad's arm, the band and the rim) are
+    // lens too.
+    for (std::size_t k = 0; k < openings.size(); ++k) {
+        const BOUNDS& box = boxes[k];
+        const bool within = box.top >= in.top && box.bottom <= in.bottom && box.left > in.right - box_width &&
+                            box.right < in.left + box_width;
+        if (within && !std::binary_search(parts.begin(), parts.end(), openings[k].front())) join(parts, openings[k]);
+    }
+    const int reach = rim_above(picture, threshold, parts, b);
+    std::vector<int> between = hull_between(parts, w, b, outside, reach);
+    std::vector<int> lens;
+    lens.reserve(parts.size() + between.size());
+    std::merge(parts.begin(), parts.end(), between.begin(), between.end(), std::back_inserter(lens));
+    if (lens.size() < limits.least || lens.size() > limits.most) return {};
+    return lens;
 }
 
 }  // namespace
@@ -980,7 +1191,8 @@ void take_lens_colour_as_photographed(PROC_GLASSES& glasses) {
 
 void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
     const int axis = glasses.symmetry_axis();
-    if (!glasses.is_lens_visible() || axis <= 0 || axis >= glasses.width() - 1) return;
+    if (axis <= 0 || axis >= glasses.width() - 1) return;
+    const bool clear = !glasses.is_lens_visible();
     const PIXEL lens = glasses.lens_pixel();
     const int w = glasses.width(), h = glasses.height();
     const int box_width = glasses.scheibenbreite_in_pixel() > 0 ? glasses.scheibenbreite_in_pixel() : axis;
@@ -995,7 +1207,7 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
                                           box_height,
                                           glasses.background_lower_threshold()};
     if (known != nullptr && known->found_for == found_for) {
-        for (const std::vector<int>& area : known->lenses) paint(glasses, area, lens);
+        for (const std::vector<int>& area : known->lenses) paint(glasses, area, known->colour);
         return;
     }
     const int first_row = std::max(glasses.upper_edge(), 1);
@@ -1010,8 +1222,21 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
     // Both lenses are found before either is painted: the picture is read
     // in place.
     std::vector<int> lenses[2];
+    PIXEL colour = lens;
     const PICTURE picture(glasses);
+    if (clear) {
+        const int last = std::min(h - 1, first_row + 2 * box_height);
+        for (const bool left_side : {true, false}) {
+            const BOUNDS bounds{first_row - 1, last, left_side ? 0 : axis, left_side ? axis : w - 1};
+            lenses[left_side ? 0 : 1] = clear_lens_across_band(picture, glasses.background_lower_threshold(), bounds,
+                                                               limits, box_width, box_height);
+        }
+        // Painted as the clear lens shows the backdrop through it.
+        const std::vector<int>& either = lenses[0].empty() ? lenses[1] : lenses[0];
+        if (!either.empty()) colour = typical_colour(picture, either);
+    }
     for (const bool left_side : {true, false}) {
+        if (clear) break;
         const int from = left_side ? 1 : axis + 1, to = left_side ? axis - 1 : w - 2;
         // The seed: the middle of the longest run of pixels near the lens
         // colour on this side.
@@ -1052,9 +1277,11 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
             found = lens_across_band(picture, seed_row, seed_column, row_seeds, lens, bounds, limits, rim,
                                      glasses.background_lower_threshold());
     }
-    for (const std::vector<int>& area : lenses) paint(glasses, area, lens);
+    for (const std::vector<int>& area : lenses) paint(glasses, area, colour);
     if (known == nullptr) return;
     known->found_for = found_for;
+    known->colour = colour;
+    known->clear = clear;
     for (std::size_t side = 0; side < 2; ++side) known->lenses[side] = std::move(lenses[side]);
 }
 
