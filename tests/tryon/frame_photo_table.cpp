@@ -272,6 +272,32 @@ std::vector<ROW> rows() {
               lens_of(f, 40, PIXEL(40, 40, 140), 0);
               f.gradient_downward = false;
           });
+    // A tint that fades into a light rim of its own grey at the lens's
+    // bottom, so that the rim seems thicker there than it is.
+    named("rectangle_silver3_white_black78fading_sigma3_shadow", {2, silver, white, gradient_tint, sigma_3, 1},
+          [&](SHOP_FRAME& f) {
+              metal(f, shop_frame_photos::silver, 3);
+              lens_of(f, 78, PIXEL(0, 0, 0), 3);
+              f.tint_fades = true;
+              f.pixels_per_mm = 4.5;
+              f.width = 900;
+              f.height = 383;
+              f.jpeg_quality = 86;
+          });
+    // A sunglass lens as dark as its navy rim, with a band across it, on a
+    // backdrop lit from above: the lens seems to reach the backdrop.
+    named("round_navy10_lightgradient_black82band_sigma3", {0, plastic, light_gradient, reflection_band, sigma_3, 0},
+          [&](SHOP_FRAME& f) {
+              f.rim_colour = PIXEL(30, 40, 90);
+              f.rim_thickness = 10;
+              lens_of(f, 82, PIXEL(0, 0, 0), 3);
+              f.reflection = 0.66;
+              f.reflection_even = true;
+              f.reflection_rise = 0.12;
+              f.pixels_per_mm = 7.2;
+              f.width = 900;
+              f.height = 369;
+          });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

@@ -197,6 +197,8 @@ const std::map<std::string, std::string>& still_wrong() {
          {"a sunglass with a reflection band on black: a few pixels of its backdrop on the face"}},
         {"pair23_cateye_gunmetal3_grey110_green25_sigma3_q91",
          {"specks: its rim stands out by 18 levels only, and its faint green lens lies near a threshold that close"}},
+        {"shop_round_navy10_lightgradient_black82band_sigma3",
+         {"refused: its 82 % lens is as dark as its navy rim, which hides the opening"}},
         {"shop_oval_black10_grey150_grey85_sigma6",
          {"refused: its 85 % lens on grey 150 is as dark as its thick black rim, which hides the opening"}},
         {"shop_rectangle_silver3_sidegradient_blue40_shadow",

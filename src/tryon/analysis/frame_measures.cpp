@@ -647,18 +647,22 @@ std::optional<OPENING> opening_on_row(const PROC_GLASSES& glasses, int row) {
 // The left lens's opening on one column as its rims show it: from the
 // first row inside the upper rim, walking down from the picture's top past
 // the backdrop and the rim, to the last inside the lower rim, walking up
-// from the picture's bottom. Neither walk crosses the lens. None when the
-// column shows no lens between two rims.
-std::optional<std::pair<int, int>> opening_on_column(const PROC_GLASSES& glasses, int column) {
+// from the picture's bottom. Neither walk crosses the lens. A walk passes
+// at most rim_at_most pixels of a rim: a lens that fades into a rim of its
+// own grey (a tint fading to a light metal's grey at the lens's bottom) is
+// counted as frame, and would make the rim seem thicker and the lens
+// shorter than they are. None when the column shows no lens between two
+// rims.
+std::optional<std::pair<int, int>> opening_on_column(const PROC_GLASSES& glasses, int column, int rim_at_most) {
     const auto frame = [&](int r) { return glasses.is_frame(glasses.item(r, column)); };
     const int h = glasses.height();
     int r = 0;
     while (r < h && !frame(r)) ++r;
-    while (r < h && frame(r)) ++r;
+    for (const int rim = r; r < h && frame(r) && r - rim < rim_at_most;) ++r;
     const int top = r;
     r = h - 1;
     while (r > top && !frame(r)) --r;
-    while (r > top && frame(r)) --r;
+    for (const int rim = r; r > top && frame(r) && rim - r < rim_at_most;) --r;
     if (r - top < 2) return std::nullopt;
     return std::pair<int, int>{top, r};
 }
@@ -698,8 +702,9 @@ int outermost_thrice(std::vector<int> met, bool least) {
 // the column before, shows something joined to the rim inside the lens (a
 // pad's arm) and is passed over; a top that rises (bottom that drops) by
 // more than a rim can from one column to the next met something beyond the
-// rim (the bridge above the lens, a temple) and ends that side.
-LENS_OPENING whole_opening(const PROC_GLASSES& glasses, const OPENING& middle) {
+// rim (the bridge above the lens, a temple) and ends that side. The column
+// walks pass at most rim_at_most pixels of a rim.
+LENS_OPENING whole_opening(const PROC_GLASSES& glasses, const OPENING& middle, int rim_at_most) {
     constexpr int row_step = 2, column_step = 4;
     std::vector<int> lefts{middle.first}, rights{middle.last};
     for (const int d : {-1, 1}) {
@@ -715,13 +720,13 @@ LENS_OPENING whole_opening(const PROC_GLASSES& glasses, const OPENING& middle) {
     }
     LENS_OPENING box{outermost_thrice(lefts, true), outermost_thrice(rights, false), middle.row, middle.row};
     const int centre = (middle.first + middle.last) / 2;
-    const std::optional<std::pair<int, int>> at_centre = opening_on_column(glasses, centre);
+    const std::optional<std::pair<int, int>> at_centre = opening_on_column(glasses, centre, rim_at_most);
     if (!at_centre || at_centre->first > middle.row || at_centre->second < middle.row) return box;
     std::vector<int> tops{at_centre->first}, bottoms{at_centre->second};
     for (const int d : {-1, 1}) {
         std::pair<int, int> previous = *at_centre;
         for (int c = centre + d; c >= middle.first && c <= middle.last; c += d) {
-            const std::optional<std::pair<int, int>> o = opening_on_column(glasses, c);
+            const std::optional<std::pair<int, int>> o = opening_on_column(glasses, c, rim_at_most);
             if (!o || o->first > middle.row || o->second < middle.row) continue;
             if (previous.first - o->first > column_step || o->second - previous.second > column_step) break;
             if (o->first > previous.first + column_step || o->second < previous.second - column_step) continue;
@@ -774,15 +779,16 @@ int bridge_thickness(const PROC_GLASSES& glasses) {
 }
 
 // Whether a tinted lens hides its rim's inner edge so that the box would be
-// too large: the lens as dark as the frame's level (within a rim's even
-// colour), and on the middle row the lens's area reaching to a
-// pixel of the backdrop outside the rim. The area found then holds the rim,
-// and a box taken from it is the rim's outside, too large by the rim's width
-// on each side. The rim is taken as thick as the bridge: a thin metal rim
-// (a few pixels on each side) leaves the box within a twentieth, a plastic
-// rim does not.
-bool lens_hides_rim(const PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys, const OPENING& opening) {
-    if (!glasses.is_lens_visible() || std::abs(glasses.lens_pixel().gray() - greys.frame) > rim_evenness) return false;
+// too large: on the middle row the lens's area (its exact colour) reaches
+// to a pixel of the backdrop outside the rim. The area found then holds
+// the rim (a lens as dark as its rim, or of a colour the rim's blends lie
+// near), and a box taken from it is the rim's outside, too large by the
+// rim's width on each side. The rim is taken as thick as the bridge: a thin metal rim (a few
+// pixels on each side) leaves the box within a twentieth, a plastic rim
+// does not.
+bool lens_hides_rim(const PROC_GLASSES& glasses, const OPENING& opening) {
+    const PIXEL lens = glasses.lens_pixel();
+    if (!glasses.is_lens_visible() || !glasses.item(opening.row, opening.first).has_same_rgb(lens)) return false;
     int c = opening.first - 1;
     while (c >= 0 && glasses.is_frame(glasses.item(opening.row, c))) --c;
     if (opening.first - 1 - c > 1) return false;
@@ -820,9 +826,12 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     // width div 4), and then nothing tells how wide the lens is.
     const std::optional<OPENING> opening = opening_about_middle(glasses);
     std::optional<LENS_OPENING> whole;
-    if (opening && lens_colour && lens_hides_rim(glasses, greys, *opening)) return std::nullopt;
+    if (opening && lens_colour && lens_hides_rim(glasses, *opening)) return std::nullopt;
     if (opening) {
-        whole = whole_opening(glasses, *opening);
+        // The rims above and below the lens are taken as at most two
+        // pixels thicker than the rim above it measures.
+        const double rim = rim_thickness(glasses);
+        whole = whole_opening(glasses, *opening, rim > 0 ? static_cast<int>(std::lround(rim)) + 2 : glasses.height());
         glasses.set_error(whole->bottom <= whole->top);
     } else {
         glasses.compute_box_measures(n);
