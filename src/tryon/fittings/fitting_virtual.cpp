@@ -100,10 +100,11 @@ bool FITTING_VIRTUAL::has_usable_photo() {
         switch (frame_analysis::complete_values(*frame_)) {
             case frame_analysis::COMPLETION::unusable: photo_ = PHOTO::unusable; break;
             case frame_analysis::COMPLETION::disagrees: photo_ = PHOTO::at_odds_with_catalogue; break;
-            default: photo_ = PHOTO::usable;
+            case frame_analysis::COMPLETION::measured: photo_ = PHOTO::measured; break;
+            case frame_analysis::COMPLETION::stored: photo_ = PHOTO::usable; break;
         }
     }
-    return photo_ == PHOTO::usable;
+    return photo_ == PHOTO::usable || photo_ == PHOTO::measured;
 }
 
 std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& work) {
@@ -146,9 +147,18 @@ std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& wor
     return glasses;
 }
 
+double FITTING_VIRTUAL::frame_scale(const PROC_GLASSES& glasses) const {
+    const double stored = glasses.scale_in_pixels_per_mm();
+    const double height_mm = glasses.scheibenhoehe_in_mm(), width_mm = glasses.scheibenbreite_in_mm();
+    if (photo_ != PHOTO::measured || !(height_mm > 0.0) || !(width_mm > 0.0) || glasses.scheibenbreite_in_pixel() <= 0 ||
+        glasses.scheibenhoehe_in_pixel() <= 0)
+        return stored;
+    return std::sqrt(glasses.scheibenbreite_in_pixel() / width_mm * (glasses.scheibenhoehe_in_pixel() / height_mm));
+}
+
 void FITTING_VIRTUAL::place_reference_point(PROC_GLASSES& glasses, const PROC_PORTRAIT& portrait,
                                             const B_ZUSATZINFO& stored) {
-    scale_ = frame_to_portrait_factor(glasses.scale_in_pixels_per_mm(), portrait.scale_in_pixels_per_mm(),
+    scale_ = frame_to_portrait_factor(frame_scale(glasses), portrait.scale_in_pixels_per_mm(),
                                       portrait.width(), glasses.width());
     // A fifth of the eye distance, in frame photograph pixels.
     const int dy = static_cast<int>(reference_points::rounded(0.2 * portrait.eye_distance_in_pixel() / scale_));

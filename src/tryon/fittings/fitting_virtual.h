@@ -171,6 +171,13 @@ private:
     // null when its photograph cannot be decoded. The photograph is decoded
     // for the first merge only (decoded_photo_).
     std::shared_ptr<PROC_GLASSES> working_analysis(EXT_GLASSES& work);
+    // The frame's real size in its photograph, pixels per millimetre: the
+    // stored values' scale (from the lens height where the product states
+    // one); for a lens box the try-on measured itself, the mean of the
+    // scales from its width and its height where the product states both,
+    // so that a side measured wrong (a lens that fades into its lower rim
+    // shortens the height) errs by half as much.
+    double frame_scale(const PROC_GLASSES& glasses) const;
     // The frame-to-portrait factor (scale) and the reference point: the
     // stored symmetry axis, a fifth of the eye distance below the stored
     // upper edge, so that move_to with the eyes' centre puts the bridge
@@ -210,8 +217,9 @@ private:
     void lay_in_lens_look();
 
     // Whether the frame's photograph was checked for the values the merge
-    // needs (and measured where they were missing).
-    enum class PHOTO { unchecked, usable, unusable, at_odds_with_catalogue };
+    // needs: usable with its stored values, or with values the try-on
+    // measured on it where they were missing.
+    enum class PHOTO { unchecked, usable, measured, unusable, at_odds_with_catalogue };
 
     std::shared_ptr<EXT_GLASSES> frame_;
     PHOTO photo_ = PHOTO::unchecked;
