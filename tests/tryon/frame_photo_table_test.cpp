@@ -193,17 +193,12 @@ const std::map<std::string, std::string>& still_wrong() {
     static const std::map<std::string, std::string> rows{
         {"pair11_rectangle_gold3_grey125_grey85fading_sigma6_q87_shadow",
          {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
-        {"pair20_teardrop_havana10_black_brown85band_sigma6_q92_shadow",
-         {"a sunglass with a reflection band on black: a few pixels of its backdrop on the face"}},
         {"pair23_cateye_gunmetal3_grey110_green25_sigma3_q91",
          {"specks: its rim stands out by 18 levels only, and its faint green lens lies near a threshold that close"}},
         {"shop_round_navy10_lightgradient_black82band_sigma3",
          {"refused: its 82 % lens is as dark as its navy rim, which hides the opening"}},
         {"shop_oval_black10_grey150_grey85_sigma6",
          {"refused: its 85 % lens on grey 150 is as dark as its thick black rim, which hides the opening"}},
-        {"shop_rectangle_silver3_sidegradient_blue40_shadow",
-         {"the tint changes across a side-lit lens with the backdrop behind it: the darker outer part of the right "
-          "lens is left as photographed, and the red does not reach it"}},
         {"shop_teardrop_gunmetal3_white_grey85fading_sigma3", {"refused: the gradient's dark top joins the rim"}},
     };
     return rows;

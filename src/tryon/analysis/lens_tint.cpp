@@ -158,6 +158,10 @@ RGB rgb_of(std::uint32_t word) {
 // above the lens, than at its sides and bottom).
 constexpr int wall_off_lens = 10;
 constexpr int lens_grain = 6;
+// A lens whose tint drifts across it (a backdrop lit from the side, seen
+// through the lens) runs into a wall that near: where the walled area
+// covers less than three quarters of its box, a wall this far is tried.
+constexpr int drifting_wall_off_lens = 16;
 // A rim stands out from the backdrop about it by more than this in one
 // channel, with the grain averaged out along the row.
 constexpr int rim_stands_out = 25;
@@ -583,9 +587,18 @@ std::vector<int> grow_lens(const PICTURE& picture, int row, int column, const PI
     const int apart = rim ? std::abs(rim->gray() - lens.gray()) : 0;
     if (area.empty() && apart > wall_off_lens) {
         const bool rim_lighter = rim->gray() > lens.gray();
-        const int wall = lens.gray() + (rim_lighter ? 1 : -1) * std::clamp(apart / 2, lens_grain, wall_off_lens);
-        const PICTURE walled(with_walls(picture, wall, rim_lighter, b), picture.width, picture.height);
-        area = grow(walled, row, column, lens, b, limits.most, rim);
+        // The lens box, where it is known (a lens covers at least half of it).
+        const std::size_t box = 2 * limits.least;
+        for (const int off_lens : {wall_off_lens, drifting_wall_off_lens}) {
+            const int wall = lens.gray() + (rim_lighter ? 1 : -1) * std::clamp(apart / 2, lens_grain, off_lens);
+            const PICTURE walled(with_walls(picture, wall, rim_lighter, b), picture.width, picture.height);
+            std::vector<int> grown = grow(walled, row, column, lens, b, limits.most, rim);
+            // A farther wall that lets the growth out, or past the lens box,
+            // is no better.
+            if (off_lens == wall_off_lens || (grown.size() > area.size() && grown.size() <= box))
+                area = std::move(grown);
+            if (area.empty() || 4 * area.size() >= 3 * box || apart / 2 <= wall_off_lens) break;
+        }
     }
     if (area.empty() && rim && apart <= wall_off_lens && channel_gap(*rim, lens) > rim_stands_out) {
         const PICTURE walled(with_rim_colour_walls(picture, lens, *rim, b), picture.width, picture.height);
