@@ -783,9 +783,9 @@ int bridge_thickness(const PROC_GLASSES& glasses) {
 // to a pixel of the backdrop outside the rim. The area found then holds
 // the rim (a lens as dark as its rim, or of a colour the rim's blends lie
 // near), and a box taken from it is the rim's outside, too large by the
-// rim's width on each side. The rim is taken as thick as the bridge: a thin metal rim (a few
-// pixels on each side) leaves the box within a twentieth, a plastic rim
-// does not.
+// rim's width on each side. The rim is taken as thick as the bridge: a
+// thin metal rim (a few pixels on each side) leaves the box within a
+// twentieth, a plastic rim does not.
 bool lens_hides_rim(const PROC_GLASSES& glasses, const OPENING& opening) {
     const PIXEL lens = glasses.lens_pixel();
     if (!glasses.is_lens_visible() || !glasses.item(opening.row, opening.first).has_same_rgb(lens)) return false;

@@ -957,7 +957,7 @@ std::vector<std::vector<int>> enclosed_openings(const PICTURE& picture, int thre
 }
 
 // The pixels (sorted indices) of the convex hull of the area's pixels that
-// lie in no other given area and no nearer than reach (in rows or columns)
+// are not the area's own and lie no nearer than reach (in rows or columns)
 // to a pixel marked outside (one byte a pixel of the bounds' box).
 std::vector<int> hull_between(const std::vector<int>& area, int width, BOUNDS b,
                               const std::vector<unsigned char>& outside, int reach) {
