@@ -288,7 +288,10 @@ TEST(FramePhotoTableKinds, EveryKindMeetsEveryOtherKind) {
 // A frame whose catalogue row states sizes that its photograph's measure
 // disagrees with by a fifth (the lens width against the lens height, or
 // the lens width and the bridge against the lens boxes' middles) is not
-// laid on; stated as they are, it is, at its true width.
+// laid on; stated as they are, it is, at its true width, and so it is
+// with a lens height stated 8 % high, within what the comparison allows:
+// the size measured on the photograph rests on the lens width as much as
+// on the height (by the height alone it would be 7 % small).
 TEST(FramePhotoTableSizes, AMeasureThatDisagreesWithTheStatedSizesIsNotLaidOn) {
     MYSQL_DB db;
     SHOP_FRAME f = plastic(SHOP_FRAME::SHAPE::rounded_rectangle, PIXEL(20, 20, 22), 10.0);
@@ -307,6 +310,9 @@ TEST(FramePhotoTableSizes, AMeasureThatDisagreesWithTheStatedSizesIsNotLaidOn) {
     };
     for (const STATED& stated :
          {STATED{"as they are", truth, true},
+          STATED{"a height 8 % high",
+                 {truth.lens_width_mm, static_cast<int>(std::lround(truth.lens_height_mm * 1.08)), truth.bridge_mm},
+                 true},
           STATED{"a fifth higher", {truth.lens_width_mm, fifth_off(truth.lens_height_mm, 1), truth.bridge_mm}, false},
           STATED{"a fifth lower", {truth.lens_width_mm, fifth_off(truth.lens_height_mm, -1), truth.bridge_mm}, false},
           STATED{"a bridge far off",
