@@ -827,10 +827,11 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     const std::optional<OPENING> opening = opening_about_middle(glasses);
     std::optional<LENS_OPENING> whole;
     if (opening && lens_colour && lens_hides_rim(glasses, *opening)) return std::nullopt;
+    // The rim above the lens, as the lenses found leave it.
+    const double rim = rim_thickness(glasses);
     if (opening) {
         // The rims above and below the lens are taken as at most two
         // pixels thicker than the rim above it measures.
-        const double rim = rim_thickness(glasses);
         whole = whole_opening(glasses, *opening, rim > 0 ? static_cast<int>(std::lround(rim)) + 2 : glasses.height());
         glasses.set_error(whole->bottom <= whole->top);
     } else {
@@ -861,7 +862,7 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     m.box_width = glasses.scheibenbreite_in_pixel();
     m.box_height = glasses.scheibenhoehe_in_pixel();
     m.base_point = glasses.base_point();
-    m.rim = rim_thickness(glasses);
+    m.rim = rim;
     m.lens_colour = lens_colour;
     m.frame_colour = frame_colour(glasses);
     return m;
