@@ -741,6 +741,14 @@ std::vector<int> lenses_not_repainted(const PICTURE& picture, const RGB& colour,
     return lenses;
 }
 
+// The pixels (sorted indices) of the area and of more, sorted, each once.
+void join_sorted(std::vector<int>& area, const std::vector<int>& more) {
+    std::vector<int> joined;
+    joined.reserve(area.size() + more.size());
+    std::set_union(area.begin(), area.end(), more.begin(), more.end(), std::back_inserter(joined));
+    area = std::move(joined);
+}
+
 // A lens crossed from rim to rim by a reflection band is parted in two:
 // the growth from a seed on one side of the band covers that part alone.
 // The part grown from a seed beyond the band, as a lens is grown (ending
@@ -753,10 +761,7 @@ bool join_part(const PICTURE& picture, std::vector<int>& area, int row, int colu
     std::vector<int> part = grow_lens(picture, row, column, seed, b, AREA_LIMITS{0, most}, rim);
     if (part.empty() || part.size() < least) return false;
     std::sort(part.begin(), part.end());
-    std::vector<int> joined;
-    joined.reserve(area.size() + part.size());
-    std::set_union(area.begin(), area.end(), part.begin(), part.end(), std::back_inserter(joined));
-    area = std::move(joined);
+    join_sorted(area, part);
     return true;
 }
 
@@ -886,10 +891,7 @@ void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, co
         }
     added.insert(added.end(), edge.begin(), edge.end());
     std::sort(added.begin(), added.end());
-    std::vector<int> joined;
-    joined.reserve(parts.size() + added.size());
-    std::merge(parts.begin(), parts.end(), added.begin(), added.end(), std::back_inserter(joined));
-    parts = std::move(joined);
+    join_sorted(parts, added);
 }
 
 // A lens of the colour that a reflection band parts in two, whole: the part
@@ -915,10 +917,10 @@ std::vector<int> lens_across_band(const PICTURE& picture, int row, int column,
 
 // The clear openings of one side within the bounds: the joined areas of
 // pixels at or above the threshold (lighter than the frame) that no path of
-// such pixels joins to the bounds' border, each at least least pixels
-// (sorted pixel indices, row × width + column). outside, one byte a pixel
-// of the bounds' box, marks the light pixels that are so joined.
-std::vector<std::vector<int>> enclosed_openings(const PICTURE& picture, int threshold, BOUNDS b, std::size_t least,
+// such pixels joins to the bounds' border (sorted pixel indices, row ×
+// width + column). outside, one byte a pixel of the bounds' box, marks the
+// light pixels that are so joined.
+std::vector<std::vector<int>> enclosed_openings(const PICTURE& picture, int threshold, BOUNDS b,
                                                 std::vector<unsigned char>& outside) {
     const int w = picture.width;
     const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
@@ -947,7 +949,7 @@ std::vector<std::vector<int>> enclosed_openings(const PICTURE& picture, int thre
     std::vector<std::vector<int>> openings;
     for (int k = 0; k < box_w * box_h; ++k) {
         flood(k);
-        if (joined.size() < std::max<std::size_t>(least, 1)) continue;
+        if (joined.empty()) continue;
         std::vector<int>& opening = openings.emplace_back();
         opening.reserve(joined.size());
         for (const int at : joined) opening.push_back((b.top + at / box_w) * w + b.left + at % box_w);
@@ -1067,7 +1069,7 @@ std::vector<int> clear_lens_across_band(const PICTURE& picture, int threshold, B
     const int w = picture.width;
     if (b.right - b.left < 2 || b.bottom - b.top < 2) return {};
     std::vector<unsigned char> outside;
-    const std::vector<std::vector<int>> openings = enclosed_openings(picture, threshold, b, 1, outside);
+    const std::vector<std::vector<int>> openings = enclosed_openings(picture, threshold, b, outside);
     // Each opening's box.
     std::vector<BOUNDS> boxes;
     for (const std::vector<int>& opening : openings) {
@@ -1077,12 +1079,6 @@ std::vector<int> clear_lens_across_band(const PICTURE& picture, int threshold, B
             box.right = std::max(box.right, i % w);
         }
     }
-    const auto join = [](std::vector<int>& into, const std::vector<int>& more) {
-        std::vector<int> joined;
-        joined.reserve(into.size() + more.size());
-        std::merge(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(joined));
-        into = std::move(joined);
-    };
     std::vector<int> parts;
     BOUNDS box_of_parts{picture.height, -1, w, -1};
     int count = 0;
@@ -1091,7 +1087,7 @@ std::vector<int> clear_lens_across_band(const PICTURE& picture, int threshold, B
         box_of_parts = BOUNDS{std::min(box_of_parts.top, boxes[k].top), std::max(box_of_parts.bottom, boxes[k].bottom),
                       std::min(box_of_parts.left, boxes[k].left), std::max(box_of_parts.right, boxes[k].right)};
         ++count;
-        join(parts, openings[k]);
+        join_sorted(parts, openings[k]);
     }
     const BOUNDS& in = box_of_parts;
     if (count < 2 || 4 * (in.bottom - in.top + 1) < 3 * box_height || in.right - in.left + 1 > box_width)
@@ -1103,15 +1099,12 @@ std::vector<int> clear_lens_across_band(const PICTURE& picture, int threshold, B
         const BOUNDS& box = boxes[k];
         const bool within = box.top >= in.top && box.bottom <= in.bottom && box.left > in.right - box_width &&
                             box.right < in.left + box_width;
-        if (within && !std::binary_search(parts.begin(), parts.end(), openings[k].front())) join(parts, openings[k]);
+        if (within && !std::binary_search(parts.begin(), parts.end(), openings[k].front())) join_sorted(parts, openings[k]);
     }
     const int reach = rim_above(picture, threshold, parts, b);
-    std::vector<int> between = hull_between(parts, w, b, outside, reach);
-    std::vector<int> lens;
-    lens.reserve(parts.size() + between.size());
-    std::merge(parts.begin(), parts.end(), between.begin(), between.end(), std::back_inserter(lens));
-    if (lens.size() < limits.least || lens.size() > limits.most) return {};
-    return lens;
+    join_sorted(parts, hull_between(parts, w, b, outside, reach));
+    if (parts.size() < limits.least || parts.size() > limits.most) return {};
+    return parts;
 }
 
 }  // namespace
