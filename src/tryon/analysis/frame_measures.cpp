@@ -778,14 +778,14 @@ int bridge_thickness(const PROC_GLASSES& glasses) {
     return least;
 }
 
-// Whether a tinted lens hides its rim's inner edge so that the box would be
-// too large: on the middle row the lens's area (its exact colour) reaches
-// to a pixel of the backdrop outside the rim. The area found then holds
-// the rim (a lens as dark as its rim, or of a colour the rim's blends lie
-// near), and a box taken from it is the rim's outside, too large by the
-// rim's width on each side. The rim is taken as thick as the bridge: a
-// thin metal rim (a few pixels on each side) leaves the box within a
-// twentieth, a plastic rim does not.
+// Whether a tinted lens hides its rim's inner edge so that a box taken as
+// the opening would be too large: on the middle row the lens's area (its
+// exact colour) reaches to a pixel of the backdrop outside the rim. The
+// area found then holds the rim (a lens as dark as its rim, or of a colour
+// the rim's blends lie near), and the opening the walks find is the rim's
+// outside, too large by the rim's width on each side. The rim is taken as
+// thick as the bridge: a thin metal rim (a few pixels on each side) leaves
+// the box within a twentieth, a plastic rim does not.
 bool lens_hides_rim(const PROC_GLASSES& glasses, const OPENING& opening) {
     const PIXEL lens = glasses.lens_pixel();
     if (!glasses.is_lens_visible() || !glasses.item(opening.row, opening.first).has_same_rgb(lens)) return false;
@@ -793,6 +793,56 @@ bool lens_hides_rim(const PROC_GLASSES& glasses, const OPENING& opening) {
     while (c >= 0 && glasses.is_frame(glasses.item(opening.row, c))) --c;
     if (opening.first - 1 - c > 1) return false;
     return 2 * bridge_thickness(glasses) * 20 > opening.width();
+}
+
+// The opening inside a rim that a lens of its darkness and colour hides,
+// from the lens and rim's outside (the whole opening as the walks found it
+// there): the distance between the middles of the two lenses, which the
+// hidden rim leaves as it is, gives the scale by the catalogue's lens width
+// and bridge, and the rim is as thick as the outside is wider than the
+// lens width at that scale, all round. None where the catalogue does not
+// state both sizes, or the outside is narrower than the lens or wider by
+// more than the rim can be (half as thick again as the bridge, which is of
+// the rim's plastic): nothing else tells the lens from its rim, and a
+// bridge stated a few percent off would move the size as much.
+std::optional<LENS_OPENING> inside_hidden_rim(const LENS_OPENING& outside, double symmetry_axis,
+                                              const STATED_SIZES& stated, int bridge_thickness, double& rim) {
+    if (stated.lens_width <= 0.0 || stated.bridge <= 0.0 || outside.width() <= 0 || outside.height() <= 0)
+        return std::nullopt;
+    const double between_middles = 2.0 * (symmetry_axis - outside.middle_column()) - 1.0;
+    const double lens_width = between_middles * stated.lens_width / (stated.lens_width + stated.bridge);
+    rim = (outside.width() - lens_width) / 2.0;
+    if (rim < 0.0 || rim > 1.5 * bridge_thickness) return std::nullopt;
+    const int in = static_cast<int>(std::lround(rim));
+    LENS_OPENING inside{outside.left + in, outside.right - in, outside.top + in, outside.bottom - in};
+    if (inside.width() <= 0 || inside.height() <= 0) return std::nullopt;
+    return inside;
+}
+
+// Whether the rim that the left lens's area took in (on the given row,
+// from its outside to the lens's first column) has the lens's colour, as
+// the right lens, which the lens finding leaves as photographed, shows it:
+// each channel's median of its mirrored pixels, the blended edges left
+// aside, within colour_stand_out of the lens's colour. A rim of another
+// colour (a navy rim about a black lens) was taken in by a growth that
+// would paint it as lens on the face.
+bool rim_of_lens_colour(const PROC_GLASSES& glasses, int row, int outside, int inside) {
+    std::array<std::vector<int>, 3> channels;
+    for (int c = outside + 1; c <= inside - 2; ++c) {
+        const int mirrored = 2 * glasses.symmetry_axis() - 1 - c;
+        if (mirrored < 0 || mirrored >= glasses.width()) continue;
+        const PIXEL p = glasses.item(row, mirrored);
+        channels[0].push_back(p.red());
+        channels[1].push_back(p.green());
+        channels[2].push_back(p.blue());
+    }
+    if (channels[0].empty()) return false;
+    const auto median = [](std::vector<int>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const PIXEL ring(median(channels[0]), median(channels[1]), median(channels[2]));
+    return channel_gap(ring, glasses.lens_pixel()) < colour_stand_out;
 }
 
 // One measuring at the analysis image's present threshold, the picture in
@@ -826,13 +876,19 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     // width div 4), and then nothing tells how wide the lens is.
     const std::optional<OPENING> opening = opening_about_middle(glasses);
     std::optional<LENS_OPENING> whole;
-    if (opening && lens_colour && lens_hides_rim(glasses, *opening)) return std::nullopt;
+    const bool rim_hidden = opening && lens_colour && lens_hides_rim(glasses, *opening);
     // The rim above the lens, as the lenses found leave it.
-    const double rim = rim_thickness(glasses);
+    double rim = rim_thickness(glasses);
     if (opening) {
         // The rims above and below the lens are taken as at most two
         // pixels thicker than the rim above it measures.
         whole = whole_opening(glasses, *opening, rim > 0 ? static_cast<int>(std::lround(rim)) + 2 : glasses.height());
+        // A lens that hides its rim leaves the rim's outside to measure.
+        if (rim_hidden) {
+            const LENS_OPENING outside = *whole;
+            whole = inside_hidden_rim(outside, glasses.symmetry_axis(), stated, bridge_thickness(glasses), rim);
+            if (!whole || !rim_of_lens_colour(glasses, opening->row, outside.left, whole->left)) return std::nullopt;
+        }
         glasses.set_error(whole->bottom <= whole->top);
     } else {
         glasses.compute_box_measures(n);
