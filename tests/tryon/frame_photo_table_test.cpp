@@ -16,8 +16,6 @@
 // FRAME_TABLE_REPORT=1 prints one line a row of what was measured; a row
 // runs alone by its name, e.g.
 //   --gtest_filter='*/shop_round_gold2_grey90_clear'.
-#include "frame_photo_table.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,11 +30,12 @@
 #include <string>
 #include <vector>
 
+#include "frame_photo_table.h"
 #include "shop_tryon_support.h"
 
 namespace frame_photo_table {
 
-void PrintTo(const ROW &row, std::ostream *out) { *out << row.name; }
+void PrintTo(const ROW& row, std::ostream* out) { *out << row.name; }
 
 }  // namespace frame_photo_table
 
@@ -65,7 +64,7 @@ struct SEEN {
 
 // The photograph's pixels that show its backdrop alone: four face pixels
 // from the frame, where the edges blend.
-std::vector<bool> backdrop_on_face_would_show(const SHOP_PHOTO &photo, const ON_FACE &face) {
+std::vector<bool> backdrop_on_face_would_show(const SHOP_PHOTO& photo, const ON_FACE& face) {
     return backdrop_alone(photo, 1.0 + 4.0 / face.e);
 }
 
@@ -75,10 +74,10 @@ std::vector<bool> backdrop_on_face_would_show(const SHOP_PHOTO &photo, const ON_
 // row by row in a lens whose tint fades downward.
 enum class LENS_SHOWN { clear, tinted, fading };
 
-SEEN look_at(const PICTURE &put_on, const SHOP_PHOTO &photo, const ON_FACE &face, const std::vector<bool> &backdrop,
+SEEN look_at(const PICTURE& put_on, const SHOP_PHOTO& photo, const ON_FACE& face, const std::vector<bool>& backdrop,
              LENS_SHOWN lens) {
     SEEN seen;
-    const DRAWN &d = photo.drawn;
+    const DRAWN& d = photo.drawn;
     // The width is taken across the rims' lower half, which the temples
     // (above the lenses' middle) do not reach: a thin temple's stub the
     // put-on leaves out does not make the frame narrower.
@@ -100,7 +99,7 @@ SEEN look_at(const PICTURE &put_on, const SHOP_PHOTO &photo, const ON_FACE &face
     seen.centre_off = right < left ? face_width : (left + right + 1) / 2.0 - (eyes.x1 + eyes.x2) / 2.0;
     seen.left_pupil = at(put_on, eyes.y1, eyes.x1);
     seen.right_pupil = at(put_on, eyes.y2, eyes.x2);
-    for (const LENS_MIDDLE &middle : lens_middles(face, photo)) {
+    for (const LENS_MIDDLE& middle : lens_middles(face, photo)) {
         seen.specks += specks(put_on, middle, lens == LENS_SHOWN::fading).count;
         for (int r = middle.top; r <= middle.bottom && lens == LENS_SHOWN::clear; ++r)
             for (int c = middle.left; c <= middle.right; ++c)
@@ -112,13 +111,13 @@ SEEN look_at(const PICTURE &put_on, const SHOP_PHOTO &photo, const ON_FACE &face
     return seen;
 }
 
-std::string format(const char *pattern, double a, double b = 0, double c = 0, double d = 0) {
+std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0) {
     char text[160];
     std::snprintf(text, sizeof text, pattern, a, b, c, d);
     return text;
 }
 
-std::string pupils(const SEEN &seen) {
+std::string pupils(const SEEN& seen) {
     return format("%.0f/%.0f", channel_difference(seen.left_pupil, fitting_test::skin),
                   channel_difference(seen.right_pupil, fitting_test::skin));
 }
@@ -127,8 +126,8 @@ std::string pupils(const SEEN &seen) {
 // the lens's middle stands out from the backdrop behind it by 25 levels or
 // more, as a rim that must be found does (a grey tint on black, or a 10 %
 // tint on white, barely shows, and the program may take it for clear).
-bool tint_shows(const SHOP_PHOTO &photo) {
-    const DRAWN &d = photo.drawn;
+bool tint_shows(const SHOP_PHOTO& photo) {
+    const DRAWN& d = photo.drawn;
     if (!d.lens_colour) return false;
     const PIXEL behind =
         backdrop_at(photo.frame, (d.row_opening_left + d.row_opening_right + 1) / 2.0, d.lens_row + 0.5);
@@ -138,10 +137,10 @@ bool tint_shows(const SHOP_PHOTO &photo) {
 // The row's photograph, drawn once: the row under test and the two after
 // it are drawn on threads of their own, so that drawing the next rows
 // overlaps the put-ons of this one.
-SHOP_PHOTO drawn(const ROW &row) {
+SHOP_PHOTO drawn(const ROW& row) {
     static const std::vector<ROW> table = frame_photo_table::rows();
     static std::map<std::string, std::future<SHOP_PHOTO>> ahead;
-    const auto here = std::find_if(table.begin(), table.end(), [&](const ROW &r) { return r.name == row.name; });
+    const auto here = std::find_if(table.begin(), table.end(), [&](const ROW& r) { return r.name == row.name; });
     for (auto next = here; next != table.end() && next - here <= 2; ++next)
         if (!ahead.count(next->name))
             ahead.emplace(next->name, std::async(std::launch::async, [frame = next->frame] { return draw(frame); }));
@@ -155,7 +154,7 @@ SHOP_PHOTO drawn(const ROW &row) {
 // What is wrong with a frame laid on, in words: seen with its own lens
 // (tinted where the photograph shows a tint, fading downward) and with
 // the chosen red.
-std::vector<std::string> faults_when_laid_on(const SEEN &mine, const SEEN &red, bool tinted_lens, bool fading) {
+std::vector<std::string> faults_when_laid_on(const SEEN& mine, const SEEN& red, bool tinted_lens, bool fading) {
     std::vector<std::string> faults;
     if (mine.backdrop > 0 || red.backdrop > 0) faults.push_back("backdrop on the face");
     if (mine.specks > 0 || red.specks > 0) faults.push_back("specks in the lenses");
@@ -166,7 +165,7 @@ std::vector<std::string> faults_when_laid_on(const SEEN &mine, const SEEN &red, 
         faults.push_back("its own tint not at both pupils");
     if (tinted_lens && fading && mine.darker_above < 15) faults.push_back("its gradient tint lost");
     // The chosen red fills both lenses alike.
-    for (const PIXEL &pupil : {red.left_pupil, red.right_pupil})
+    for (const PIXEL& pupil : {red.left_pupil, red.right_pupil})
         if (pupil.red() - std::max(pupil.green(), pupil.blue()) < 30 ||
             channel_difference(pupil, fitting_test::skin) <= 20) {
             faults.push_back("the chosen red not at both pupils");
@@ -179,7 +178,7 @@ std::vector<std::string> faults_when_laid_on(const SEEN &mine, const SEEN &red, 
 
 // What breaks the rule that never bends: a frame laid on at a size it does
 // not have, or off the pupils' middle.
-std::vector<std::string> wrong_size_or_place(const SEEN &mine) {
+std::vector<std::string> wrong_size_or_place(const SEEN& mine) {
     std::vector<std::string> faults;
     if (std::abs(mine.width_off) > 5.0) faults.push_back(format("laid on %+.1f %% off its true width", mine.width_off));
     if (std::abs(mine.centre_off) > 2.0) faults.push_back(format("%+.1f px off the pupils' middle", mine.centre_off));
@@ -190,17 +189,14 @@ std::vector<std::string> wrong_size_or_place(const SEEN &mine) {
 // shows wrong with them. They are held to the rule that never bends (laid
 // on at their true size and place, or refused, and nothing painted when
 // refused); the rest is printed with the row's line, not failed.
-const std::map<std::string, std::string> &still_wrong() {
+const std::map<std::string, std::string>& still_wrong() {
     static const std::map<std::string, std::string> rows{
         {"pair11_rectangle_gold3_grey125_grey85fading_sigma6_q87_shadow",
-         {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the "
-          "backdrop's other side"}},
+         {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
         {"pair23_cateye_gunmetal3_grey110_green25_sigma3_q91",
-         {"specks: its rim stands out by 18 levels only, and its faint green "
-          "lens lies near a threshold that close"}},
+         {"specks: its rim stands out by 18 levels only, and its faint green lens lies near a threshold that close"}},
         {"shop_round_navy10_lightgradient_black82band_sigma3",
-         {"refused: its 82 % lens is as dark as its navy rim, which hides the "
-          "opening"}},
+         {"refused: its 82 % lens is as dark as its navy rim, which hides the opening"}},
         {"shop_teardrop_gunmetal3_white_grey85fading_sigma3", {"refused: the gradient's dark top joins the rim"}},
     };
     return rows;
@@ -211,10 +207,10 @@ class FramePhotoTable : public ::testing::TestWithParam<ROW> {};
 // One row's put-ons, the faults found in words, and one line of what was
 // measured when FRAME_TABLE_REPORT is set.
 TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
-    const ROW &row = GetParam();
+    const ROW& row = GetParam();
     MYSQL_DB db;
     const SHOP_PHOTO photo = drawn(row);
-    const DRAWN &d = photo.drawn;
+    const DRAWN& d = photo.drawn;
     const bool may_be_refused = frame_photo_table::may_be_refused(photo);
     const ON_FACE face = on_face(photo);
     // The catalogue row states all three sizes, as they are.
@@ -238,7 +234,7 @@ TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
                                                        : LENS_SHOWN::tinted;
         const SEEN mine = look_at(own, photo, face, backdrop, lens);
         const SEEN tinted = look_at(red, photo, face, backdrop, LENS_SHOWN::tinted);
-        const B_ZUSATZINFO &measured = tryon.fitting->ext_glasses().zusatzinfo();
+        const B_ZUSATZINFO& measured = tryon.fitting->ext_glasses().zusatzinfo();
         line += format("laid on: width %+.1f%%, centre %+.1f px, lens box %.0fx%.0f", mine.width_off, mine.centre_off,
                        measured.scheibenbreite_in_pixel, measured.scheibenhoehe_in_pixel);
         line += format(" (drawn %.0fx%.0f)", d.lens_box_width(), d.lens_box_height());
@@ -256,13 +252,13 @@ TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
     faults.insert(faults.begin(), never.begin(), never.end());
     if (!faults.empty()) {
         line += "  FAILS:";
-        for (const std::string &fault : faults) line += " " + fault + ";";
+        for (const std::string& fault : faults) line += " " + fault + ";";
     }
     const auto known = still_wrong().find(row.name);
     if (known != still_wrong().end()) {
         line += "  (still wrong: " + known->second + ")";
     }
-    const char *report = std::getenv("FRAME_TABLE_REPORT");
+    const char* report = std::getenv("FRAME_TABLE_REPORT");
     if (report && *report && std::string(report) != "0") std::printf("%s\n", line.c_str());
     EXPECT_TRUE(never.empty()) << line;
     if (known == still_wrong().end()) {
@@ -271,7 +267,7 @@ TEST_P(FramePhotoTable, IsLaidOnAtItsTrueSizeOrRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shop, FramePhotoTable, ::testing::ValuesIn(frame_photo_table::rows()),
-                         [](const ::testing::TestParamInfo<ROW> &info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ROW>& info) { return info.param.name; });
 
 // Every kind of each group meets every kind of each other group in some
 // row, and every name is a row's alone.
@@ -280,7 +276,7 @@ TEST(FramePhotoTableKinds, EveryKindMeetsEveryOtherKind) {
     const std::vector<std::string> missing = frame_photo_table::pairs_missing(table);
     EXPECT_TRUE(missing.empty()) << missing.size() << " pairs missing, e.g. " << (missing.empty() ? "" : missing[0]);
     std::vector<std::string> names;
-    for (const ROW &row : table) names.push_back(row.name);
+    for (const ROW& row : table) names.push_back(row.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "names twice";
     EXPECT_GE(table.size(), 30u);
@@ -290,16 +286,16 @@ TEST(FramePhotoTableKinds, EveryKindMeetsEveryOtherKind) {
 // What a catalogue row states of a photograph's frame, and whether the
 // frame is laid on with it.
 struct STATED {
-    const char *what;
+    const char* what;
     CATALOGUE_SIZES sizes;
     bool laid_on;
 };
 
 // The photograph put on with each statement: refused with nothing on the
 // face, or laid on within 5 % of its true width.
-void expect_laid_on_as_stated(const SHOP_PHOTO &photo, const std::vector<STATED> &statements, LENS_SHOWN lens) {
+void expect_laid_on_as_stated(const SHOP_PHOTO& photo, const std::vector<STATED>& statements, LENS_SHOWN lens) {
     MYSQL_DB db;
-    for (const STATED &stated : statements) {
+    for (const STATED& stated : statements) {
         SCOPED_TRACE(stated.what);
         TRY_ON tryon(record_without_values(db, photo, 31, stated.sizes));
         const PICTURE own = tryon.put_on(true);
@@ -355,9 +351,9 @@ TEST(FramePhotoTableSizes, AMeasureThatDisagreesWithTheStatedSizesIsNotLaidOn) {
 // from its rim, and a bridge stated a tenth off would make the rim thicker
 // than the frame's plastic (or thinner than none): refused.
 TEST(FramePhotoTableSizes, ALensAsDarkAsItsRimIsMeasuredByTheStatedBridge) {
-    const auto &table = frame_photo_table::rows();
+    const auto& table = frame_photo_table::rows();
     const auto row = std::find_if(table.begin(), table.end(),
-                                  [](const ROW &r) { return r.name == "shop_oval_black10_grey150_grey85_sigma6"; });
+                                  [](const ROW& r) { return r.name == "shop_oval_black10_grey150_grey85_sigma6"; });
     ASSERT_NE(row, table.end());
     const SHOP_PHOTO photo = drawn(*row);
     const CATALOGUE_SIZES truth = photo.sizes;
