@@ -195,8 +195,6 @@ const std::map<std::string, std::string>& still_wrong() {
          {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
         {"pair23_cateye_gunmetal3_grey110_green25_sigma3_q91",
          {"specks: its rim stands out by 18 levels only, and its faint green lens lies near a threshold that close"}},
-        {"shop_round_navy10_lightgradient_black82band_sigma3",
-         {"refused: its 82 % lens is as dark as its navy rim, which hides the opening"}},
         {"shop_teardrop_gunmetal3_white_grey85fading_sigma3", {"refused: the gradient's dark top joins the rim"}},
     };
     return rows;

@@ -473,3 +473,47 @@ TEST(ShopFramePhotos, LightTintsLeaveTheThresholdBelowTheShadow) {
             }
         }
 }
+
+// A backdrop lit from above (250 at the top to 196 at the bottom) is made
+// even by the light's share, so that what lies on it keeps its colour
+// across the frame: an 82 % sunglass lens, which shows the backdrop through
+// it, stays within a few levels from its top to its bottom, and a navy rim
+// keeps its red and green at the top, where the backdrop is lightest (a
+// shift by the backdrop's difference took the lens's top 20 levels darker
+// than its bottom and the rim's red and green to black).
+TEST(ShopFramePhotos, AGradientBackdropIsEvenedOutKeepingTheFramesColours) {
+    SHOP_FRAME f = plastic(SHOP_FRAME::SHAPE::round, PIXEL(30, 40, 90), 10.0);
+    f.background = PIXEL(250, 250, 250);
+    f.background_end = PIXEL(196, 196, 196);
+    f.gradient_downward = true;
+    f.tint = PIXEL(0, 0, 0);
+    f.tint_dark = 0.82;
+    f.jpeg_quality = 92;
+    const SHOP_PHOTO photo = draw(f);
+    MYSQL_DB db;
+    const std::shared_ptr<PROC_GLASSES> glasses = record_without_values(db, photo)->proc_glasses();
+    const std::optional<frame_analysis::BACKGROUND_GREYS> greys = frame_analysis::background_greys(*glasses);
+    ASSERT_TRUE(greys);
+    ASSERT_FALSE(greys->dark_background);
+    ASSERT_TRUE(frame_analysis::even_out_backdrop(*glasses, false));
+    const DRAWN& d = photo.drawn;
+    // Each channel's mean over a patch of 9 × 9 pixels.
+    const auto mean_at = [&](int row, int column) {
+        int sum[3] = {0, 0, 0};
+        for (int r = row - 4; r <= row + 4; ++r)
+            for (int c = column - 4; c <= column + 4; ++c) {
+                const PIXEL p = glasses->item(r, c);
+                sum[0] += p.red();
+                sum[1] += p.green();
+                sum[2] += p.blue();
+            }
+        return PIXEL(sum[0] / 81, sum[1] / 81, sum[2] / 81);
+    };
+    const int middle = (d.opening_left + d.opening_right) / 2;
+    const int tenth = (d.opening_bottom - d.opening_top) / 10;
+    const PIXEL top = mean_at(d.opening_top + tenth, middle), bottom = mean_at(d.opening_bottom - tenth, middle);
+    EXPECT_LE(channel_difference(top, bottom), 6) << "the lens at its top " << top.gray() << ", bottom " << bottom.gray();
+    const PIXEL rim = mean_at(d.opening_top - 5, middle);
+    EXPECT_GT(rim.blue(), rim.red() + 30) << "navy";
+    EXPECT_GE(rim.red(), 15) << "its red kept";
+}

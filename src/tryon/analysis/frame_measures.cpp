@@ -169,13 +169,18 @@ struct LOOK {
     // How far its most distant channel lies from the backdrop's (0 when
     // under colour_stand_out).
     int colour = 0;
+    // Its own grey, and the backdrop's grey around it.
+    int grey = 0;
+    float around = 0;
 };
 
 // The pixel's look against the backdrop's channels around it.
 LOOK look_of(const BACKDROP& backdrop, const unsigned char* p, const double around[3]) {
     const int g = (p[0] + p[1] + p[2]) / 3;
     LOOK look;
-    look.even_grey = backdrop.even ? g : g + static_cast<int>(std::lround(backdrop.grey - (around[0] + around[1] + around[2]) / 3));
+    look.grey = g;
+    look.around = static_cast<float>((around[0] + around[1] + around[2]) / 3);
+    look.even_grey = backdrop.even ? g : g + static_cast<int>(std::lround(backdrop.grey - look.around));
     double colour = 0;
     for (int k = 0; k < 3; ++k) colour = std::max(colour, std::abs(p[k] - around[k]));
     if (colour >= colour_stand_out) look.colour = std::min(static_cast<int>(colour), colour_most);
@@ -234,16 +239,35 @@ struct READING {
     // threshold stored before backdrops were evened out lies) cuts the
     // frame as it did; or, where colour counts, the backdrop's grey less
     // the colour's distance when that is further.
+    //
+    // A light backdrop lit unevenly (a gradient) is made even by the
+    // light's share: each pixel is darkened as much as the backdrop around
+    // it is lighter than that end, so that a tinted lens, which shows the
+    // backdrop through it, and a coloured rim keep their colour across the
+    // frame (a shift by the backdrop's difference would take a dark lens's
+    // top to black and a navy rim's red and green with it).
     int working_grey(std::size_t i, bool dark_background) const {
         const LOOK& look = looks[i];
         const int end = dark_background ? backdrop.reach : -backdrop.reach;
         const int even = look.even_grey + end;
-        const int g = std::clamp(dark_background ? 255 - even : even, 0, 255);
+        const double share = lit_share(look, dark_background);
+        const int g = std::clamp(dark_background ? 255 - even : share < 1.0 ? lit_grey(look, share) : even, 0, 255);
         const int around = dark_background ? 255 - (backdrop.grey + end) : backdrop.grey + end;
         const int darker = around - g;
         if (by_colour && look.colour > darker && darker > -colour_stand_out) return std::clamp(around - look.colour, 0, 255);
         return g;
     }
+
+    // What a light, uneven backdrop's pixel is darkened by: the grey of the
+    // backdrop's darkest end over the backdrop's grey around it; 1 on an
+    // even or a dark backdrop.
+    double lit_share(const LOOK& look, bool dark_background) const {
+        if (dark_background || backdrop.even || look.around <= 0) return 1.0;
+        return std::min(1.0, (backdrop.grey - backdrop.reach) / double{look.around});
+    }
+
+    // The pixel's grey darkened by that share.
+    static int lit_grey(const LOOK& look, double share) { return static_cast<int>(std::lround(look.grey * share)); }
 };
 
 bool is_border(int r, int c, int w, int h, int b) { return r < b || r >= h - b || c < b || c >= w - b; }
@@ -483,6 +507,15 @@ bool even_out_backdrop(IMAGE_PROCESSABLE& photo, bool dark_background) {
     bool changed = false;
     for (std::size_t i = 0; i < reading.looks.size(); ++i, pixels += 3) {
         const int cut = reading.working_grey(i, dark_background);
+        const LOOK& look = reading.looks[i];
+        const double share = reading.lit_share(look, dark_background);
+        // Darkened by the light's share, each channel alike, unless its
+        // colour moved it further.
+        if (share < 1.0 && cut == std::clamp(READING::lit_grey(look, share), 0, 255)) {
+            for (int k = 0; k < 3; ++k) pixels[k] = static_cast<unsigned char>(std::lround(pixels[k] * share));
+            changed = true;
+            continue;
+        }
         const int shift = (dark_background ? 255 - cut : cut) - (pixels[0] + pixels[1] + pixels[2]) / 3;
         if (shift == 0) continue;
         for (int k = 0; k < 3; ++k) pixels[k] = static_cast<unsigned char>(std::clamp(pixels[k] + shift, 0, 255));

@@ -69,11 +69,13 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
 // changes from the left border to the right and from the top to the
 // bottom), made even at the grey of its end nearest the frame's (its
 // darkest corner, the lightest on a dark background), each pixel moved in
-// grey with the backdrop around it; and, in a photograph whose frame stands
-// out from the backdrop by its colour rather than its grey (a gold rim on
-// grey), a pixel whose colour channel stands out further than its grey
-// made as far from the backdrop in grey, on the frame's side, its colour
-// kept. A plain backdrop about a frame that stands out in grey stays
+// grey with the backdrop around it (on a light backdrop darkened by the
+// share of light the backdrop's darkest end has less, so that a tinted lens
+// and a coloured rim keep their colour across the frame); and, in a
+// photograph whose frame stands out from the backdrop by its colour rather
+// than its grey (a gold rim on grey), a pixel whose colour channel stands
+// out further than its grey made as far from the backdrop in grey, on the
+// frame's side, its colour kept. A plain backdrop about a frame that stands out in grey stays
 // exactly as photographed. Pixels move only towards the frame's side, so
 // that a threshold stored before (below the backdrop's end nearest the
 // frame) cuts the frame as it did. The thresholds, measured or stored, are

@@ -266,10 +266,16 @@ std::optional<PIXEL> rim_colour_above(const PICTURE& picture, int column, int ri
             for (std::size_t k = 0; k < 3; ++k) backdrop[k] = (7 * backdrop[k] + here[k] + 4) / 8;
         }
         if (r == h - 1) continue;
-        RGB best = along_row(std::min(r + 1, h - 1), c);
+        const RGB met = along_row(r, c);
+        const RGB first = along_row(std::min(r + 1, h - 1), c);
         const RGB second = along_row(std::min(r + 2, h - 1), c);
-        if (channel_gap(second, lens_colour) > channel_gap(best, lens_colour)) best = second;
-        rim.push_back(best);
+        // A thin, crisp rim of another colour than the lens shows its colour
+        // from the first pixel met on: the next is of that colour, and the
+        // one after, of another, is the lens (a tint's dark top under a thin
+        // rim, which may lie farther from the lens's typical colour).
+        const bool crisp = channel_gap(met, first) <= near_lens && channel_gap(second, first) > near_lens &&
+                           channel_gap(first, lens_colour) >= off_rim;
+        rim.push_back(!crisp && channel_gap(second, lens_colour) > channel_gap(first, lens_colour) ? second : first);
     }
     if (rim.empty()) return std::nullopt;
     return pixel_of(median_of(rim));
