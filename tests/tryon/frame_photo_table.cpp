@@ -298,6 +298,24 @@ std::vector<ROW> rows() {
               f.width = 900;
               f.height = 369;
           });
+    // A thin gunmetal rim about a blue lens with a band, on a backdrop lit
+    // from above: made even there, the rim's one dark pixel, averaged with
+    // the lens and the backdrop, lies near the lens's colour.
+    named("cateye_gunmetal2_lightgradient_blue50band_sigma3", {4, gunmetal, light_gradient, reflection_band, sigma_3, 0},
+          [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gunmetal, 2);
+              f.nose_pads = false;
+              f.background = PIXEL(250, 250, 250);
+              f.background_end = PIXEL(196, 196, 196);
+              f.gradient_downward = true;
+              lens_of(f, 50, PIXEL(40, 40, 140), 3);
+              f.tint_dark = 0.5005;
+              f.reflection = 0.539;
+              f.pixels_per_mm = 5.4401;
+              f.width = 900;
+              f.height = 352;
+              f.jpeg_quality = 87;
+          });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

@@ -430,6 +430,25 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
         return !rim || (there_off_rim >= off_rim &&
                         (2 * there_off_rim >= lens_off_rim || there_off_rim + rim_approach >= here_off_rim));
     };
+    // A thin rim, which the grain's averaging blends into the lens's colour
+    // and the backdrop's, is no step either: a line of pixels that lie, as
+    // photographed, within a third of the lens's distance from the rim's
+    // colour, while their averaged colour lies further (a tint fading
+    // towards the rim's colour lies near it averaged too), and of whose
+    // eight neighbours at most the three along the line do (the edge of a
+    // reflection band of about the rim's colour has more). Only a rim that
+    // far from the lens that a third of it lies beyond the grain.
+    const bool thin_rim_told = lens_off_rim > 3 * near_lens;
+    const auto near_rim = [&](int i) {
+        const unsigned char* p = image.bytes(i);
+        return 3 * channel_gap(RGB{p[0], p[1], p[2]}, edge) < lens_off_rim;
+    };
+    const auto onto_thin_rim = [&](int to, const RGB& averaged_there) {
+        if (!thin_rim_told || !near_rim(to) || 3 * channel_gap(averaged_there, edge) < lens_off_rim) return false;
+        int along = 0;
+        for (const int d : {-w - 1, -w, -w + 1, -1, 1, w - 1, w, w + 1}) along += near_rim(to + d);
+        return along <= 3;
+    };
     // The last answer with the two colours it was given for: inside a lens
     // the averaged colours of neighbours often come again.
     std::uint32_t last_here = 0, last_there = 0;
@@ -451,6 +470,7 @@ std::vector<int> grow(const PICTURE& image, int row, int column, const PIXEL& co
             }
             if (!last_answer) continue;
             if (mark == on_bounds) return {};
+            if (rim && onto_thin_rim(i + step, rgb_of(there))) continue;
             mark = in_area;
             area.push_back(i + step);
             in_box.push_back(k + box_step);
