@@ -62,17 +62,23 @@ double rim_thickness(const PROC_GLASSES& glasses) {
     return runs.empty() ? 0.0 : median_of(runs);
 }
 
+void CHANNEL_MEDIANS::add(const PIXEL& pixel) {
+    channels_[0].push_back(pixel.red());
+    channels_[1].push_back(pixel.green());
+    channels_[2].push_back(pixel.blue());
+}
+
+std::optional<PIXEL> CHANNEL_MEDIANS::median() {
+    if (channels_[0].empty()) return std::nullopt;
+    return PIXEL(median_of(channels_[0]), median_of(channels_[1]), median_of(channels_[2]));
+}
+
 std::optional<PIXEL> frame_colour(const PROC_GLASSES& glasses) {
-    std::array<std::vector<int>, 3> channels;
-    upper_rim_runs(glasses, [&](int r, int c) {
-        const PIXEL p = glasses.item(r, c);
-        channels[0].push_back(p.red());
-        channels[1].push_back(p.green());
-        channels[2].push_back(p.blue());
-    });
-    if (channels[0].empty()) return std::nullopt;
-    const PIXEL seen(median_of(channels[0]), median_of(channels[1]), median_of(channels[2]));
-    return glasses.is_negative() ? seen.complement() : seen;
+    CHANNEL_MEDIANS rim;
+    upper_rim_runs(glasses, [&](int r, int c) { rim.add(glasses.item(r, c)); });
+    const std::optional<PIXEL> seen = rim.median();
+    if (!seen) return std::nullopt;
+    return glasses.is_negative() ? seen->complement() : *seen;
 }
 
 void store_rim_and_colour(EXT_GLASSES& record, double rim_thickness, const PIXEL& colour) {

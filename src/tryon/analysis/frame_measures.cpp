@@ -860,22 +860,13 @@ std::optional<LENS_OPENING> inside_hidden_rim(const LENS_OPENING& outside, doubl
 // colour (a navy rim about a black lens) was taken in by a growth that
 // would paint it as lens on the face.
 bool rim_of_lens_colour(const PROC_GLASSES& glasses, int row, int outside, int inside) {
-    std::array<std::vector<int>, 3> channels;
+    CHANNEL_MEDIANS ring;
     for (int c = outside + 1; c <= inside - 2; ++c) {
         const int mirrored = 2 * glasses.symmetry_axis() - 1 - c;
-        if (mirrored < 0 || mirrored >= glasses.width()) continue;
-        const PIXEL p = glasses.item(row, mirrored);
-        channels[0].push_back(p.red());
-        channels[1].push_back(p.green());
-        channels[2].push_back(p.blue());
+        if (mirrored >= 0 && mirrored < glasses.width()) ring.add(glasses.item(row, mirrored));
     }
-    if (channels[0].empty()) return false;
-    const auto median = [](std::vector<int>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const PIXEL ring(median(channels[0]), median(channels[1]), median(channels[2]));
-    return channel_gap(ring, glasses.lens_pixel()) < colour_stand_out;
+    const std::optional<PIXEL> colour = ring.median();
+    return colour && channel_gap(*colour, glasses.lens_pixel()) < colour_stand_out;
 }
 
 // One measuring at the analysis image's present threshold, the picture in

@@ -11,6 +11,7 @@
 // so that a shop's own catalogue without analysis values can be tried on.
 // Nothing here writes to the database: the values stay in the record's rows
 // until its extra-info row is stored.
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -108,6 +109,17 @@ int analysis_thickness(double rim_thickness);
 // axis or when no column meets the rim. The picture must be in its working
 // polarity.
 double rim_thickness(const PROC_GLASSES& glasses);
+
+// Each channel's median of pixels gathered one by one (the rim's pixels
+// above a lens, a row's pixels of a rim): none before one is added.
+class CHANNEL_MEDIANS {
+public:
+    void add(const PIXEL& pixel);
+    std::optional<PIXEL> median();
+
+private:
+    std::array<std::vector<int>, 3> channels_;
+};
 
 // The frame's colour as the photograph shows it (whatever the polarity the
 // picture is in now): the median of each channel over the pixels of those
