@@ -210,6 +210,14 @@ std::vector<ROW> rows() {
         f.rim_thickness = thickness;
     };
     const auto backdrop_grey = [](SHOP_FRAME& f, int g) { f.background = PIXEL(g, g, g); };
+    // The picture the camera took: its scale, its size, and its JPEG
+    // quality (0 keeps the row's).
+    const auto taken = [](SHOP_FRAME& f, double pixels_per_mm, int width, int height, int quality) {
+        f.pixels_per_mm = pixels_per_mm;
+        f.width = width;
+        f.height = height;
+        if (quality > 0) f.jpeg_quality = quality;
+    };
     const auto lens_of = [](SHOP_FRAME& f, int percent, const PIXEL& colour, double sigma) {
         f.tint = colour;
         f.tint_dark = percent / 100.0;
@@ -279,10 +287,7 @@ std::vector<ROW> rows() {
               metal(f, shop_frame_photos::silver, 3);
               lens_of(f, 78, PIXEL(0, 0, 0), 3);
               f.tint_fades = true;
-              f.pixels_per_mm = 4.5;
-              f.width = 900;
-              f.height = 383;
-              f.jpeg_quality = 86;
+              taken(f, 4.5, 900, 383, 86);
           });
     // A sunglass lens as dark as its navy rim, with a band across it, on a
     // backdrop lit from above: the lens seems to reach the backdrop.
@@ -294,9 +299,7 @@ std::vector<ROW> rows() {
               f.reflection = 0.66;
               f.reflection_even = true;
               f.reflection_rise = 0.12;
-              f.pixels_per_mm = 7.2;
-              f.width = 900;
-              f.height = 369;
+              taken(f, 7.2, 900, 369, 0);
           });
     // A thin gunmetal rim about a blue lens with a band, on a backdrop lit
     // from above: made even there, the rim's one dark pixel, averaged with
@@ -311,10 +314,7 @@ std::vector<ROW> rows() {
               lens_of(f, 50, PIXEL(40, 40, 140), 3);
               f.tint_dark = 0.5005;
               f.reflection = 0.539;
-              f.pixels_per_mm = 5.4401;
-              f.width = 900;
-              f.height = 352;
-              f.jpeg_quality = 87;
+              taken(f, 5.4401, 900, 352, 87);
           });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
