@@ -168,6 +168,59 @@ void reduce_opencv(benchmark::State& state, int picture, double s, unsigned thre
     }
 }
 
+// The frame picture with specks of grain past the threshold: one pixel in
+// five hundred, in pairs now and then, darkened.
+const FRAME_PICTURE& speckled_of(int picture) {
+    static FRAME_PICTURE speckled[3];
+    if (speckled[picture].rgba.empty()) {
+        FRAME_PICTURE p = picture_of(picture);
+        std::uint32_t state = 12345;
+        for (std::size_t i = 0; i + 8 < p.rgba.size(); i += 4) {
+            state = state * 1664525u + 1013904223u;
+            if (state % 500 != 0) continue;
+            const std::size_t width = 4 * (state % 3 == 0 ? 2 : 1);
+            for (std::size_t k = i; k < i + width; k += 4) p.rgba[k] = p.rgba[k + 1] = p.rgba[k + 2] = 60;
+        }
+        speckled[picture] = std::move(p);
+    }
+    return speckled[picture];
+}
+
+// Both sides clear the specks of a fresh copy of the picture each time:
+// ours in place; OpenCV labels the dark pixels' joined groups (eight
+// neighbours) with their sizes and paints those of at most three pixels.
+void specks_ours(benchmark::State& state, int picture) {
+    const FRAME_PICTURE& p = speckled_of(picture);
+    std::vector<std::uint8_t> work(p.rgba.size());
+    for (auto _ : state) {
+        std::copy(p.rgba.begin(), p.rgba.end(), work.begin());
+        pixel_kernels::clear_small_dark_groups(packed_pixel_view(work.data(), p.width, p.height, 4),
+                                               {threshold, threshold, threshold}, threshold, 3, lens_colour);
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+
+void specks_opencv(benchmark::State& state, int picture) {
+    const FRAME_PICTURE& p = speckled_of(picture);
+    const cv::Mat source = mat_of(p);
+    cv::setNumThreads(1);
+    for (auto _ : state) {
+        cv::Mat work = source.clone(), grey, dark, labels, stats, centroids;
+        cv::cvtColor(work, grey, cv::COLOR_RGBA2GRAY);
+        cv::threshold(grey, dark, threshold - 1, 255, cv::THRESH_BINARY_INV);
+        const int groups = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
+        std::vector<std::uint8_t> small(static_cast<std::size_t>(groups), 0);
+        for (int g = 1; g < groups; ++g) small[static_cast<std::size_t>(g)] = stats.at<int>(g, cv::CC_STAT_AREA) <= 3;
+        for (int r = 0; r < work.rows; ++r) {
+            const int* label = labels.ptr<int>(r);
+            cv::Vec4b* pixel = work.ptr<cv::Vec4b>(r);
+            for (int c = 0; c < work.cols; ++c)
+                if (small[static_cast<std::size_t>(label[c])]) pixel[c] = cv::Vec4b(threshold, threshold, threshold, 0);
+        }
+        benchmark::DoNotOptimize(work.data);
+    }
+}
+
 void add(const std::string& name, auto body) {
     benchmark::RegisterBenchmark(name.c_str(), body)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
@@ -196,6 +249,12 @@ int main(int argc, char** argv) {
                     [=](benchmark::State& st) { reduce_opencv(st, picture, s, threads); });
             }
         }
+    for (int picture = 0; picture < 2; ++picture) {
+        speckled_of(picture);
+        const std::string tail = std::string(" ") + size_names[picture] + " t1";
+        add("specks" + tail + " ours", [=](benchmark::State& st) { specks_ours(st, picture); });
+        add("specks" + tail + " opencv", [=](benchmark::State& st) { specks_opencv(st, picture); });
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -889,6 +890,86 @@ ROW_LOOPS row_loops_for_this_cpu(const REDUCTION& red) {
     return red.excluding ? row_loops_for_this_cpu<3, true>() : row_loops_for_this_cpu<3, false>();
 }
 
+// The row loops of the grain's specks, compiled twice as the reduction's:
+// the dark marks (1) of the n pixels at p, and of those the pixels with
+// fewer than `most` dark neighbours on the rows up, at and down (marks at
+// 1..n, a light mark at 0 and n + 1 of each), with whether there is one.
+template <int CHANNELS>
+[[gnu::always_inline]] inline void mark_dark_row(const std::uint8_t* __restrict p, int n, std::uint32_t dark_below,
+                                                 std::uint8_t* __restrict marks) {
+    for (int c = 0; c < n; ++c) {
+        std::uint32_t sum;
+        if constexpr (CHANNELS == 4 && std::endian::native == std::endian::little) {
+            std::uint32_t word;
+            std::memcpy(&word, p + 4 * static_cast<std::ptrdiff_t>(c), 4);
+            sum = (word & 0xFFu) + (word >> 8 & 0xFFu) + (word >> 16 & 0xFFu);
+        } else {
+            const std::uint8_t* q = p + CHANNELS * static_cast<std::ptrdiff_t>(c);
+            sum = std::uint32_t{q[0]} + q[1] + q[2];
+        }
+        marks[c] = static_cast<std::uint8_t>(sum < dark_below);
+    }
+}
+
+[[gnu::always_inline]] inline bool mark_lone_row(const std::uint8_t* __restrict up, const std::uint8_t* __restrict at,
+                                                 const std::uint8_t* __restrict down, int n, int most,
+                                                 std::uint8_t* __restrict lone) {
+    // Eight marks add up to at most 8: bytes hold the sums, 32 to a vector.
+    const auto fewer_than = static_cast<std::uint8_t>(std::clamp(most, 0, 9));
+    std::uint8_t any = 0;
+    for (int c = 1; c <= n; ++c) {
+        const auto neighbours = static_cast<std::uint8_t>(up[c - 1] + up[c] + up[c + 1] + at[c - 1] + at[c + 1] +
+                                                          down[c - 1] + down[c] + down[c + 1]);
+        lone[c] = static_cast<std::uint8_t>(at[c] & (neighbours < fewer_than));
+        any |= lone[c];
+    }
+    return any != 0;
+}
+
+struct SPECK_LOOPS {
+    void (*mark_dark)(const std::uint8_t* p, int n, std::uint32_t dark_below, std::uint8_t* marks);
+    bool (*mark_lone)(const std::uint8_t* up, const std::uint8_t* at, const std::uint8_t* down, int n, int most,
+                      std::uint8_t* lone);
+};
+
+template <int CHANNELS>
+struct PORTABLE_SPECK_LOOPS {
+    static void dark(const std::uint8_t* p, int n, std::uint32_t dark_below, std::uint8_t* marks) {
+        mark_dark_row<CHANNELS>(p, n, dark_below, marks);
+    }
+    static bool lone(const std::uint8_t* up, const std::uint8_t* at, const std::uint8_t* down, int n, int most,
+                     std::uint8_t* lone) {
+        return mark_lone_row(up, at, down, n, most, lone);
+    }
+};
+
+#ifdef STUDIO_KERNELS_AVX2
+template <int CHANNELS>
+struct AVX2_SPECK_LOOPS {
+    __attribute__((target("avx2"))) static void dark(const std::uint8_t* p, int n, std::uint32_t dark_below,
+                                                     std::uint8_t* marks) {
+        mark_dark_row<CHANNELS>(p, n, dark_below, marks);
+    }
+    __attribute__((target("avx2"))) static bool lone(const std::uint8_t* up, const std::uint8_t* at,
+                                                     const std::uint8_t* down, int n, int most, std::uint8_t* lone) {
+        return mark_lone_row(up, at, down, n, most, lone);
+    }
+};
+#endif
+
+template <int CHANNELS>
+SPECK_LOOPS speck_loops_for_this_cpu() {
+#ifdef STUDIO_KERNELS_AVX2
+    if (has_avx2() && code_path != CODE_PATH::portable)
+        return {&AVX2_SPECK_LOOPS<CHANNELS>::dark, &AVX2_SPECK_LOOPS<CHANNELS>::lone};
+#endif
+    return {&PORTABLE_SPECK_LOOPS<CHANNELS>::dark, &PORTABLE_SPECK_LOOPS<CHANNELS>::lone};
+}
+
+SPECK_LOOPS speck_loops_for_this_cpu(int channels) {
+    return channels == 4 ? speck_loops_for_this_cpu<4>() : speck_loops_for_this_cpu<3>();
+}
+
 // The mean colour of `count` dark pixels, or grey at the threshold when the
 // window has none. SUM is wide enough for 255 × count.
 template <typename SUM>
@@ -1299,6 +1380,73 @@ void replace_colours(const MUTABLE_PIXEL_VIEW& view, COLOUR_REPLACEMENT first, C
             set_colour(p, second.to);
         }
     });
+}
+
+void clear_small_dark_groups(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int threshold, int most,
+                             std::optional<RGB_TRIPLE> spared) {
+    require_valid_view(view, "pixel_kernels.clear_small_dark_groups: valid_view");
+    require(threshold >= 0 && threshold <= 255, "pixel_kernels.clear_small_dark_groups: threshold_is_grey");
+    require(most >= 0, "pixel_kernels.clear_small_dark_groups: size_not_negative");
+    const int width = view.width, height = view.height;
+    const auto dark_at = [&](int r, int c) {
+        return r >= 0 && r < height && c >= 0 && c < width && is_dark(view.pixel(r, c), threshold);
+    };
+    // The group of the dark pixel (r, c), walked through the eight
+    // neighbours; the walk stops as soon as the group holds more than `most`.
+    std::vector<std::pair<int, int>> group;
+    const auto clear_group_of = [&](int r, int c) {
+        group.assign(1, {r, c});
+        for (std::size_t k = 0; k < group.size(); ++k)
+            for (int nr = group[k].first - 1; nr <= group[k].first + 1; ++nr)
+                for (int nc = group[k].second - 1; nc <= group[k].second + 1; ++nc) {
+                    if (!dark_at(nr, nc) || std::find(group.begin(), group.end(), std::pair(nr, nc)) != group.end())
+                        continue;
+                    group.emplace_back(nr, nc);
+                    if (static_cast<int>(group.size()) > most) return;
+                }
+        if (spared && std::any_of(group.begin(), group.end(),
+                                  [&](const auto& p) { return has_colour(view.pixel(p.first, p.second), *spared); }))
+            return;
+        for (const auto& [gr, gc] : group) set_colour(view.pixel(gr, gc), colour);
+    };
+    // Three rows of dark marks (the row above, this one, the one below),
+    // each with a light mark either side; a pixel of a group of at most
+    // `most` pixels has fewer than `most` dark neighbours, and only such a
+    // pixel starts a walk. Most of a frame photograph is backdrop: a row
+    // where no pixel starts one is passed, and eight such pixels at once.
+    // A group cleared leaves the marks made before it as they were, but its
+    // pixels neighbour no other dark pixel, and none of them starts a walk
+    // again: it is no longer dark.
+    const SPECK_LOOPS loops = speck_loops_for_this_cpu(view.channels);
+    const std::uint32_t dark_below = 3 * static_cast<std::uint32_t>(threshold);
+    // Room for a light mark either side and for eight marks read from the last pixel.
+    const std::size_t stride = (static_cast<std::size_t>(width) + 16) / 8 * 8;
+    std::vector<std::uint8_t> rows(3 * stride, 0), starts(stride, 0);
+    std::uint8_t* up = rows.data();
+    std::uint8_t* at = up + stride;
+    std::uint8_t* down = at + stride;
+    loops.mark_dark(view.row(0), width, dark_below, at + 1);
+    for (int r = 0; r < height; ++r) {
+        if (r + 1 < height) {
+            loops.mark_dark(view.row(r + 1), width, dark_below, down + 1);
+        } else {
+            std::fill_n(down, stride, 0);
+        }
+        const std::uint8_t* const start = starts.data();
+        if (loops.mark_lone(up, at, down, width, most, starts.data())) {
+            for (int c = 1; c <= width; c += 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, start + c, 8);
+                if (eight == 0) continue;
+                for (int k = c; k < c + 8 && k <= width; ++k)
+                    if (start[k] && dark_at(r, k - 1)) clear_group_of(r, k - 1);
+            }
+        }
+        std::uint8_t* const passed = up;
+        up = at;
+        at = down;
+        down = passed;
+    }
 }
 
 void use_code_path(CODE_PATH path) { code_path = path; }

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -160,6 +161,14 @@ struct COLOUR_REPLACEMENT {
     RGB_TRIPLE to;
 };
 void replace_colours(const MUTABLE_PIXEL_VIEW& view, COLOUR_REPLACEMENT first, COLOUR_REPLACEMENT second);
+
+// Every group of at most `most` dark pixels that touch one another (as
+// eight neighbours do) and no other dark pixel gets the colour: specks of a
+// camera's grain that crossed the threshold, which a reduction would lay
+// on a face as faint dots. A group that holds a pixel of exactly the spared
+// colour stays as it is.
+void clear_small_dark_groups(const MUTABLE_PIXEL_VIEW& view, RGB_TRIPLE colour, int threshold, int most,
+                             std::optional<RGB_TRIPLE> spared = std::nullopt);
 
 // The kernels take the fastest code the processor can run (AVX-512, AVX2 or
 // portable code; all give the same bytes). Tests can hold them to a slower

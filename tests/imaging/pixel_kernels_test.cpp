@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -614,6 +615,76 @@ TEST(PixelKernelsInPlace, ReplaceColoursFirstThenSecond) {
             EXPECT_EQ(99, px[3]);
         }
     }
+}
+
+// Groups of dark pixels joined through the eight neighbours: those of at
+// most three pixels take the colour (at the corner and the border too),
+// four joined only corner to corner stay, and a group holding the spared
+// colour stays whole; without a spared colour that pixel is dark like any.
+TEST(PixelKernelsInPlace, ClearSmallDarkGroups) {
+    const std::vector<std::string> before = {
+        "#.....##..#",  //
+        "......#...#",  //
+        ".#........#",  //
+        ".#.##.....#",  //
+        ".....#..L..",  //
+        "..#...#.#..",
+    };
+    const std::vector<std::string> lens_spared = {
+        "o.....oo..#",  //
+        "......o...#",  //
+        ".o........#",  //
+        ".o.##.....#",  //
+        ".....#..L..",  //
+        "..o...#.#..",
+    };
+    std::vector<std::string> nothing_spared = lens_spared;
+    nothing_spared[4][8] = nothing_spared[5][8] = 'o';
+    const RGB_TRIPLE fill{100, 100, 100};
+    const auto colour_of = [&](char kind) -> RGB_TRIPLE {
+        switch (kind) {
+            case '#': return {20, 20, 20};
+            case 'L': return lens_colour;
+            case 'o': return fill;
+            default: return {200, 200, 200};
+        }
+    };
+    const int width = static_cast<int>(before[0].size()), height = static_cast<int>(before.size());
+    for (const bool with_lens : {true, false}) {
+        for (const int channels : {3, 4}) {
+            std::vector<std::uint8_t> bytes(std::size_t(width) * height * channels, 99);
+            const MUTABLE_PIXEL_VIEW view = packed_pixel_view(bytes.data(), width, height, channels);
+            for (int r = 0; r < height; ++r)
+                for (int c = 0; c < width; ++c) put_rgb_triple(view, r, c, colour_of(before[r][c]));
+            clear_small_dark_groups(view, fill, 100, 3, with_lens ? std::optional(lens_colour) : std::nullopt);
+            const std::vector<std::string>& expected = with_lens ? lens_spared : nothing_spared;
+            for (int r = 0; r < height; ++r)
+                for (int c = 0; c < width; ++c)
+                    EXPECT_EQ(colour_of(expected[r][c]), get_rgb_triple(view, r, c))
+                        << r << "," << c << (with_lens ? " lens spared, " : " nothing spared, ") << channels;
+            if (channels == 4)
+                for (std::size_t i = 3; i < bytes.size(); i += 4) EXPECT_EQ(99, bytes[i]);
+        }
+    }
+}
+
+// On random pictures, wide enough for every vector loop, the processor's
+// vector code clears the same pixels as the portable code.
+TEST(PixelKernelsInPlace, ClearSmallDarkGroupsAlikeOnEveryCodePath) {
+    for (const SIZE size : {SIZE{101, 51}, SIZE{64, 9}, shared_size})
+        for (const int channels : {3, 4})
+            for (const int threshold : {30, 43, 90}) {
+                reference::PICTURE fastest = random_picture(size.width, size.height, channels, 17);
+                reference::PICTURE portable = fastest;
+                clear_small_dark_groups(packed_pixel_view(fastest.bytes.data(), size.width, size.height, channels),
+                                        {1, 2, 3}, threshold, 3, lens_colour);
+                use_code_path(CODE_PATH::portable);
+                clear_small_dark_groups(packed_pixel_view(portable.bytes.data(), size.width, size.height, channels),
+                                        {1, 2, 3}, threshold, 3, lens_colour);
+                use_code_path(CODE_PATH::fastest);
+                EXPECT_EQ(fastest.bytes, portable.bytes)
+                    << size.width << "x" << size.height << " " << channels << " threshold " << threshold;
+            }
 }
 
 TEST(PixelKernelsInPlace, FillOutsideRectangle) {
