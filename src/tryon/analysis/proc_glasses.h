@@ -81,6 +81,12 @@ public:
     void uniform_background_with_lens(int red, int green, int blue, const PIXEL& kept) {
         uniform_background_with_exception(red, green, blue, kept);
     }
+    // After the background is made flat grey at the lower threshold: the
+    // specks of grain on the frame's side of it (groups of at most three
+    // pixels that touch nothing else of the frame: a faint lens or a grainy
+    // backdrop near the threshold) take that grey too, the lens colour
+    // spared, so that no faint dot is laid on the face.
+    void clear_grain_specks();
 
     // ---- polarity
     // A picture with a dark background is worked on as its negative: its

@@ -68,6 +68,7 @@ void FITTING_VIRTUAL::analyse_and_merge(bool keep_original_lens) {
         } else {
             fill_lenses_with_new_colour(*glasses);
         }
+        glasses->clear_grain_specks();
         bring_to_portrait_size(*glasses);
         turn_with_eye_line(*glasses, *portrait);
         painted = paint_onto(portrait, glasses);
