@@ -197,6 +197,30 @@ TEST(ProcGlassesBackground, ThresholdBackgroundFlattensTheBackgroundAndSparesFra
     EXPECT_THROW(glasses->clean_background(0, 256, 0, 1.0), CONTRACT_VIOLATION);
 }
 
+// After the background is flattened, specks of grain past the threshold (a
+// pixel, two side by side) take its grey; the frame, the lens and a lone
+// pixel of the lens's colour (darker than the threshold) stay.
+TEST(ProcGlassesBackground, GrainSpecksTakeTheBackgroundsGrey) {
+    const PIXEL lens(40, 60, 80);
+    const auto colour = [&](int r, int c) {
+        if (c < 10) return PIXEL(20, 20, 20);  // frame
+        if (c < 20 || (r == 5 && c == 23)) return lens;
+        if ((r == 3 && c == 25) || (r == 6 && c == 27) || (r == 7 && c == 28)) return PIXEL(60, 60, 60);
+        return PIXEL(200 + r % 20, 210, 220);  // background
+    };
+    auto record = frame_record(colour, 30, 10);
+    record->stored.bg_mingray = 100;
+    record->stored.set_lens_rgb(lens.red(), lens.green(), lens.blue());
+    auto glasses = glasses_of(*record);
+    glasses->threshold_background(1.0);
+    glasses->clear_grain_specks();
+    for (const auto& [r, c] : {std::pair{3, 25}, std::pair{6, 27}, std::pair{7, 28}})
+        EXPECT_EQ(glasses->item(r, c), PIXEL(100, 100, 100)) << r << "," << c;
+    EXPECT_EQ(glasses->item(3, 5), PIXEL(20, 20, 20));
+    EXPECT_EQ(glasses->item(3, 15), lens);
+    EXPECT_EQ(glasses->item(5, 23), lens);
+}
+
 TEST(ProcGlassesScale, FromLensHeightElseFromLensWidth) {
     struct CASE {
         double height_mm, width_mm, expected;
