@@ -17,22 +17,25 @@ namespace frame_analysis {
 
 namespace {
 
-// Calls take(row, column) for every pixel of the upper rim's runs: down
-// from the first frame pixel in each column of the middle half of the left
-// lens, as long as the pixels are frame. Returns the runs' lengths.
+// Calls take(row, column) for every pixel of a rim's runs over the columns
+// of the middle half of the left lens: of the upper rim down from the first
+// frame pixel in each column, of the lower rim (from_below) up from the
+// last, as long as the pixels are frame. Returns the runs' lengths.
 template <typename TAKE>
-std::vector<int> upper_rim_runs(const PROC_GLASSES& glasses, TAKE take) {
+std::vector<int> rim_runs(const PROC_GLASSES& glasses, bool from_below, TAKE take) {
     std::vector<int> runs;
     const int axis = glasses.symmetry_axis();
     const int left = glasses.left_edge();
     if (axis <= 0 || left >= axis) return runs;
     const int quarter = (axis - left) / 4;
+    const int h = glasses.height(), step = from_below ? -1 : 1;
+    const auto inside = [h](int r) { return r >= 0 && r < h; };
     for (int c = left + quarter; c <= axis - quarter; ++c) {
-        int r = 0;
-        while (r < glasses.height() && !glasses.is_frame(glasses.item(r, c))) ++r;
-        if (r == glasses.height()) continue;
+        int r = from_below ? h - 1 : 0;
+        while (inside(r) && !glasses.is_frame(glasses.item(r, c))) r += step;
+        if (!inside(r)) continue;
         int run = 0;
-        for (; r + run < glasses.height() && glasses.is_frame(glasses.item(r + run, c)); ++run) take(r + run, c);
+        for (; inside(r) && glasses.is_frame(glasses.item(r, c)); r += step, ++run) take(r, c);
         runs.push_back(run);
     }
     return runs;
@@ -58,7 +61,12 @@ const HISTOGRAM_NAMED_COLORS& named_colours() {
 }  // namespace
 
 double rim_thickness(const PROC_GLASSES& glasses) {
-    std::vector<int> runs = upper_rim_runs(glasses, [](int, int) {});
+    std::vector<int> runs = rim_runs(glasses, false, [](int, int) {});
+    return runs.empty() ? 0.0 : median_of(runs);
+}
+
+double lower_rim_thickness(const PROC_GLASSES& glasses) {
+    std::vector<int> runs = rim_runs(glasses, true, [](int, int) {});
     return runs.empty() ? 0.0 : median_of(runs);
 }
 
@@ -75,7 +83,7 @@ std::optional<PIXEL> CHANNEL_MEDIANS::median() {
 
 std::optional<PIXEL> frame_colour(const PROC_GLASSES& glasses) {
     CHANNEL_MEDIANS rim;
-    upper_rim_runs(glasses, [&](int r, int c) { rim.add(glasses.item(r, c)); });
+    rim_runs(glasses, false, [&](int r, int c) { rim.add(glasses.item(r, c)); });
     const std::optional<PIXEL> seen = rim.median();
     if (!seen) return std::nullopt;
     return glasses.is_negative() ? seen->complement() : *seen;

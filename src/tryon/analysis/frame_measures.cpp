@@ -869,6 +869,41 @@ bool rim_of_lens_colour(const PROC_GLASSES& glasses, int row, int outside, int i
     return colour && channel_gap(*colour, glasses.lens_pixel()) < colour_stand_out;
 }
 
+// The longest run of the tinted lens's exact colour on the opening's rows,
+// left of the symmetry axis: how wide the lens's area shows the opening.
+int widest_lens_run(const PROC_GLASSES& glasses, const LENS_OPENING& opening) {
+    const PIXEL lens = glasses.lens_pixel();
+    int widest = 0;
+    for (int r = std::max(opening.top, 0); r <= std::min(opening.bottom, glasses.height() - 1); ++r)
+        for (int c = 0, run = 0; c < std::min(glasses.symmetry_axis(), glasses.width()); ++c) {
+            run = glasses.item(r, c).has_same_rgb(lens) ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    return widest;
+}
+
+// Whether the lens darkens steadily up its middle (a tint fading downward,
+// its darkest at the top): from an eighth of the opening's height above its
+// bottom (where the lower rim's blend lies), the grey of five pixels about
+// the middle column never lies more than a tint's step above the darkest
+// seen below it. A reflection band across the lens is lighter than the
+// tint below it.
+bool darkens_upward(const PROC_GLASSES& glasses, const LENS_OPENING& opening) {
+    constexpr int lighter_at_most = 16;
+    const int middle = static_cast<int>(opening.middle_column());
+    if (middle - 2 < 0 || middle + 2 >= glasses.width()) return false;
+    int darkest = 255;
+    const int first = opening.bottom - opening.height() / 8;
+    for (int r = std::min(first, glasses.height() - 1); r >= std::max(opening.top, 0); --r) {
+        int sum = 0;
+        for (int c = middle - 2; c <= middle + 2; ++c) sum += glasses.item(r, c).gray();
+        const int grey = sum / 5;
+        if (grey > darkest + lighter_at_most) return false;
+        darkest = std::min(darkest, grey);
+    }
+    return true;
+}
+
 // One measuring at the analysis image's present threshold, the picture in
 // its working polarity; the tinted lenses are looked for when asked.
 std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGROUND_GREYS& greys,
@@ -912,6 +947,30 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
             const LENS_OPENING outside = *whole;
             whole = inside_hidden_rim(outside, glasses.symmetry_axis(), stated, bridge_thickness(glasses), rim);
             if (!whole || !rim_of_lens_colour(glasses, opening->row, outside.left, whole->left)) return std::nullopt;
+        } else if (!agrees_with_catalogue(*whole, glasses.symmetry_axis(), stated)) {
+            // A lens whose dark top joins the upper rim (a gradient tint as
+            // dark as the rim there) makes that rim seem thicker, and the
+            // walks stop short of the opening's top and bottom: where the
+            // lower rim is thinner, the walks pass at most as much of a rim
+            // as it is thick, if the opening then agrees with the catalogue.
+            // Only about a tint that darkens steadily up the lens (whose
+            // dark top it is; a band across the lens parts the lens finding's
+            // area), below a rim of two pixels or more (a thinner one is a
+            // rim broken up in grain), and where the tint's area, which shows
+            // the opening's width itself, is no wider than the opening: a
+            // width measured short (a light rim fading into the backdrop at
+            // its sides) is not laid on because its height was made to agree.
+            const double lower = lower_rim_thickness(glasses);
+            if (lens_colour && lower >= 2 && lower + 1 < rim) {
+                const LENS_OPENING by_lower_rim =
+                    whole_opening(glasses, *opening, static_cast<int>(std::lround(lower)) + 2);
+                if (agrees_with_catalogue(by_lower_rim, glasses.symmetry_axis(), stated) &&
+                    widest_lens_run(glasses, by_lower_rim) <= by_lower_rim.width() &&
+                    darkens_upward(glasses, by_lower_rim)) {
+                    whole = by_lower_rim;
+                    rim = lower;
+                }
+            }
         }
         glasses.set_error(whole->bottom <= whole->top);
     } else {

@@ -109,6 +109,9 @@ int analysis_thickness(double rim_thickness);
 // axis or when no column meets the rim. The picture must be in its working
 // polarity.
 double rim_thickness(const PROC_GLASSES& glasses);
+// The same for the lower rim: the median run of frame pixels up from the
+// last frame pixel over the same columns.
+double lower_rim_thickness(const PROC_GLASSES& glasses);
 
 // Each channel's median of pixels gathered one by one (the rim's pixels
 // above a lens, a row's pixels of a rim): none before one is added.
