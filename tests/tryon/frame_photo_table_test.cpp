@@ -193,7 +193,6 @@ const std::map<std::string, std::string>& still_wrong() {
     static const std::map<std::string, std::string> rows{
         {"pair11_rectangle_gold3_grey125_grey85fading_sigma6_q87_shadow",
          {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
-        {"shop_teardrop_gunmetal3_white_grey85fading_sigma3", {"refused: the gradient's dark top joins the rim"}},
     };
     return rows;
 }

@@ -1221,6 +1221,101 @@ void take_lens_colour_as_photographed(PROC_GLASSES& glasses) {
     paint(glasses, shown, lens);
 }
 
+namespace {
+
+// A gradient tint whose dark top passes through its rim's colour (a grey
+// fading tint in a gunmetal rim): the growth stops where the tint reaches
+// the rim's colour, and no colour tells the darker top from the rim. Where
+// the growth stopped so (the colour above the area's middle lies near the
+// rim's), the frame's side of the threshold runs on up the middle for more
+// than a rim's thickness, and the lens box (its height counted from the
+// first rim pixel above the opening to the first below) reaches more than
+// two rows above the area, the rows above are the lens's too, up to the
+// box's top and a rim below the backdrop: each from the rim's outside
+// (where the backdrop begins, walking out from the middle) less the rim's
+// thickness, that of the lower rim below the area, which no tint joins.
+// The rows go up from the highest at least three quarters as wide as the
+// area's widest (the area's top edge is ragged with grain, and what that
+// edge leaves out between the two is enclosed), a side moving out by at
+// most two columns a row: a bridge or a temple joining the rim leads on
+// beyond it.
+void add_dark_top(const PICTURE& picture, std::vector<int>& area, int threshold, int box_height, BOUNDS b,
+                  const std::optional<PIXEL>& rim_colour) {
+    if (area.empty() || !rim_colour) return;
+    const int w = picture.width, h = picture.height;
+    std::vector<int> first(static_cast<std::size_t>(h), w), last(static_cast<std::size_t>(h), -1);
+    std::vector<int> lowest(static_cast<std::size_t>(w), -1);
+    std::vector<bool> in_area(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), false);
+    int top = h, bottom = -1, widest = 0;
+    for (const int i : area) {
+        const int r = i / w, c = i % w;
+        in_area[static_cast<std::size_t>(i)] = true;
+        first[static_cast<std::size_t>(r)] = std::min(first[static_cast<std::size_t>(r)], c);
+        last[static_cast<std::size_t>(r)] = std::max(last[static_cast<std::size_t>(r)], c);
+        lowest[static_cast<std::size_t>(c)] = std::max(lowest[static_cast<std::size_t>(c)], r);
+        top = std::min(top, r);
+        bottom = std::max(bottom, r);
+    }
+    const int opening_top = bottom - box_height + 2;
+    if (top - opening_top <= 2) return;
+    for (int r = top; r <= bottom; ++r)
+        widest = std::max(widest, last[static_cast<std::size_t>(r)] - first[static_cast<std::size_t>(r)] + 1);
+    int start = top;
+    while (start < bottom &&
+           4 * (last[static_cast<std::size_t>(start)] - first[static_cast<std::size_t>(start)] + 1) < 3 * widest)
+        ++start;
+    const auto inside = [&](int r, int c) { return r >= 0 && c >= b.left && c <= b.right; };
+    const auto frame = [&](int r, int c) { return inside(r, c) && picture.item(r, c).gray() < threshold; };
+    // The lower rim: the median run of frame pixels met down from the
+    // area's lowest pixel in each column of the middle half of its widest
+    // rows (past the few pixels of lens the area left beside the rim).
+    const int left = first[static_cast<std::size_t>(start)], right = last[static_cast<std::size_t>(start)];
+    std::vector<int> runs;
+    for (int c = left + (right - left) / 4; c <= right - (right - left) / 4; ++c) {
+        int r = lowest[static_cast<std::size_t>(c)] + 1;
+        if (r <= 0) continue;
+        for (const int limit = r + 3; r < std::min(limit, h) && !frame(r, c);) ++r;
+        int run = 0;
+        while (r + run < h && frame(r + run, c)) ++run;
+        if (run > 0) runs.push_back(run);
+    }
+    if (runs.empty()) return;
+    std::nth_element(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 2), runs.end());
+    const int rim = runs[runs.size() / 2];
+    // Of the lens: in the area, or dark with the tint's top.
+    const auto lens_or_dark = [&](int r, int c) {
+        return inside(r, c) && (in_area[static_cast<std::size_t>(r) * w + c] || frame(r, c));
+    };
+    // Up the middle: the growth stopped where the tint reached the rim's
+    // colour (not at the rim's blend with the lens), and the dark run on up
+    // to the backdrop is longer than a rim. It ends a rim below the
+    // backdrop.
+    const int middle = (left + right) / 2;
+    int above = start;
+    while (above > 0 && in_area[static_cast<std::size_t>(above) * w + middle]) --above;
+    if (channel_gap(pixel_of(picture.smoothed(above * w + middle)), *rim_colour) > near_lens) return;
+    int dark_end = above;
+    while (lens_or_dark(dark_end - 1, middle)) --dark_end;
+    if (above - dark_end + 1 <= rim + 2) return;
+    int inner_left = left, inner_right = right;
+    for (int r = start - 1; r >= std::max(opening_top, dark_end + rim); --r) {
+        const int row_middle = (inner_left + inner_right) / 2;
+        if (!lens_or_dark(r, row_middle)) break;
+        int outer_left = row_middle, outer_right = row_middle;
+        while (lens_or_dark(r, outer_left - 1)) --outer_left;
+        while (lens_or_dark(r, outer_right + 1)) ++outer_right;
+        inner_left = std::max(outer_left + rim, inner_left - 2);
+        inner_right = std::min(outer_right - rim, inner_right + 2);
+        if (inner_left > inner_right) break;
+        for (int c = inner_left; c <= inner_right; ++c)
+            if (!in_area[static_cast<std::size_t>(r) * w + c]) area.push_back(r * w + c);
+    }
+    // The pixels the ragged edge between the area and its top left out.
+    add_enclosed(area, w);
+}
+
+}  // namespace
+
 void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
     const int axis = glasses.symmetry_axis();
     if (axis <= 0 || axis >= glasses.width() - 1) return;
@@ -1308,6 +1403,7 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
         if (found.empty())
             found = lens_across_band(picture, seed_row, seed_column, row_seeds, lens, bounds, limits, rim,
                                      glasses.background_lower_threshold());
+        add_dark_top(picture, found, glasses.background_lower_threshold(), box_height, bounds, rim);
     }
     for (const std::vector<int>& area : lenses) paint(glasses, area, colour);
     if (known == nullptr) return;
