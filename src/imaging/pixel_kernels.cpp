@@ -890,86 +890,6 @@ ROW_LOOPS row_loops_for_this_cpu(const REDUCTION& red) {
     return red.excluding ? row_loops_for_this_cpu<3, true>() : row_loops_for_this_cpu<3, false>();
 }
 
-// The row loops of the grain's specks, compiled twice as the reduction's:
-// the dark marks (1) of the n pixels at p, and of those the pixels with
-// fewer than `most` dark neighbours on the rows up, at and down (marks at
-// 1..n, a light mark at 0 and n + 1 of each), with whether there is one.
-template <int CHANNELS>
-[[gnu::always_inline]] inline void mark_dark_row(const std::uint8_t* __restrict p, int n, std::uint32_t dark_below,
-                                                 std::uint8_t* __restrict marks) {
-    for (int c = 0; c < n; ++c) {
-        std::uint32_t sum;
-        if constexpr (CHANNELS == 4 && std::endian::native == std::endian::little) {
-            std::uint32_t word;
-            std::memcpy(&word, p + 4 * static_cast<std::ptrdiff_t>(c), 4);
-            sum = (word & 0xFFu) + (word >> 8 & 0xFFu) + (word >> 16 & 0xFFu);
-        } else {
-            const std::uint8_t* q = p + CHANNELS * static_cast<std::ptrdiff_t>(c);
-            sum = std::uint32_t{q[0]} + q[1] + q[2];
-        }
-        marks[c] = static_cast<std::uint8_t>(sum < dark_below);
-    }
-}
-
-[[gnu::always_inline]] inline bool mark_lone_row(const std::uint8_t* __restrict up, const std::uint8_t* __restrict at,
-                                                 const std::uint8_t* __restrict down, int n, int most,
-                                                 std::uint8_t* __restrict lone) {
-    // Eight marks add up to at most 8: bytes hold the sums, 32 to a vector.
-    const auto fewer_than = static_cast<std::uint8_t>(std::clamp(most, 0, 9));
-    std::uint8_t any = 0;
-    for (int c = 1; c <= n; ++c) {
-        const auto neighbours = static_cast<std::uint8_t>(up[c - 1] + up[c] + up[c + 1] + at[c - 1] + at[c + 1] +
-                                                          down[c - 1] + down[c] + down[c + 1]);
-        lone[c] = static_cast<std::uint8_t>(at[c] & (neighbours < fewer_than));
-        any |= lone[c];
-    }
-    return any != 0;
-}
-
-struct SPECK_LOOPS {
-    void (*mark_dark)(const std::uint8_t* p, int n, std::uint32_t dark_below, std::uint8_t* marks);
-    bool (*mark_lone)(const std::uint8_t* up, const std::uint8_t* at, const std::uint8_t* down, int n, int most,
-                      std::uint8_t* lone);
-};
-
-template <int CHANNELS>
-struct PORTABLE_SPECK_LOOPS {
-    static void dark(const std::uint8_t* p, int n, std::uint32_t dark_below, std::uint8_t* marks) {
-        mark_dark_row<CHANNELS>(p, n, dark_below, marks);
-    }
-    static bool lone(const std::uint8_t* up, const std::uint8_t* at, const std::uint8_t* down, int n, int most,
-                     std::uint8_t* lone) {
-        return mark_lone_row(up, at, down, n, most, lone);
-    }
-};
-
-#ifdef STUDIO_KERNELS_AVX2
-template <int CHANNELS>
-struct AVX2_SPECK_LOOPS {
-    __attribute__((target("avx2"))) static void dark(const std::uint8_t* p, int n, std::uint32_t dark_below,
-                                                     std::uint8_t* marks) {
-        mark_dark_row<CHANNELS>(p, n, dark_below, marks);
-    }
-    __attribute__((target("avx2"))) static bool lone(const std::uint8_t* up, const std::uint8_t* at,
-                                                     const std::uint8_t* down, int n, int most, std::uint8_t* lone) {
-        return mark_lone_row(up, at, down, n, most, lone);
-    }
-};
-#endif
-
-template <int CHANNELS>
-SPECK_LOOPS speck_loops_for_this_cpu() {
-#ifdef STUDIO_KERNELS_AVX2
-    if (has_avx2() && code_path != CODE_PATH::portable)
-        return {&AVX2_SPECK_LOOPS<CHANNELS>::dark, &AVX2_SPECK_LOOPS<CHANNELS>::lone};
-#endif
-    return {&PORTABLE_SPECK_LOOPS<CHANNELS>::dark, &PORTABLE_SPECK_LOOPS<CHANNELS>::lone};
-}
-
-SPECK_LOOPS speck_loops_for_this_cpu(int channels) {
-    return channels == 4 ? speck_loops_for_this_cpu<4>() : speck_loops_for_this_cpu<3>();
-}
-
 // The mean colour of `count` dark pixels, or grey at the threshold when the
 // window has none. SUM is wide enough for 255 × count.
 template <typename SUM>
@@ -1213,6 +1133,86 @@ void for_each_pixel(const MUTABLE_PIXEL_VIEW& view, VISIT visit) {
         std::uint8_t* p = view.row(r);
         for (int c = 0; c < view.width; ++c, p += view.channels) visit(p);
     }
+}
+
+// The row loops of the grain's specks, compiled twice as the reduction's:
+// the dark marks (1) of the n pixels at p, and of those the pixels with
+// fewer than `most` dark neighbours on the rows up, at and down (marks at
+// 1..n, a light mark at 0 and n + 1 of each), with whether there is one.
+template <int CHANNELS>
+[[gnu::always_inline]] inline void mark_dark_row(const std::uint8_t* __restrict p, int n, std::uint32_t dark_below,
+                                                 std::uint8_t* __restrict marks) {
+    for (int c = 0; c < n; ++c) {
+        bool dark;
+        if constexpr (CHANNELS == 4 && std::endian::native == std::endian::little) {
+            std::uint32_t word;
+            std::memcpy(&word, p + 4 * static_cast<std::ptrdiff_t>(c), 4);
+            dark = is_dark_word(word, dark_below);
+        } else {
+            const std::uint8_t* q = p + CHANNELS * static_cast<std::ptrdiff_t>(c);
+            dark = std::uint32_t{q[0]} + q[1] + q[2] < dark_below;
+        }
+        marks[c] = static_cast<std::uint8_t>(dark);
+    }
+}
+
+[[gnu::always_inline]] inline bool mark_lone_row(const std::uint8_t* __restrict up, const std::uint8_t* __restrict at,
+                                                 const std::uint8_t* __restrict down, int n, int most,
+                                                 std::uint8_t* __restrict lone) {
+    // Eight marks add up to at most 8: bytes hold the sums, 32 to a vector.
+    const auto fewer_than = static_cast<std::uint8_t>(std::clamp(most, 0, 9));
+    std::uint8_t any = 0;
+    for (int c = 1; c <= n; ++c) {
+        const auto neighbours = static_cast<std::uint8_t>(up[c - 1] + up[c] + up[c + 1] + at[c - 1] + at[c + 1] +
+                                                          down[c - 1] + down[c] + down[c + 1]);
+        lone[c] = static_cast<std::uint8_t>(at[c] & (neighbours < fewer_than));
+        any |= lone[c];
+    }
+    return any != 0;
+}
+
+struct SPECK_LOOPS {
+    void (*mark_dark)(const std::uint8_t* p, int n, std::uint32_t dark_below, std::uint8_t* marks);
+    bool (*mark_lone)(const std::uint8_t* up, const std::uint8_t* at, const std::uint8_t* down, int n, int most,
+                      std::uint8_t* lone);
+};
+
+template <int CHANNELS>
+struct PORTABLE_SPECK_LOOPS {
+    static void dark(const std::uint8_t* p, int n, std::uint32_t dark_below, std::uint8_t* marks) {
+        mark_dark_row<CHANNELS>(p, n, dark_below, marks);
+    }
+    static bool lone(const std::uint8_t* up, const std::uint8_t* at, const std::uint8_t* down, int n, int most,
+                     std::uint8_t* lone) {
+        return mark_lone_row(up, at, down, n, most, lone);
+    }
+};
+
+#ifdef STUDIO_KERNELS_AVX2
+template <int CHANNELS>
+struct AVX2_SPECK_LOOPS {
+    __attribute__((target("avx2"))) static void dark(const std::uint8_t* p, int n, std::uint32_t dark_below,
+                                                     std::uint8_t* marks) {
+        mark_dark_row<CHANNELS>(p, n, dark_below, marks);
+    }
+    __attribute__((target("avx2"))) static bool lone(const std::uint8_t* up, const std::uint8_t* at,
+                                                     const std::uint8_t* down, int n, int most, std::uint8_t* lone) {
+        return mark_lone_row(up, at, down, n, most, lone);
+    }
+};
+#endif
+
+template <int CHANNELS>
+SPECK_LOOPS speck_loops_for_this_cpu() {
+#ifdef STUDIO_KERNELS_AVX2
+    if (has_avx2() && code_path != CODE_PATH::portable)
+        return {&AVX2_SPECK_LOOPS<CHANNELS>::dark, &AVX2_SPECK_LOOPS<CHANNELS>::lone};
+#endif
+    return {&PORTABLE_SPECK_LOOPS<CHANNELS>::dark, &PORTABLE_SPECK_LOOPS<CHANNELS>::lone};
+}
+
+SPECK_LOOPS speck_loops_for_this_cpu(int channels) {
+    return channels == 4 ? speck_loops_for_this_cpu<4>() : speck_loops_for_this_cpu<3>();
 }
 
 }  // namespace
