@@ -88,11 +88,8 @@ void PROC_GLASSES::clear_for_new_lens(const PIXEL& new_lens) {
     frame_analysis::take_lens_colour_as_photographed(*this);
     const MUTABLE_PIXEL_VIEW view = writable_buffer_view();
     if (view.data != nullptr) {
-        const auto triple = [](const PIXEL& p) {
-            return pixel_kernels::RGB_TRIPLE{static_cast<std::uint8_t>(p.red()), static_cast<std::uint8_t>(p.green()),
-                                             static_cast<std::uint8_t>(p.blue())};
-        };
-        pixel_kernels::replace_colours(view, {triple(own), triple(own_becomes)}, {triple(new_lens), triple(nudged)});
+        pixel_kernels::replace_colours(view, {kernel_colour(own), kernel_colour(own_becomes)},
+                                       {kernel_colour(new_lens), kernel_colour(nudged)});
         return;
     }
     for (int r = 0; r < height(); ++r) {

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include "imaging/ext_image.h"
-#include "imaging/pixel_kernels.h"
 #include "settings/contract.h"
 
 namespace {
@@ -152,20 +151,20 @@ void PROC_GLASSES::threshold_background(double extension) {
     clean_background(t, t, t, extension);
 }
 
+pixel_kernels::RGB_TRIPLE PROC_GLASSES::kernel_colour(const PIXEL& p) {
+    return {static_cast<std::uint8_t>(p.red()), static_cast<std::uint8_t>(p.green()),
+            static_cast<std::uint8_t>(p.blue())};
+}
+
 void PROC_GLASSES::clear_grain_specks() {
     // A speck of grain is a pixel or a few beside one another; three is
     // more than the grain of a camera puts side by side past a threshold,
     // and less than any part of a frame (a rim, a temple, a pad's arm).
     constexpr int speck_pixels = 3;
-    const auto triple = [](const PIXEL& p) {
-        return pixel_kernels::RGB_TRIPLE{static_cast<std::uint8_t>(p.red()), static_cast<std::uint8_t>(p.green()),
-                                         static_cast<std::uint8_t>(p.blue())};
-    };
     const int t = background_lower_threshold();
-    const pixel_kernels::RGB_TRIPLE grey{static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t),
-                                         static_cast<std::uint8_t>(t)};
+    const pixel_kernels::RGB_TRIPLE grey = kernel_colour(PIXEL(t, t, t));
     const std::optional<pixel_kernels::RGB_TRIPLE> lens =
-        is_lens_visible() ? std::optional(triple(lens_pixel())) : std::nullopt;
+        is_lens_visible() ? std::optional(kernel_colour(lens_pixel())) : std::nullopt;
     const MUTABLE_PIXEL_VIEW view = writable_buffer_view();
     if (view.data != nullptr) {
         pixel_kernels::clear_small_dark_groups(view, grey, t, speck_pixels, lens);
@@ -173,23 +172,14 @@ void PROC_GLASSES::clear_grain_specks() {
     }
     // Without a buffer of its own the picture is worked on a copy of its
     // pixels, and the specks are put back.
-    std::vector<std::uint8_t> copy(static_cast<std::size_t>(width()) * static_cast<std::size_t>(height()) * 3);
-    for (int r = 0; r < height(); ++r)
-        for (int c = 0; c < width(); ++c) {
-            const PIXEL p = item(r, c);
-            const pixel_kernels::RGB_TRIPLE rgb = triple(p);
-            std::uint8_t* q = copy.data() + (static_cast<std::size_t>(r) * width() + c) * 3;
-            q[0] = rgb.red;
-            q[1] = rgb.green;
-            q[2] = rgb.blue;
-        }
-    pixel_kernels::clear_small_dark_groups(packed_pixel_view(copy.data(), width(), height(), 3), grey, t,
-                                           speck_pixels, lens);
-    for (int r = 0; r < height(); ++r)
-        for (int c = 0; c < width(); ++c) {
-            const std::uint8_t* q = copy.data() + (static_cast<std::size_t>(r) * width() + c) * 3;
-            if (q[0] == t && q[1] == t && q[2] == t && !item(r, c).has_same_rgb(PIXEL(t, t, t))) put_rgb(t, t, t, r, c);
-        }
+    const std::string before = pix_string();
+    std::string after = before;
+    pixel_kernels::clear_small_dark_groups(
+        packed_pixel_view(reinterpret_cast<std::uint8_t*>(after.data()), width(), height(), 3), grey, t,
+        speck_pixels, lens);
+    for (std::size_t i = 0; i < before.size(); i += 3)
+        if (after.compare(i, 3, before, i, 3) != 0)
+            put_rgb(t, t, t, static_cast<int>(i / 3) / width(), static_cast<int>(i / 3) % width());
 }
 
 void PROC_GLASSES::white_background(double extension) {

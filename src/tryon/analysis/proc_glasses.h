@@ -17,6 +17,7 @@
 // then make_with_ext_info with a record that offers FRAME_ANALYSIS_STORE.
 #include <utility>
 
+#include "imaging/pixel_kernels.h"
 #include "imaging/proc_image.h"
 #include "tryon/records/frame_analysis_store.h"
 
@@ -270,6 +271,8 @@ protected:
     bool is_lens_coloured(const PIXEL& p) const { return p.has_same_rgb(lens_pixel()); }
 
 private:
+    // A colour as the pixel kernels take it.
+    static pixel_kernels::RGB_TRIPLE kernel_colour(const PIXEL& p);
     // The walk shared by next_frame_col and next_glass_col: the first
     // column from column on whose pixel is a hit (is_hit(row, c)).
     template <typename HIT_TEST>
