@@ -662,8 +662,9 @@ TEST(PixelKernelsInPlace, ClearSmallDarkGroups) {
                 for (int c = 0; c < width; ++c)
                     EXPECT_EQ(colour_of(expected[r][c]), get_rgb_triple(view, r, c))
                         << r << "," << c << (with_lens ? " lens spared, " : " nothing spared, ") << channels;
-            if (channels == 4)
+            if (channels == 4) {
                 for (std::size_t i = 3; i < bytes.size(); i += 4) EXPECT_EQ(99, bytes[i]);
+            }
         }
     }
 }
