@@ -301,6 +301,20 @@ std::vector<ROW> rows() {
               f.reflection_rise = 0.12;
               taken(f, 7.2, 900, 369, 0);
           });
+    // A clear lens crossed by an uneven band in a gold rim on mid-grey, the
+    // rim's edges blended with the backdrop and the lens by the grain: the
+    // openings the threshold finds run a little wider than the lens box.
+    named("round_gold3_grey112_clearband_sigma3_shadow", {0, gold, dark_grey, reflection_band, sigma_3, 1},
+          [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::round, shop_frame_photos::gold, 3);
+              f.nose_pads = false;
+              backdrop_grey(f, 112);
+              f.reflection = 0.93;
+              f.reflection_rise = 0.06;
+              f.grain_sigma = 3;
+              f.shadow = 0.25;
+              taken(f, 5.084, 1200, 487, 91);
+          });
     // A thin gunmetal rim about a blue lens with a band, on a backdrop lit
     // from above: made even there, the rim's one dark pixel, averaged with
     // the lens and the backdrop, lies near the lens's colour.

@@ -238,7 +238,9 @@ TEST(LensRepaint, ALensPartedByAReflectionBandIsPaintedWholeWithTheBand) {
 // its negative, where the band turns dark: it is painted whole in the
 // colour its parts show, so that no bar is kept as frame across the eyes.
 // The rim, the bridge and an opening above the lens (between a brow bar and
-// the rim, too narrow to be a lens's part) stay as they are.
+// the rim, too narrow to be a lens's part) stay as they are. A thin rim
+// that the grain breaks (gaps of a pixel or two) still encloses its lens; a
+// lens open to the backdrop through a wide gap is no lens parted by a band.
 TEST(LensRepaint, AClearLensPartedByADarkBandIsPaintedWholeInItsClearColour) {
     const FRAME_PICTURE frame;
     const PIXEL clear_lens(255, 255, 255), band(40, 42, 38);
@@ -248,19 +250,27 @@ TEST(LensRepaint, AClearLensPartedByADarkBandIsPaintedWholeInItsClearColour) {
         return bar ? PIXEL(rim) : frame(r, c);
     };
     // The band's rows, and its columns in each lens (counted from the
-    // lens's side of the picture: column % 100).
+    // lens's side of the picture: column % 100); the gaps across each
+    // lower rim, as wide as given, every twelve columns from its column 30.
     struct CASE {
         const char* what;
         int first_row, last_row, first_column, last_column;
         bool painted;
+        int gap = 0;
     } cases[] = {
         {"no band", 0, -1, 0, -1, false},
         {"a band from rim to rim", 55, 64, 0, 99, true},
         {"a band that ends before the rims", 55, 64, 25, 80, false},
+        {"a band from rim to rim, the lower rim broken by one-pixel gaps", 55, 64, 0, 99, true, 1},
+        {"a band from rim to rim, the lower rim broken by two-pixel gaps", 55, 64, 0, 99, true, 2},
+        {"a band from rim to rim, the lower rim open by eight pixels", 55, 64, 0, 99, false, 8},
     };
     for (const CASE& k : cases) {
         const auto photographed = [&](int r, int c) {
             const bool opening = frame.is_left_opening(r, c) || frame.is_right_opening(r, c);
+            const bool lower_rim = r > FRAME_PICTURE::bottom - FRAME_PICTURE::thickness && r <= FRAME_PICTURE::bottom;
+            const bool gap = lower_rim && c % 100 >= 30 && c % 100 < 80 && (c % 100 - 30) % 12 < k.gap;
+            if (gap) return PIXEL(paper);
             if (!opening) return with_brow_bar(r, c);
             const bool in_band =
                 r >= k.first_row && r <= k.last_row && c % 100 >= k.first_column && c % 100 <= k.last_column;

@@ -945,9 +945,13 @@ std::vector<int> lens_across_band(const PICTURE& picture, int row, int column,
 // pixels at or above the threshold (lighter than the frame) that no path of
 // such pixels joins to the bounds' border (sorted pixel indices, row ×
 // width + column). outside, one byte a pixel of the bounds' box, marks the
-// light pixels that are so joined.
+// light pixels that are so joined. With close_gaps, a light pixel with
+// frame on both sides of it along its row, its column or a diagonal, at
+// most gap_most pixels away, counts as frame: a thin rim that the grain has
+// broken into dashes a few pixels apart still encloses its lens.
 std::vector<std::vector<int>> enclosed_openings(const PICTURE& picture, int threshold, BOUNDS b,
-                                                std::vector<unsigned char>& outside) {
+                                                std::vector<unsigned char>& outside, bool close_gaps) {
+    constexpr int gap_most = 3;
     const int w = picture.width;
     const int box_w = b.right - b.left + 1, box_h = b.bottom - b.top + 1;
     constexpr unsigned char frame = 0, light = 1, taken = 2;
@@ -956,6 +960,26 @@ std::vector<std::vector<int>> enclosed_openings(const PICTURE& picture, int thre
         for (int c = 0; c < box_w; ++c)
             if (picture.item(b.top + r, b.left + c).gray() >= threshold)
                 mark[static_cast<std::size_t>(r * box_w + c)] = light;
+    if (close_gaps) {
+        const auto frame_within = [&](int r, int c, int dr, int dc) {
+            for (int k = 1; k <= gap_most; ++k) {
+                const int rr = r + k * dr, cc = c + k * dc;
+                if (rr < 0 || rr >= box_h || cc < 0 || cc >= box_w) return false;
+                if (mark[static_cast<std::size_t>(rr * box_w + cc)] == frame) return true;
+            }
+            return false;
+        };
+        std::vector<int> gaps;
+        for (int r = 0; r < box_h; ++r)
+            for (int c = 0; c < box_w; ++c)
+                if (mark[static_cast<std::size_t>(r * box_w + c)] == light &&
+                    ((frame_within(r, c, 0, -1) && frame_within(r, c, 0, 1)) ||
+                     (frame_within(r, c, -1, 0) && frame_within(r, c, 1, 0)) ||
+                     (frame_within(r, c, -1, -1) && frame_within(r, c, 1, 1)) ||
+                     (frame_within(r, c, -1, 1) && frame_within(r, c, 1, -1))))
+                    gaps.push_back(r * box_w + c);
+        for (const int k : gaps) mark[static_cast<std::size_t>(k)] = frame;
+    }
     // Floods the light pixels joined to the given one; their box indices.
     std::vector<int> joined;
     const auto flood = [&](int from) {
@@ -1077,25 +1101,14 @@ int rim_above(const PICTURE& picture, int threshold, const std::vector<int>& are
     return runs[runs.size() / 2];
 }
 
-// A clear lens that a reflection band parts from rim to rim, whole: on a
-// dark backdrop, which the negative turns light, the band turns dark and
-// would be kept as frame, a light bar across the eyes. Its parts are the
-// clear openings its rim and the band enclose, one above the band and one
-// below it: each at least an eighth of what a lens covers and across at
-// least half the lens box's width, together as high as three quarters of
-// the box and no wider than it (a frame's other openings, between a brow
-// bar and the rim or a pad's arm and the rim, are not so; those within the
-// parts' rows and as near them as the box is wide join them). The lens is
-// everything the rim encloses: the parts, and what lies between them within
-// their convex hull, but for the rim (as thick as above the lens, its
-// blended edges included) where the hull touches it. Nothing where no band
-// parts the lens.
-std::vector<int> clear_lens_across_band(const PICTURE& picture, int threshold, BOUNDS b, AREA_LIMITS limits,
-                                        int box_width, int box_height) {
+// The clear lens that a band parts, as the openings of the bounds at the
+// threshold show it (see clear_lens_across_band); with close_gaps, the thin
+// rim's small gaps walled off first.
+std::vector<int> clear_lens_in_openings(const PICTURE& picture, int threshold, BOUNDS b, AREA_LIMITS limits,
+                                        int box_width, int box_height, bool close_gaps) {
     const int w = picture.width;
-    if (b.right - b.left < 2 || b.bottom - b.top < 2) return {};
     std::vector<unsigned char> outside;
-    const std::vector<std::vector<int>> openings = enclosed_openings(picture, threshold, b, outside);
+    const std::vector<std::vector<int>> openings = enclosed_openings(picture, threshold, b, outside, close_gaps);
     // Each opening's box.
     std::vector<BOUNDS> boxes;
     for (const std::vector<int>& opening : openings) {
@@ -1116,7 +1129,7 @@ std::vector<int> clear_lens_across_band(const PICTURE& picture, int threshold, B
         join_sorted(parts, openings[k]);
     }
     const BOUNDS& in = box_of_parts;
-    if (count < 2 || 4 * (in.bottom - in.top + 1) < 3 * box_height || in.right - in.left + 1 > box_width)
+    if (count < 2 || 4 * (in.bottom - in.top + 1) < 3 * box_height || 20 * (in.right - in.left + 1) > 21 * box_width)
         return {};
     // The smaller openings within the lens's rows and as near the parts as
     // the lens box is wide (between a pad's arm, the band and the rim) are
@@ -1131,6 +1144,31 @@ std::vector<int> clear_lens_across_band(const PICTURE& picture, int threshold, B
     join_sorted(parts, hull_between(parts, w, b, outside, reach));
     if (parts.size() < limits.least || parts.size() > limits.most) return {};
     return parts;
+}
+
+// A clear lens that a reflection band parts from rim to rim, whole: on a
+// dark backdrop, which the negative turns light, the band turns dark and
+// would be kept as frame, a light bar across the eyes. Its parts are the
+// clear openings its rim and the band enclose, one above the band and one
+// below it: each at least an eighth of what a lens covers and across at
+// least half the lens box's width, together as high as three quarters of
+// the box and no wider than it but for the rim's blended edges that the
+// threshold gives them (a twentieth of the width). A frame's other
+// openings, between a brow bar and the rim or a pad's arm and the rim, are
+// not so; those within the parts' rows and as near them as the box is wide
+// join them. The lens is everything the rim encloses: the parts, and what
+// lies between them within their convex hull, but for the rim (as thick as
+// above the lens, its blended edges included) where the hull touches it.
+// Nothing where no band parts the lens. The openings are found as the
+// threshold shows them, and where that finds no lens, with the gaps of a
+// thin rim walled off (enclosed_openings): the grain breaks a rim that lies
+// near the threshold into dashes.
+std::vector<int> clear_lens_across_band(const PICTURE& picture, int threshold, BOUNDS b, AREA_LIMITS limits,
+                                        int box_width, int box_height) {
+    if (b.right - b.left < 2 || b.bottom - b.top < 2) return {};
+    std::vector<int> lens = clear_lens_in_openings(picture, threshold, b, limits, box_width, box_height, false);
+    if (lens.empty()) lens = clear_lens_in_openings(picture, threshold, b, limits, box_width, box_height, true);
+    return lens;
 }
 
 }  // namespace
