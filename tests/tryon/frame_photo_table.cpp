@@ -315,6 +315,20 @@ std::vector<ROW> rows() {
               f.shadow = 0.25;
               taken(f, 5.084, 1200, 487, 91);
           });
+    // A sloping band across a dark lens in a silver cat-eye on mid-grey: on
+    // the lens's middle row the band leaves only a sliver of lens beside
+    // the rim.
+    named("cateye_silver4_grey137_black60band_sigma6_shadow", {4, silver, dark_grey, reflection_band, sigma_6, 1},
+          [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::silver, 4);
+              backdrop_grey(f, 137);
+              lens_of(f, 60, PIXEL(0, 0, 0), 6);
+              f.reflection = 0.65;
+              f.reflection_even = true;
+              f.reflection_rise = 0.149;
+              f.shadow = 0.25;
+              taken(f, 5.699, 1100, 559, 92);
+          });
     // A thin gunmetal rim about a blue lens with a band, on a backdrop lit
     // from above: made even there, the rim's one dark pixel, averaged with
     // the lens and the backdrop, lies near the lens's colour.

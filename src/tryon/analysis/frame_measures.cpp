@@ -704,12 +704,19 @@ std::optional<std::pair<int, int>> opening_on_column(const PROC_GLASSES& glasses
 // lower edge, or, where that row shows none (a reflection band across the
 // lens's middle, which the threshold keeps with the frame on a dark
 // backdrop), on the rows a fifth of the height above and below it, where a
-// band across the middle leaves the lens as it is.
+// band across the middle leaves the lens as it is. An opening less than
+// half as wide as the widest of the three rows is a sliver that such a
+// band leaves beside the rim, and is passed over.
 std::optional<OPENING> opening_about_middle(const PROC_GLASSES& glasses) {
     const int middle = (glasses.upper_edge() + glasses.lower_edge()) / 2;
     const int away = (glasses.lower_edge() - glasses.upper_edge()) / 5;
-    for (const int row : {middle, middle - away, middle + away})
-        if (const std::optional<OPENING> opening = opening_on_row(glasses, row)) return opening;
+    const std::array<std::optional<OPENING>, 3> openings{
+        opening_on_row(glasses, middle), opening_on_row(glasses, middle - away), opening_on_row(glasses, middle + away)};
+    int widest = 0;
+    for (const std::optional<OPENING>& opening : openings)
+        if (opening) widest = std::max(widest, opening->width());
+    for (const std::optional<OPENING>& opening : openings)
+        if (opening && 2 * opening->width() >= widest) return opening;
     return std::nullopt;
 }
 
