@@ -75,11 +75,12 @@ protected:
         record->modell().farbkode = "C2";
         record->kollektion().name = "Sola";
         frame_test::put_stored_values(record->zusatzinfo());
-        // With lens_runs_out the left rim is open below and no lens height is
-        // stored, which would end the fill at the lens box's last row: a lens
-        // fill runs out of it.
+        // With lens_runs_out both rims are open below and no lens height is
+        // stored, which would end the fill at the lens box's last row: the
+        // fill runs out of both lenses (one lens that runs out would take
+        // the other's mirror image).
         frame_test::FRAME_PICTURE picture;
-        picture.open_below = lens_runs_out;
+        picture.open_below = picture.open_below_right = lens_runs_out;
         if (lens_runs_out) {
             record->zusatzinfo().scheibenbreite_in_pixel = 74;
             record->zusatzinfo().scheibenhoehe_in_pixel = 0;

@@ -274,6 +274,15 @@ std::vector<ROW> rows() {
         metal(f, shop_frame_photos::gold, 2);
         f.gradient_downward = false;
     });
+    // A silver teardrop whose lower outer rim fades into the dark end of
+    // the gradient: the chosen tint's fill runs out of that lens there.
+    named("teardrop_silver3_sidegradient_clear", {3, silver, light_gradient, clear, no_grain, 0},
+          [&](SHOP_FRAME& f) {
+              metal(f, shop_frame_photos::silver, 3);
+              f.nose_pads = false;
+              f.gradient_downward = false;
+              taken(f, 5.878, 800, 363, 87);
+          });
     named("rectangle_silver3_sidegradient_blue40_shadow", {2, silver, light_gradient, light_tint, no_grain, 1},
           [&](SHOP_FRAME& f) {
               metal(f, shop_frame_photos::silver, 3);

@@ -75,7 +75,9 @@ struct FRAME_PICTURE {
     static constexpr int width = 200, height = 120;
     static constexpr int top = 30, bottom = 89, thickness = 3;
     static constexpr int left_outer = 15, left_inner_end = 94, right_outer = 105, right_inner_end = 184;
-    bool open_below = false;
+    // The left (right) lens's rim and its surroundings missing below row
+    // 70, as a rim that fades into the backdrop.
+    bool open_below = false, open_below_right = false;
 
     bool is_left_opening(int r, int c) const {
         return r >= top + thickness && r <= bottom - thickness && c >= left_outer + thickness &&
@@ -90,6 +92,7 @@ struct FRAME_PICTURE {
         const bool in_right = r >= top && r <= bottom && c >= right_outer && c <= right_inner_end;
         const bool bridge = r >= 40 && r <= 43 && c > left_inner_end && c < right_outer;
         if (open_below && c < 100 && r > 70) return paper;
+        if (open_below_right && c >= 100 && r > 70) return paper;
         if (bridge) return rim;
         if (in_left && !is_left_opening(r, c)) return rim;
         if (in_right && !is_right_opening(r, c)) return rim;

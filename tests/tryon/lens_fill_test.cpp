@@ -1,7 +1,7 @@
 // The lens fill on synthetic frame pictures: every row of both lens
 // openings is painted in the new colour from rim pixel to rim pixel, and
 // nothing else is; a lens that runs
-// out of its rim is reported and the right lens then left alone; the column
+// out of its rim takes the other lens's mirror image; the column
 // searches and the snapping to the rim's inner edge; the fill on a
 // toolkit buffer against the pixel-by-pixel fill on drawn frame photographs.
 #include <gtest/gtest.h>
@@ -116,14 +116,39 @@ TEST(LensFill, ALensNarrowerThanTheCapIsRefusedAsSeed) {
     EXPECT_EQ(f.glasses->lens_pixel(), tint);
 }
 
-TEST(LensFill, ARunawayLeftLensIsReportedAndTheRightLensLeftAlone) {
-    FRAME_PICTURE picture;
-    picture.open_below = true;
-    const FILLED f = filled(picture, 74);
-    EXPECT_TRUE(f.glasses->has_error_occurred());
-    EXPECT_EQ(f.glasses->item(60, 50), tint) << "rows painted before the error stay painted";
-    EXPECT_EQ(f.glasses->item(60, 150), paper);
-    EXPECT_EQ(f.glasses->lens_pixel(), tint);
+// A lens whose rim fades away below row 70 lets its fill run out of it: its
+// rows are undone and it takes the other lens's rows mirrored about the
+// axis (100), where they meet no frame; nothing below the lenses is
+// painted (the fill that ran away carried the last rows' bounds on past the
+// lens's bottom row, 86). Where both lenses run away, the error is reported.
+TEST(LensFill, ARunawayLensTakesTheOtherLensMirrored) {
+    for (const bool left_open : {true, false}) {
+        FRAME_PICTURE picture;
+        (left_open ? picture.open_below : picture.open_below_right) = true;
+        const FILLED f = filled(picture, 74);
+        const std::string which = left_open ? "left open" : "right open";
+        EXPECT_FALSE(f.glasses->has_error_occurred()) << which;
+        EXPECT_EQ(f.glasses->lens_pixel(), tint);
+        for (const bool left : {true, false}) {
+            // The columns of a lens's opening, and those of its rim.
+            const int inner = left ? 30 : 170, rim = left ? FRAME_PICTURE::left_outer : FRAME_PICTURE::right_inner_end;
+            for (const int r : {40, 60, 80, 86})
+                EXPECT_EQ(f.glasses->item(r, inner), tint) << which << ", row " << r << (left ? " left" : " right");
+            EXPECT_EQ(f.glasses->item(60, rim), FRAME_PICTURE()(60, rim)) << which << ": the rim stays";
+            for (const int r : {88, 100})
+                EXPECT_EQ(f.glasses->item(r, inner), picture(r, inner))
+                    << which << ", row " << r << ": nothing below the lens";
+        }
+        // The open lens is as wide as its mirror image on a row the rim
+        // no longer bounds.
+        int open_row = 0, whole_row = 0;
+        for (int c = 0; c < FRAME_PICTURE::width; ++c)
+            if (f.glasses->item(80, c) == tint) ++((c < 100) == left_open ? open_row : whole_row);
+        EXPECT_NEAR(open_row, whole_row, 2) << which;
+    }
+    FRAME_PICTURE both;
+    both.open_below = both.open_below_right = true;
+    EXPECT_TRUE(filled(both, 74).glasses->has_error_occurred());
 }
 
 TEST(LensFill, ColumnSearches) {

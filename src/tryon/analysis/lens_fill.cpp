@@ -6,7 +6,9 @@
 // arm seen through the lens is not taken for the rim. A fill that runs out
 // of the lens (into the bridge, to the picture's border, wider than the
 // stored lens box allows or below it) is held back by the width cap, the
-// side-of-axis test, the box's last row and the miss budget.
+// side-of-axis test, the box's last row and the miss budget; a lens whose
+// fill still runs away is undone and painted as the other lens's mirror
+// image (a rim that fades into the backdrop leaves a frame symmetric).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -32,9 +34,33 @@ void PROC_GLASSES::put_new_lens_all_sectors_method2(const PIXEL& new_lens) {
     set_error(false);
     // Before any pixel is painted, so that painted pixels count as glass.
     set_lens_colour(new_lens);
-    put_new_lens_method2(new_lens, height() / 2, width() / 4);
-    if (has_error_occurred()) return;
-    put_new_lens_method2(new_lens, height() / 2, (3 * width()) / 4);
+    std::vector<LENS_RUN> lenses[2];
+    bool ran_away[2] = {false, false};
+    for (const int side : {0, 1}) {
+        set_error(false);
+        put_new_lens_method2(new_lens, height() / 2, side == 0 ? width() / 4 : (3 * width()) / 4, &lenses[side]);
+        ran_away[side] = has_error_occurred();
+    }
+    set_error(ran_away[0] && ran_away[1]);
+    complete_from_mirror(new_lens, lenses, ran_away);
+}
+
+void PROC_GLASSES::complete_from_mirror(const PIXEL& new_lens, const std::vector<LENS_RUN> (&lenses)[2],
+                                        const bool (&ran_away)[2]) {
+    if (ran_away[0] == ran_away[1] || symmetry_axis_ <= 0 || symmetry_axis_ >= width() - 1) return;
+    const int whole = ran_away[0] ? 1 : 0;
+    // The rows of the fill that ran away are undone, the last painted
+    // first, before the other lens's rows take their place.
+    const std::vector<LENS_RUN>& stopped = lenses[1 - whole];
+    for (auto run = stopped.rbegin(); run != stopped.rend(); ++run)
+        for (std::size_t k = 0; k < run->before.size(); ++k)
+            put(run->before[k], run->row, std::max(run->first, 0) + static_cast<int>(k));
+    for (const LENS_RUN& run : lenses[whole]) {
+        const int first = std::max(2 * symmetry_axis_ - run.last, 0);
+        const int last = std::min(2 * symmetry_axis_ - run.first, width() - 1);
+        for (int c = first; c <= last; ++c)
+            if (!is_frame(item(run.row, c))) put(new_lens, run.row, c);
+    }
 }
 
 namespace {
@@ -172,7 +198,18 @@ bool PROC_GLASSES::is_same_side_of_axis(int a, int b) const {
     return (a < symmetry_axis_ && b < symmetry_axis_) || (a > symmetry_axis_ && b > symmetry_axis_);
 }
 
-void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int column) {
+void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int column, std::vector<LENS_RUN>* painted) {
+    const LENS_PIXELS pixels(*this);
+    const auto paint = [&](int y, int first, int last) {
+        if (painted != nullptr) {
+            LENS_RUN run{y, first, last, {}};
+            const int from = std::max(first, 0), to = std::min(last, width() - 1);
+            run.before.reserve(static_cast<std::size_t>(std::max(to - from + 1, 0)));
+            for (int c = from; c <= to; ++c) run.before.push_back(pixels.at(y, c));
+            painted->push_back(std::move(run));
+        }
+        paint_row(new_lens, y, first, last);
+    };
     const int miss_budget = std::max(height() / 20, 20);
     const auto* store = ext_glasses();
     int stored_width = store != nullptr ? store->zusatzinfo().scheibenbreite_in_pixel : 0;
@@ -216,7 +253,7 @@ void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int colu
         ++misses;
     }
     if (misses <= miss_budget) {
-        paint_row(new_lens, seed_row, left, right);
+        paint(seed_row, left, right);
         misses = 0;
     }
     deepness = standard_deepness_;
@@ -250,7 +287,7 @@ void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int colu
                 pr = nr;
                 outer_left = ml;
                 outer_right = mr;
-                paint_row(new_lens, y, pl, pr);
+                paint(y, pl, pr);
                 y += d;
             } else if (deepness > 1) {
                 // Retry the row: once with a reversed search direction where
@@ -273,7 +310,7 @@ void PROC_GLASSES::put_new_lens_method2(const PIXEL& new_lens, int row, int colu
                 // the rim's inner edge in this row.
                 pl = colpos_of_min_intdiff(y, pl, 5);
                 pr = colpos_of_min_intdiff(y, pr, 5);
-                if ((pr - pl > 50 || misses < 2) && is_same_side_of_axis(pl, pr)) paint_row(new_lens, y, pl, pr);
+                if ((pr - pl > 50 || misses < 2) && is_same_side_of_axis(pl, pr)) paint(y, pl, pr);
                 ++misses;
                 sl = 1;
                 sr = 1;

@@ -233,8 +233,9 @@ public:
 
     // ---- lens location and fill (lens_fill.cpp)
     // Finds both lenses and paints them in the colour, which becomes the
-    // lens colour. has_error_occurred tells of a runaway fill. The picture
-    // is cleared for the fill first (clear_for_new_lens).
+    // lens colour. A lens whose fill ran away takes the other lens's
+    // mirror image; has_error_occurred tells of fills that ran away in both
+    // lenses. The picture is cleared for the fill first (clear_for_new_lens).
     void locate_and_color_lens(const PIXEL& new_lens);
     // The later steps know lens pixels by their exact colour alone, so only
     // the filled pixels may carry it: a frame's own lens becomes background
@@ -244,9 +245,15 @@ public:
     // of blue off it, which no eye sees.
     void clear_for_new_lens(const PIXEL& new_lens);
     void put_new_lens_all_sectors_method2(const PIXEL& new_lens);
+    // A row of a lens as the fill painted it, with the pixels it held before.
+    struct LENS_RUN {
+        int row = 0, first = 0, last = 0;
+        std::vector<PIXEL> before;
+    };
     // One lens from the seed point (row, column); the seed row's bound
     // towards the bridge is the inner rim as seen from the symmetry axis.
-    void put_new_lens_method2(const PIXEL& new_lens, int row, int column);
+    // The rows painted are added to painted when it is given.
+    void put_new_lens_method2(const PIXEL& new_lens, int row, int column, std::vector<LENS_RUN>* painted = nullptr);
     // The first column from (row, column) in direction step that is frame
     // with at least deepness frame neighbours; contracts "unit_step",
     // "deepness_defined".
@@ -281,6 +288,12 @@ private:
     std::pair<int, int> row_bounds(int deepness, int row, int pl, int pr, int sl, int sr) const;
     void paint_row(const PIXEL& colour, int row, int c1, int c2);
     bool is_same_side_of_axis(int a, int b) const;
+    // A frame is symmetric about its axis: where one lens's fill ran away
+    // (its rim fades into the backdrop somewhere), its rows are undone and
+    // the other lens's rows, mirrored about the axis, are painted where
+    // they meet no frame.
+    void complete_from_mirror(const PIXEL& new_lens, const std::vector<LENS_RUN> (&lenses)[2],
+                              const bool (&ran_away)[2]);
     // k frame pixels from (row, column) on in the direction (dr, dc), those
     // beyond the border not required; k <= 1 is the pixel itself.
     bool is_frame_run(int row, int column, int k, int dr, int dc) const;
