@@ -338,6 +338,18 @@ std::vector<ROW> rows() {
               f.shadow = 0.25;
               taken(f, 5.699, 1100, 559, 92);
           });
+    // A studio lamp's soft reflection across a brown lens in a gold
+    // teardrop with pads, on a backdrop lit from the side: the band's light
+    // middle lies behind wide edges that pass through the frame's grey.
+    named("teardrop_gold3_sidegradient_brown59softband", {3, gold, light_gradient, reflection_band, no_grain, 0},
+          [&](SHOP_FRAME& f) {
+              metal(f, shop_frame_photos::gold, 3);
+              f.gradient_downward = false;
+              lens_of(f, 59, PIXEL(110, 70, 40), 0);
+              f.reflection = 0.87;
+              f.reflection_even = false;
+              taken(f, 4.534, 1200, 618, 92);
+          });
     // A thin gunmetal rim about a blue lens with a band, on a backdrop lit
     // from above: made even there, the rim's one dark pixel, averaged with
     // the lens and the backdrop, lies near the lens's colour.

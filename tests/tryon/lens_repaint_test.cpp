@@ -214,21 +214,30 @@ TEST(LensRepaint, ADarkLensInARimLighterThanTheThresholdIsRepainted) {
 // neither part as large as half the lens box: the lens is everything its
 // rim encloses, painted whole with the band, whether the band is lighter
 // than the threshold (on a light backdrop) or darker (as the negative of a
-// photograph on a dark backdrop turns it). Nothing outside the openings
-// changes.
+// photograph on a dark backdrop turns it), or a soft band whose light
+// middle lies more than a few rows from the lens, behind edges of frame
+// grey (where a soft band over a dark lens passes the threshold). Nothing
+// outside the openings changes.
 TEST(LensRepaint, ALensPartedByAReflectionBandIsPaintedWholeWithTheBand) {
     const FRAME_PICTURE frame;
-    for (const PIXEL& band : {PIXEL(238, 240, 236), PIXEL(40, 42, 38)}) {
+    const PIXEL light(238, 240, 236), dark(40, 42, 38), frame_grey(100, 100, 100);
+    struct CASE {
+        PIXEL band;
+        int soft_edge;
+    } cases[] = {{light, 0}, {dark, 0}, {light, 3}};
+    for (const CASE& k : cases) {
+        const PIXEL& band = k.band;
         const auto photographed = [&](int r, int c) {
             if (!frame.is_left_opening(r, c) && !frame.is_right_opening(r, c)) return frame(r, c);
-            return r >= 55 && r <= 64 ? band : grainy_lens(r, c);
+            if (r >= 55 && r <= 64) return band;
+            return r >= 55 - k.soft_edge && r <= 64 + k.soft_edge ? frame_grey : grainy_lens(r, c);
         };
         const REPAINTED result = repainted(FRAME_PICTURE::width, FRAME_PICTURE::height, photographed, 80, 60);
         const auto expected = [&](int r, int c) {
             return frame.is_left_opening(r, c) || frame.is_right_opening(r, c) ? lens : photographed(r, c);
         };
         EXPECT_EQ(wrong_pixels(result.on_toolkit_buffer, FRAME_PICTURE::width, FRAME_PICTURE::height, expected), 0)
-            << "band grey " << band.gray();
+            << "band grey " << band.gray() << ", soft edge " << k.soft_edge;
         EXPECT_TRUE(result.on_plain_image == result.on_toolkit_buffer) << "band grey " << band.gray();
     }
 }

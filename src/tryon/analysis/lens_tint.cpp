@@ -812,11 +812,13 @@ void flood_marks(std::vector<unsigned char>& mark, int box_w, std::vector<int>& 
 // tint at the parts' edge that the growth left (their averaged colour took
 // in the band's), the pixels lighter than the frame (at or above
 // frame_below in grey) that the parts and the frame enclose within the
-// bounds, as far as they join a part, and the pixels of frame grey between
-// the parts (where the band's edge blends with the tint, or the whole band
-// where the negative turns it dark): with the lens on two opposite sides
-// across frame grey alone, as the rim never is (it has the backdrop on one
-// side). The parts stay as they are; what is added comes sorted into them.
+// bounds, as far as they join a part, and the pixels between the parts
+// (where the band's edge blends with the tint, the whole band where the
+// negative turns it dark, or a soft band's light middle behind wide edges
+// of frame grey): with the lens on two opposite sides across frame grey
+// and enclosed light pixels alone, as the rim never is (it has the
+// backdrop on one side). The parts stay as they are; what is added comes
+// sorted into them.
 void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, const RGB& tint, int frame_below,
                              BOUNDS b) {
     const int w = picture.width;
@@ -887,8 +889,9 @@ void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, co
     }
     flood(band);
     // Whether the lens lies in the direction from the pixel, across frame
-    // grey alone (a band the negative turns dark, or the band's edge) and
-    // within half the parts' height: the rim has the backdrop beyond it.
+    // grey (a band the negative turns dark, or the band's edge) and enclosed
+    // light pixels (a soft band's middle) alone, and within half the parts'
+    // height: the rim has the backdrop beyond it.
     int first_row = box_h, last_row = -1;
     for (const int i : parts) {
         first_row = std::min(first_row, i / w - b.top);
@@ -901,7 +904,7 @@ void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, co
             if (nr < 0 || nr >= box_h || nc < 0 || nc >= box_w) return false;
             const unsigned char m = mark[static_cast<std::size_t>(nr * box_w + nc)];
             if (m == lens || m == band) return true;
-            if (m != wall) return false;
+            if (m != wall && m != unmarked) return false;
         }
         return false;
     };
@@ -910,7 +913,7 @@ void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, co
         for (int c = 0; c < box_w; ++c) {
             const unsigned char m = mark[static_cast<std::size_t>(r * box_w + c)];
             bool between = false;
-            if (m == wall)
+            if (m == wall || m == unmarked)
                 for (const auto& [dr, dc] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{1, -1}})
                     between = between || (lens_within(r, c, dr, dc) && lens_within(r, c, -dr, -dc));
             if (m == band || between) added.push_back((b.top + r) * w + b.left + c);
