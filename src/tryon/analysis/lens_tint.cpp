@@ -999,15 +999,20 @@ std::vector<std::vector<int>> enclosed_openings(const PICTURE& picture, int thre
         flood(k);
         for (const int at : joined) outside[static_cast<std::size_t>(at)] = 1;
     }
+    // Each opening's pixels, numbered in the order of their first pixel,
+    // are gathered in one pass over the box in row order, which leaves
+    // them sorted.
     std::vector<std::vector<int>> openings;
+    std::vector<int> opening_of(mark.size(), -1);
     for (int k = 0; k < box_w * box_h; ++k) {
         flood(k);
         if (joined.empty()) continue;
-        std::vector<int>& opening = openings.emplace_back();
-        opening.reserve(joined.size());
-        for (const int at : joined) opening.push_back((b.top + at / box_w) * w + b.left + at % box_w);
-        std::sort(opening.begin(), opening.end());
+        openings.emplace_back().reserve(joined.size());
+        for (const int at : joined) opening_of[static_cast<std::size_t>(at)] = static_cast<int>(openings.size()) - 1;
     }
+    for (int k = 0; k < box_w * box_h; ++k)
+        if (const int n = opening_of[static_cast<std::size_t>(k)]; n >= 0)
+            openings[static_cast<std::size_t>(n)].push_back((b.top + k / box_w) * w + b.left + k % box_w);
     return openings;
 }
 
