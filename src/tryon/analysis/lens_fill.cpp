@@ -42,20 +42,21 @@ void PROC_GLASSES::put_new_lens_all_sectors_method2(const PIXEL& new_lens) {
         ran_away[side] = has_error_occurred();
     }
     set_error(ran_away[0] && ran_away[1]);
-    complete_from_mirror(new_lens, lenses, ran_away);
+    if (ran_away[0] != ran_away[1]) {
+        const int whole = ran_away[0] ? 1 : 0;
+        complete_from_mirror(new_lens, lenses[whole], lenses[1 - whole]);
+    }
 }
 
-void PROC_GLASSES::complete_from_mirror(const PIXEL& new_lens, const std::vector<LENS_RUN> (&lenses)[2],
-                                        const bool (&ran_away)[2]) {
-    if (ran_away[0] == ran_away[1] || symmetry_axis_ <= 0 || symmetry_axis_ >= width() - 1) return;
-    const int whole = ran_away[0] ? 1 : 0;
+void PROC_GLASSES::complete_from_mirror(const PIXEL& new_lens, const std::vector<LENS_RUN>& whole,
+                                        const std::vector<LENS_RUN>& ran_away) {
+    if (symmetry_axis_ <= 0 || symmetry_axis_ >= width() - 1) return;
     // The rows of the fill that ran away are undone, the last painted
     // first, before the other lens's rows take their place.
-    const std::vector<LENS_RUN>& stopped = lenses[1 - whole];
-    for (auto run = stopped.rbegin(); run != stopped.rend(); ++run)
+    for (auto run = ran_away.rbegin(); run != ran_away.rend(); ++run)
         for (std::size_t k = 0; k < run->before.size(); ++k)
             put(run->before[k], run->row, std::max(run->first, 0) + static_cast<int>(k));
-    for (const LENS_RUN& run : lenses[whole]) {
+    for (const LENS_RUN& run : whole) {
         const int first = std::max(2 * symmetry_axis_ - run.last, 0);
         const int last = std::min(2 * symmetry_axis_ - run.first, width() - 1);
         for (int c = first; c <= last; ++c)

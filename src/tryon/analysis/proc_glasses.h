@@ -288,12 +288,12 @@ private:
     std::pair<int, int> row_bounds(int deepness, int row, int pl, int pr, int sl, int sr) const;
     void paint_row(const PIXEL& colour, int row, int c1, int c2);
     bool is_same_side_of_axis(int a, int b) const;
-    // A frame is symmetric about its axis: where one lens's fill ran away
-    // (its rim fades into the backdrop somewhere), its rows are undone and
-    // the other lens's rows, mirrored about the axis, are painted where
+    // A frame is symmetric about its axis: the rows of a lens whose fill
+    // ran away (its rim fades into the backdrop somewhere) are undone, and
+    // the whole lens's rows, mirrored about the axis, are painted where
     // they meet no frame.
-    void complete_from_mirror(const PIXEL& new_lens, const std::vector<LENS_RUN> (&lenses)[2],
-                              const bool (&ran_away)[2]);
+    void complete_from_mirror(const PIXEL& new_lens, const std::vector<LENS_RUN>& whole,
+                              const std::vector<LENS_RUN>& ran_away);
     // k frame pixels from (row, column) on in the direction (dr, dc), those
     // beyond the border not required; k <= 1 is the pixel itself.
     bool is_frame_run(int row, int column, int k, int dr, int dc) const;
