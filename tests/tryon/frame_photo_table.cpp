@@ -365,6 +365,15 @@ std::vector<ROW> rows() {
               f.reflection = 0.539;
               taken(f, 5.4401, 900, 352, 87);
           });
+    // A thin silver rim on mid-grey about a brown lens whose grey lies near
+    // the backdrop's: the lens stands out by its colour.
+    named("teardrop_silver2_grey104_brown42_sigma3", {3, silver, dark_grey, dark_tint, sigma_3, 0}, [&](SHOP_FRAME& f) {
+        f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::teardrop, shop_frame_photos::silver, 2);
+        backdrop_grey(f, 104);
+        lens_of(f, 42, PIXEL(110, 70, 40), 3);
+        f.shadow = 0.0;
+        taken(f, 7.3, 1200, 576, 92);
+    });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

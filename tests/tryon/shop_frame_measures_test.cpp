@@ -434,8 +434,10 @@ TEST(ShopFramePhotos, AMeasuredTintShowsOnTheFaceThroughItsLens) {
 
 // Light tints (5 to 15 %) photographed with grain and the frame's soft
 // shadow on the backdrop: the threshold stays below the shadow, so that it
-// is background; a lens kept as tinted has its colour below the threshold,
-// one taken as clear lies well above it, and a 15 % grey lens is a tint.
+// is background; a lens kept as tinted has its colour below the threshold
+// or, a coloured tint told from the backdrop by its colour, shows on the
+// face all the same; one taken as clear lies well above the threshold, and
+// a 15 % grey lens is a tint.
 TEST(ShopFramePhotos, LightTintsLeaveTheThresholdBelowTheShadow) {
     MYSQL_DB db;
     for (const PIXEL& colour : {PIXEL(0, 0, 0), PIXEL(150, 100, 40)})
@@ -464,7 +466,18 @@ TEST(ShopFramePhotos, LightTintsLeaveTheThresholdBelowTheShadow) {
             const PIXEL drawn = *photo.drawn.lens_colour;
             if (record->is_there_lens_pixel()) {
                 EXPECT_LE(channel_difference(record->lens_pixel(), drawn), 10);
-                EXPECT_LT(record->lens_pixel().gray(), threshold) << "the lens below the threshold";
+                if (record->lens_pixel().gray() >= threshold) {
+                    EXPECT_GT(colour.gray(), 0) << "only a coloured tint lies above the threshold";
+                    const portrait_test::EYES eyes{235, 200, 365, 200};
+                    const auto fitting = FITTING_VIRTUAL::make(record);
+                    fitting->set_background(fitting_test::portrait_record(600, 400, eyes));
+                    fitting->analyse_and_merge(true);
+                    ASSERT_FALSE(fitting->is_photo_unusable());
+                    fitting->move_to(fitting->ref_point_x(), fitting->ref_point_y());
+                    for (const auto& [x, y] : {std::pair{eyes.x1, eyes.y1}, std::pair{eyes.x2, eyes.y2}})
+                        EXPECT_GT(channel_difference(fitting->merged_image()->item(y, x), fitting_test::skin), 4)
+                            << "the tint shows at the pupil";
+                }
             } else {
                 EXPECT_GT(drawn.gray(), threshold + 12) << "a clear lens well above the threshold";
             }

@@ -1196,7 +1196,18 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
     // A lens on the backdrop's other side (a dark lens in a rim lighter
     // than the backdrop) is tinted when it lies as far from the backdrop.
     const int lightest_clear = 2 * greys.median - darkest_clear;
-    const auto tinted = [&](const PIXEL& p) { return p.gray() < darkest_clear || p.gray() > lightest_clear; };
+    // A coloured tint (brown, green) tells itself from the grey backdrop by
+    // its strongest channel, which lies that far from the backdrop's grey
+    // while the lens's grey may not: a brown lens fading downward on
+    // mid-grey has a grey near the backdrop's about its middle. Not on a
+    // black backdrop, against which a lens shows dark whatever its tint:
+    // a faint brown there would be laid on as a sunglass.
+    const PIXEL backdrop(greys.median, greys.median, greys.median);
+    const bool black_backdrop = (greys.dark_background ? 255 - greys.median : greys.median) < 64;
+    const auto tinted = [&](const PIXEL& p) {
+        return p.gray() < darkest_clear || p.gray() > lightest_clear ||
+               (!black_backdrop && channel_gap(p, backdrop) > greys.median - darkest_clear);
+    };
     const std::size_t box = static_cast<std::size_t>(axis - left) * static_cast<std::size_t>(bottom - top);
     const PICTURE picture(glasses);
     // The lens's middle first; a reflection across it leaves the rows above
