@@ -495,13 +495,14 @@ int nearest_cut(const BACKGROUND_GREYS& greys) {
     return std::min(greys.median - std::max(rim_evenness, grain_spreads * greys.spread), greys.shadow - shadow_margin);
 }
 
-bool even_out_backdrop(IMAGE_PROCESSABLE& photo, bool dark_background) {
+bool even_out_backdrop(IMAGE_PROCESSABLE& photo, bool dark_background, bool colours_kept) {
     if (is_too_small(photo)) return false;
     const int w = photo.width(), h = photo.height();
     std::string rgb = photo.pix_string();
     if (rgb.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) return false;
     auto* pixels = reinterpret_cast<unsigned char*>(rgb.data());
-    const READING reading = read_photo(pixels, w, h);
+    READING reading = read_photo(pixels, w, h);
+    if (colours_kept) reading.by_colour = false;
     // Nothing to do on a plain backdrop about a frame that stands out in grey.
     if (reading.backdrop.even && !reading.by_colour) return false;
     bool changed = false;

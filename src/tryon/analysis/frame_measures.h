@@ -81,7 +81,9 @@ std::optional<BACKGROUND_GREYS> background_greys(const IMAGE_PROCESSABLE& photo)
 // that a threshold stored before (below the backdrop's end nearest the
 // frame) cuts the frame as it did. The thresholds, measured or stored, are
 // those of the picture evened out. True when a pixel changed.
-bool even_out_backdrop(IMAGE_PROCESSABLE& photo, bool dark_background);
+// With colours_kept, only the backdrop is made even: no pixel's grey moves
+// by its colour (a lens's tint shown as photographed).
+bool even_out_backdrop(IMAGE_PROCESSABLE& photo, bool dark_background, bool colours_kept = false);
 
 // The highest lower threshold for these greys: below the background's
 // median by its spread and a margin.

@@ -18,11 +18,12 @@ namespace {
 constexpr int body_share_in_tenths = 5;
 // The lens's top and bottom fifth differ by more than this in one channel
 // where the tint changes down the lens (a tint fading from 85 % to 5 %
-// differs by a hundred levels and more). A lens of one tint differs less:
-// a studio light's falloff, the grain left in a row's median, and a light
+// differs by a hundred levels and more on white, a fading tint of a third
+// on mid-grey by some twenty-five). A lens of one tint differs less: a
+// studio light's falloff, the grain left in a row's median, and a light
 // gradient backdrop seen through the lens, which the backdrop's evening out
-// moves with the backdrop about the frame (up to about half this).
-constexpr int tint_changes = 32;
+// moves with the backdrop about the frame (together up to about 10).
+constexpr int tint_changes = 16;
 
 using HISTOGRAM = std::array<std::array<int, 256>, 3>;
 

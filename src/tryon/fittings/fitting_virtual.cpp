@@ -126,8 +126,14 @@ std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& wor
     if (!decoded_before) {
         // The stored thresholds are those of the photograph with its
         // backdrop evened out, as the frame analysis measured it.
-        frame_analysis::even_out_backdrop(*glasses, work.is_bg_darker_than_fg());
-        decoded_photo_ = glasses->image()->working_copy();
+        const std::shared_ptr<IMAGE_PROCESSABLE> photographed = glasses->image()->working_copy();
+        if (frame_analysis::even_out_backdrop(*glasses, work.is_bg_darker_than_fg())) {
+            decoded_photo_ = glasses->image()->working_copy();
+            frame_analysis::even_out_backdrop(*photographed, work.is_bg_darker_than_fg(), true);
+        } else {
+            decoded_photo_ = photographed;
+        }
+        photographed_ = photographed;
         decoded_from_ = work.modell().bild_string();
         lens_areas_ = {};
         lens_shading_ = {};
@@ -142,7 +148,7 @@ std::shared_ptr<PROC_GLASSES> FITTING_VIRTUAL::working_analysis(EXT_GLASSES& wor
     frame_analysis::paint_lens_colour(*glasses, &lens_areas_);
     // A gradient tint's rows as photographed, read once for the areas found.
     if (lens_areas_.found_for != shading_found_for_) {
-        lens_shading_ = frame_analysis::lens_shading(*decoded_photo_, lens_areas_);
+        lens_shading_ = frame_analysis::lens_shading(*photographed_, lens_areas_);
         shading_found_for_ = lens_areas_.found_for;
     }
     return glasses;

@@ -239,12 +239,17 @@ private:
     std::optional<PIXEL> tint_in_place_;
     std::shared_ptr<IMAGE_PROCESSABLE> reflection_;
     std::int64_t reflection_shift_ = 0;
-    // The frame's photograph as the first merge decoded it (kept off the
+    // The frame's photograph as the first merge decoded it, its backdrop evened out (kept off the
     // display, never changed), and the bytes it was decoded from: a later
     // merge works on a copy of its pixels while the record keeps those
     // bytes, instead of decoding them again.
     std::shared_ptr<const IMAGE_PROCESSABLE> decoded_photo_;
     B_MODELL::BYTES decoded_from_;
+    // The same photograph with its backdrop evened out but every colour's
+    // distance from it as photographed (a frame that stands out by its
+    // colour moves a tinted lens's greys too): a gradient tint is shown
+    // from this.
+    std::shared_ptr<const IMAGE_PROCESSABLE> photographed_;
     // The lens areas the repaint found on that photograph, and the tint of
     // a gradient-tinted lens row by row as photographed there, with what
     // the areas were found for when it was read.
