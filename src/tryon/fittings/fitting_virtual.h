@@ -239,10 +239,10 @@ private:
     std::optional<PIXEL> tint_in_place_;
     std::shared_ptr<IMAGE_PROCESSABLE> reflection_;
     std::int64_t reflection_shift_ = 0;
-    // The frame's photograph as the first merge decoded it, its backdrop evened out (kept off the
-    // display, never changed), and the bytes it was decoded from: a later
-    // merge works on a copy of its pixels while the record keeps those
-    // bytes, instead of decoding them again.
+    // The frame's photograph as the first merge decoded it and evened out
+    // its backdrop (kept off the display, never changed), and the bytes it
+    // was decoded from: a later merge works on a copy of its pixels while
+    // the record keeps those bytes, instead of decoding them again.
     std::shared_ptr<const IMAGE_PROCESSABLE> decoded_photo_;
     B_MODELL::BYTES decoded_from_;
     // The same photograph with its backdrop evened out but every colour's
