@@ -210,6 +210,12 @@ std::vector<ROW> rows() {
         f.rim_thickness = thickness;
     };
     const auto backdrop_grey = [](SHOP_FRAME& f, int g) { f.background = PIXEL(g, g, g); };
+    // The light gradient backdrop, for a row whose frame was made anew.
+    const auto lit_from_above = [](SHOP_FRAME& f) {
+        f.background = PIXEL(250, 250, 250);
+        f.background_end = PIXEL(196, 196, 196);
+        f.gradient_downward = true;
+    };
     // The picture the camera took: its scale, its size, and its JPEG
     // quality (0 keeps the row's).
     const auto taken = [](SHOP_FRAME& f, double pixels_per_mm, int width, int height, int quality) {
@@ -357,9 +363,7 @@ std::vector<ROW> rows() {
           [&](SHOP_FRAME& f) {
               f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gunmetal, 2);
               f.nose_pads = false;
-              f.background = PIXEL(250, 250, 250);
-              f.background_end = PIXEL(196, 196, 196);
-              f.gradient_downward = true;
+              lit_from_above(f);
               lens_of(f, 50, PIXEL(40, 40, 140), 3);
               f.tint_dark = 0.5005;
               f.reflection = 0.539;
@@ -374,6 +378,22 @@ std::vector<ROW> rows() {
         f.shadow = 0.0;
         taken(f, 7.3, 1200, 576, 92);
     });
+    // A brown tint fading into a backdrop lit from above, in a 2 px gold
+    // cat-eye cut at the picture's sides: at the lens's bottom the lens, the
+    // rim and the backdrop meet in colour.
+    named("cateye_gold2_lightgradient_brown76fading_cut", {4, gold, light_gradient, gradient_tint, no_grain, 0},
+          [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gold, 2);
+              f.nose_pads = false;
+              lit_from_above(f);
+              lens_of(f, 76, PIXEL(110, 70, 40), 0);
+              f.tint_dark = 0.758;
+              f.tint_fades = true;
+              f.shadow = 0.0;
+              f.cut_at_sides = true;
+              f.frame_shift = -12;
+              taken(f, 5.259, 900, 466, 89);
+          });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

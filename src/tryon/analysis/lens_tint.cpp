@@ -924,18 +924,16 @@ void fill_band_between_parts(const PICTURE& picture, std::vector<int>& parts, co
 }
 
 // A lens of the colour that a reflection band parts in two, whole: the part
-// grown from the seed, the parts grown from the other seeds (pixels near
-// the colour on other rows) beyond the band, each at least an eighth of
-// what a lens covers, and the band between them (fill_band_between_parts).
-// A band parts a lens in two: nothing without a second part, nor when the
-// whole covers less than a lens.
-std::vector<int> lens_across_band(const PICTURE& picture, int row, int column,
+// grown from the seed (area, sorted), the parts grown from the other seeds
+// (pixels near the colour on other rows) beyond the band, each at least an
+// eighth of what a lens covers, and the band between them
+// (fill_band_between_parts). A band parts a lens in two: nothing without a
+// second part, nor when the whole covers less than a lens.
+std::vector<int> lens_across_band(const PICTURE& picture, std::vector<int> area,
                                   const std::vector<std::pair<int, int>>& seeds, const PIXEL& lens, BOUNDS b,
                                   AREA_LIMITS limits, const std::optional<PIXEL>& rim, int frame_below) {
     const std::size_t least_part = limits.least / 8;
-    std::vector<int> area = grow_lens(picture, row, column, lens, b, AREA_LIMITS{0, limits.most}, rim);
     if (area.size() < std::max<std::size_t>(least_part, 1)) return {};
-    std::sort(area.begin(), area.end());
     int parts = 1;
     for (const auto& [r, c] : seeds) parts += join_part(picture, area, r, c, lens, b, least_part, limits.most, rim);
     if (parts < 2) return {};
@@ -1152,6 +1150,54 @@ std::vector<int> clear_lens_in_openings(const PICTURE& picture, int threshold, B
     join_sorted(parts, hull_between(parts, w, b, outside, reach));
     if (parts.size() < limits.least || parts.size() > limits.most) return {};
     return parts;
+}
+
+// A tint fading downward into the backdrop's own grey, in a thin rim that
+// blends with both (a brown gradient in a 2 px gold rim on a backdrop lit
+// from above): the growth of the tint leaks out where the lens, the rim and
+// the backdrop meet in colour at the lens's bottom, and with the lens's
+// lighter colours walled off, it keeps only the tint's dark part. The lens
+// is that part (at least an eighth of what a lens covers), the light
+// openings the rim encloses below its top (each across at least half the
+// lens box's width, an eighth of a lens or more), and what lies between
+// them (see fill_band_between_parts): together no wider and no higher than
+// the lens box but for the rim's blended edges (a twentieth). Nothing where
+// no such opening lies below the dark part (area, sorted).
+std::vector<int> lens_fading_out(const PICTURE& picture, std::vector<int> area, const PIXEL& lens, BOUNDS b,
+                                 AREA_LIMITS limits, int threshold, int box_width, int box_height) {
+    const int w = picture.width;
+    const std::size_t least_part = std::max<std::size_t>(limits.least / 8, 1);
+    if (area.size() < least_part) return {};
+    BOUNDS whole{area.front() / w, area.back() / w, w, -1};
+    for (const int i : area) {
+        whole.left = std::min(whole.left, i % w);
+        whole.right = std::max(whole.right, i % w);
+    }
+    const int dark_top = whole.top;
+    std::vector<unsigned char> outside;
+    bool joined = false;
+    for (const std::vector<int>& opening : enclosed_openings(picture, threshold, b, outside, true)) {
+        if (opening.size() < least_part || opening.front() / w <= dark_top) continue;
+        int left = w, right = -1;
+        for (const int i : opening) {
+            left = std::min(left, i % w);
+            right = std::max(right, i % w);
+        }
+        if (2 * (right - left + 1) < box_width) continue;
+        whole = BOUNDS{whole.top, std::max(whole.bottom, opening.back() / w), std::min(whole.left, left),
+                       std::max(whole.right, right)};
+        join_sorted(area, opening);
+        joined = true;
+    }
+    if (!joined || 20 * (whole.right - whole.left + 1) > 21 * box_width ||
+        20 * (whole.bottom - whole.top + 1) > 21 * box_height)
+        return {};
+    fill_band_between_parts(picture, area, rgb_of(lens), threshold, b);
+    // What the rim encloses beside the fading rows (the rim's blended edge
+    // next to them is neither tint nor light opening).
+    join_sorted(area, hull_between(area, w, b, outside, rim_above(picture, threshold, area, b)));
+    if (area.size() < limits.least || area.size() > limits.most) return {};
+    return area;
 }
 
 // A clear lens that a reflection band parts from rim to rim, whole: on a
@@ -1457,9 +1503,18 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
         const BOUNDS bounds{0, h - 1, left_side ? 0 : axis, left_side ? axis : w - 1};
         std::vector<int>& found = lenses[left_side ? 0 : 1];
         found = grow_lens(picture, seed_row, seed_column, lens, bounds, limits, rim);
-        if (found.empty())
-            found = lens_across_band(picture, seed_row, seed_column, row_seeds, lens, bounds, limits, rim,
-                                     glasses.background_lower_threshold());
+        if (found.empty()) {
+            // What grows from the seed however small: the part of a lens
+            // that a band parts, or the dark part of a tint fading out.
+            std::vector<int> part =
+                grow_lens(picture, seed_row, seed_column, lens, bounds, AREA_LIMITS{0, limits.most}, rim);
+            std::sort(part.begin(), part.end());
+            const int threshold = glasses.background_lower_threshold();
+            found = lens_across_band(picture, part, row_seeds, lens, bounds, limits, rim, threshold);
+            if (found.empty())
+                found = lens_fading_out(picture, std::move(part), lens, bounds, limits, threshold, box_width,
+                                        box_height);
+        }
         add_dark_top(picture, found, glasses.background_lower_threshold(), box_height, bounds, rim);
     }
     for (const std::vector<int>& area : lenses) paint(glasses, area, colour);
