@@ -394,6 +394,19 @@ std::vector<ROW> rows() {
               f.frame_shift = -12;
               taken(f, 5.259, 900, 466, 89);
           });
+    // A green tint fading into a backdrop lit from above, in a 2 px gold
+    // cat-eye with pads: the temple seen through the left lens parts its
+    // tint's growth there.
+    named("cateye_gold2_lightgradient_green63fading_pads", {4, gold, light_gradient, gradient_tint, no_grain, 0},
+          [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gold, 2);
+              lit_from_above(f);
+              lens_of(f, 63, PIXEL(40, 90, 40), 0);
+              f.tint_dark = 0.6326;
+              f.tint_fades = true;
+              f.shadow = 0.0;
+              taken(f, 5.16087, 900, 347, 86);
+          });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

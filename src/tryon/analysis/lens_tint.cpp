@@ -1200,6 +1200,24 @@ std::vector<int> lens_fading_out(const PICTURE& picture, std::vector<int> area, 
     return area;
 }
 
+// The lens on the other side of the symmetry axis, from the one found
+// (sorted): each pixel's mirror image where the picture shows the colour
+// there that it shows at the pixel (with the grain averaged out), as a
+// frame's two lenses do at mirrored places; the rim, a temple seen through
+// the lens or an axis a pixel off leave theirs out. Sorted.
+std::vector<int> mirrored_lens(const PICTURE& picture, const std::vector<int>& found, int axis) {
+    const int w = picture.width;
+    std::vector<int> mirrored;
+    mirrored.reserve(found.size());
+    for (const int i : found) {
+        const int r = i / w, twin = 2 * axis - 1 - i % w;
+        if (twin < 0 || twin >= w) continue;
+        if (channel_gap(picture.smoothed(r * w + twin), picture.smoothed(i)) <= near_lens) mirrored.push_back(r * w + twin);
+    }
+    std::sort(mirrored.begin(), mirrored.end());
+    return mirrored;
+}
+
 // A clear lens that a reflection band parts from rim to rim, whole: on a
 // dark backdrop, which the negative turns light, the band turns dark and
 // would be kept as frame, a light bar across the eyes. Its parts are the
@@ -1517,6 +1535,13 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
         }
         add_dark_top(picture, found, glasses.background_lower_threshold(), box_height, bounds, rim);
     }
+    // A lens not found where the other was (a temple seen through it parts
+    // its tint's growth) is that lens's mirror image.
+    for (std::size_t side = 0; side < 2 && !clear; ++side)
+        if (lenses[side].empty() && !lenses[1 - side].empty()) {
+            std::vector<int> mirrored = mirrored_lens(picture, lenses[1 - side], axis);
+            if (mirrored.size() >= limits.least) lenses[side] = std::move(mirrored);
+        }
     for (const std::vector<int>& area : lenses) paint(glasses, area, colour);
     if (known == nullptr) return;
     known->found_for = found_for;
