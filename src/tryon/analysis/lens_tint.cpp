@@ -1212,7 +1212,8 @@ std::vector<int> mirrored_lens(const PICTURE& picture, const std::vector<int>& f
     for (const int i : found) {
         const int r = i / w, twin = 2 * axis - 1 - i % w;
         if (twin < 0 || twin >= w) continue;
-        if (channel_gap(picture.smoothed(r * w + twin), picture.smoothed(i)) <= near_lens) mirrored.push_back(r * w + twin);
+        if (channel_gap(picture.smoothed(r * w + twin), picture.smoothed(i)) <= near_lens)
+            mirrored.push_back(r * w + twin);
     }
     std::sort(mirrored.begin(), mirrored.end());
     return mirrored;
