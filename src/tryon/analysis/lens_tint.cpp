@@ -67,7 +67,27 @@ constexpr int same_tint = 20;
 
 struct BOUNDS {
     int top, bottom, left, right;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
 };
+
+// The box of an area's pixels (indices row × width + column of a picture of
+// the given width; the area not empty).
+BOUNDS box_of(const std::vector<int>& area, int width) {
+    BOUNDS box{area.front() / width, area.front() / width, area.front() % width, area.front() % width};
+    for (const int i : area) {
+        box.top = std::min(box.top, i / width);
+        box.bottom = std::max(box.bottom, i / width);
+        box.left = std::min(box.left, i % width);
+        box.right = std::max(box.right, i % width);
+    }
+    return box;
+}
+
+// The smallest box about both.
+BOUNDS around(const BOUNDS& a, const BOUNDS& b) {
+    return {std::min(a.top, b.top), std::max(a.bottom, b.bottom), std::min(a.left, b.left), std::max(a.right, b.right)};
+}
 
 // What a lens area may be: at least least pixels and at most most; narrow,
 // the radius below which a part of an area of the lens's colour is too
@@ -339,13 +359,7 @@ void drop_threads(std::vector<unsigned char>& seen, std::vector<int>& area, std:
 // outside the area joins to the box's border. Added to the area.
 void add_enclosed(std::vector<int>& area, int width) {
     if (area.empty()) return;
-    int top = area.front() / width, bottom = top, left = area.front() % width, right = left;
-    for (const int i : area) {
-        top = std::min(top, i / width);
-        bottom = std::max(bottom, i / width);
-        left = std::min(left, i % width);
-        right = std::max(right, i % width);
-    }
+    const auto [top, bottom, left, right] = box_of(area, width);
     // The area's box with a ring around it, from which the walk outside
     // starts.
     const int box_w = right - left + 3, box_h = bottom - top + 3;
@@ -1107,6 +1121,17 @@ int rim_above(const PICTURE& picture, int threshold, const std::vector<int>& are
     return runs[runs.size() / 2];
 }
 
+// Whether an opening the rim encloses may be a part of a lens parted by a
+// band or a fading tint: an eighth of what a lens covers or more, across at
+// least half the lens box's width.
+bool may_be_lens_part(const std::vector<int>& opening, const BOUNDS& box, AREA_LIMITS limits, int box_width) {
+    return opening.size() >= limits.least / 8 && 2 * box.width() >= box_width;
+}
+
+// Whether a size measured at the threshold fits the lens box's, but for
+// the rim's blended edges that the threshold gives it (a twentieth).
+bool fits_with_blended_edges(int measured, int box) { return 20 * measured <= 21 * box; }
+
 // The clear lens that a band parts, as the openings of the bounds at the
 // threshold show it (see clear_lens_across_band); with close_gaps, the thin
 // rim's small gaps walled off first.
@@ -1117,26 +1142,18 @@ std::vector<int> clear_lens_in_openings(const PICTURE& picture, int threshold, B
     const std::vector<std::vector<int>> openings = enclosed_openings(picture, threshold, b, outside, close_gaps);
     // Each opening's box.
     std::vector<BOUNDS> boxes;
-    for (const std::vector<int>& opening : openings) {
-        BOUNDS& box = boxes.emplace_back(BOUNDS{opening.front() / w, opening.back() / w, w, -1});
-        for (const int i : opening) {
-            box.left = std::min(box.left, i % w);
-            box.right = std::max(box.right, i % w);
-        }
-    }
+    for (const std::vector<int>& opening : openings) boxes.push_back(box_of(opening, w));
     std::vector<int> parts;
     BOUNDS box_of_parts{picture.height, -1, w, -1};
     int count = 0;
     for (std::size_t k = 0; k < openings.size(); ++k) {
-        if (openings[k].size() < limits.least / 8 || 2 * (boxes[k].right - boxes[k].left + 1) < box_width) continue;
-        box_of_parts = BOUNDS{std::min(box_of_parts.top, boxes[k].top), std::max(box_of_parts.bottom, boxes[k].bottom),
-                      std::min(box_of_parts.left, boxes[k].left), std::max(box_of_parts.right, boxes[k].right)};
+        if (!may_be_lens_part(openings[k], boxes[k], limits, box_width)) continue;
+        box_of_parts = around(box_of_parts, boxes[k]);
         ++count;
         join_sorted(parts, openings[k]);
     }
     const BOUNDS& in = box_of_parts;
-    if (count < 2 || 4 * (in.bottom - in.top + 1) < 3 * box_height || 20 * (in.right - in.left + 1) > 21 * box_width)
-        return {};
+    if (count < 2 || 4 * in.height() < 3 * box_height || !fits_with_blended_edges(in.width(), box_width)) return {};
     // The smaller openings within the lens's rows and as near the parts as
     // the lens box is wide (between a pad's arm, the band and the rim) are
     // lens too.
@@ -1166,31 +1183,20 @@ std::vector<int> clear_lens_in_openings(const PICTURE& picture, int threshold, B
 std::vector<int> lens_fading_out(const PICTURE& picture, std::vector<int> area, const PIXEL& lens, BOUNDS b,
                                  AREA_LIMITS limits, int threshold, int box_width, int box_height) {
     const int w = picture.width;
-    const std::size_t least_part = std::max<std::size_t>(limits.least / 8, 1);
-    if (area.size() < least_part) return {};
-    BOUNDS whole{area.front() / w, area.back() / w, w, -1};
-    for (const int i : area) {
-        whole.left = std::min(whole.left, i % w);
-        whole.right = std::max(whole.right, i % w);
-    }
+    if (area.empty() || area.size() < limits.least / 8) return {};
+    BOUNDS whole = box_of(area, w);
     const int dark_top = whole.top;
     std::vector<unsigned char> outside;
     bool joined = false;
     for (const std::vector<int>& opening : enclosed_openings(picture, threshold, b, outside, true)) {
-        if (opening.size() < least_part || opening.front() / w <= dark_top) continue;
-        int left = w, right = -1;
-        for (const int i : opening) {
-            left = std::min(left, i % w);
-            right = std::max(right, i % w);
-        }
-        if (2 * (right - left + 1) < box_width) continue;
-        whole = BOUNDS{whole.top, std::max(whole.bottom, opening.back() / w), std::min(whole.left, left),
-                       std::max(whole.right, right)};
+        const BOUNDS box = box_of(opening, w);
+        if (box.top <= dark_top || !may_be_lens_part(opening, box, limits, box_width)) continue;
+        whole = around(whole, box);
         join_sorted(area, opening);
         joined = true;
     }
-    if (!joined || 20 * (whole.right - whole.left + 1) > 21 * box_width ||
-        20 * (whole.bottom - whole.top + 1) > 21 * box_height)
+    if (!joined || !fits_with_blended_edges(whole.width(), box_width) ||
+        !fits_with_blended_edges(whole.height(), box_height))
         return {};
     fill_band_between_parts(picture, area, rgb_of(lens), threshold, b);
     // What the rim encloses beside the fading rows (the rim's blended edge
