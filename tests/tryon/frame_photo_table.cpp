@@ -224,6 +224,13 @@ std::vector<ROW> rows() {
         f.height = height;
         if (quality > 0) f.jpeg_quality = quality;
     };
+    // An even reflection band across the lens, rising by the given share
+    // of its run.
+    const auto band = [](SHOP_FRAME& f, double reflection, double rise) {
+        f.reflection = reflection;
+        f.reflection_even = true;
+        f.reflection_rise = rise;
+    };
     const auto lens_of = [](SHOP_FRAME& f, int percent, const PIXEL& colour, double sigma) {
         f.tint = colour;
         f.tint_dark = percent / 100.0;
@@ -234,9 +241,7 @@ std::vector<ROW> rows() {
     named("round_gold3_white_brown85band_sigma3", {0, gold, white, reflection_band, sigma_3, 0}, [&](SHOP_FRAME& f) {
         metal(f, shop_frame_photos::gold, 3);
         lens_of(f, 85, PIXEL(60, 35, 15), 3);
-        f.reflection = 0.85;
-        f.reflection_even = true;
-        f.reflection_rise = 0.0;
+        band(f, 0.85, 0.0);
     });
     named("teardrop_gunmetal3_white_grey85fading_sigma3", {3, gunmetal, white, gradient_tint, sigma_3, 0},
           [&](SHOP_FRAME& f) {
@@ -338,9 +343,7 @@ std::vector<ROW> rows() {
               f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::silver, 4);
               backdrop_grey(f, 137);
               lens_of(f, 60, PIXEL(0, 0, 0), 6);
-              f.reflection = 0.65;
-              f.reflection_even = true;
-              f.reflection_rise = 0.149;
+              band(f, 0.65, 0.149);
               f.shadow = 0.25;
               taken(f, 5.699, 1100, 559, 92);
           });
@@ -406,6 +409,37 @@ std::vector<ROW> rows() {
               f.tint_fades = true;
               f.shadow = 0.0;
               taken(f, 5.16087, 900, 347, 86);
+          });
+    // A steep band across a clear lens in a silver teardrop with pads on
+    // black: the band, which the cut keeps with the frame there, crosses
+    // the lens's middle row and the rows a fifth above and below it.
+    named("teardrop_silver3_black_clearband_sigma3_shadow", {3, silver, black, reflection_band, sigma_3, 1},
+          [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::teardrop, shop_frame_photos::silver, 3);
+              f.background = PIXEL(8, 8, 10);
+              f.tint.reset();
+              f.grain_sigma = 3;
+              band(f, 0.771, 0.1436);
+              f.shadow = 0.25;
+              taken(f, 6.209, 1100, 543, 90);
+          });
+    // A band across a dark grey lens in a brown plastic cat-eye on a
+    // backdrop lit from above, cut at the picture's sides: the lens below
+    // the band is narrower than the rows a fifth off the middle look for it.
+    named("cateye_brown9_lightgradient_grey56band_cut_shadow", {4, plastic, light_gradient, reflection_band, no_grain, 1},
+          [&](SHOP_FRAME& f) {
+              f = SHOP_FRAME{};
+              f.shape = SHOP_FRAME::SHAPE::cat_eye;
+              f.rim_colour = PIXEL(90, 50, 30);
+              f.rim_thickness = 9;
+              lit_from_above(f);
+              lens_of(f, 56, PIXEL(0, 0, 0), 0);
+              f.tint_dark = 0.564;
+              band(f, 0.695, 0.0);
+              f.shadow = 0.25;
+              f.cut_at_sides = true;
+              f.frame_shift = 22;
+              taken(f, 5.497, 1100, 570, 91);
           });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {

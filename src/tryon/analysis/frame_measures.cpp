@@ -662,6 +662,9 @@ bool mirror_bears_out_axis(const PROC_GLASSES& glasses) {
 // two rims.
 struct OPENING {
     int row = 0, first = 0, last = 0;
+    // The longer of the two runs of frame the walks passed: a rim's
+    // thickness where both met the lens's rims alone.
+    int crossed = 0;
     int width() const { return last - first + 1; }
 };
 
@@ -669,13 +672,15 @@ std::optional<OPENING> opening_on_row(const PROC_GLASSES& glasses, int row) {
     const auto frame = [&](int c) { return glasses.is_frame(glasses.item(row, c)); };
     int c = glasses.symmetry_axis() - 1;
     while (c >= 0 && !frame(c)) --c;
+    const int inner_rim = c;
     while (c >= 0 && frame(c)) --c;
     const int last = c;
     c = std::max(glasses.left_edge(), 0);
     while (c < last && !frame(c)) ++c;
+    const int outer_rim = c;
     while (c < last && frame(c)) ++c;
     if (last - c < 2) return std::nullopt;
-    return OPENING{row, c, last};
+    return OPENING{row, c, last, std::max(inner_rim - last, c - outer_rim)};
 }
 
 // The left lens's opening on one column as its rims show it: from the
@@ -701,24 +706,79 @@ std::optional<std::pair<int, int>> opening_on_column(const PROC_GLASSES& glasses
     return std::pair<int, int>{top, r};
 }
 
-// The left lens's opening on its middle row between the upper and the
-// lower edge, or, where that row shows none (a reflection band across the
-// lens's middle, which the threshold keeps with the frame on a dark
-// backdrop), on the rows a fifth of the height above and below it, where a
-// band across the middle leaves the lens as it is. An opening less than
-// half as wide as the widest of the three rows is a sliver that such a
-// band leaves beside the rim, and is passed over.
-std::optional<OPENING> opening_about_middle(const PROC_GLASSES& glasses) {
-    const int middle = (glasses.upper_edge() + glasses.lower_edge()) / 2;
-    const int away = (glasses.lower_edge() - glasses.upper_edge()) / 5;
-    const std::array<std::optional<OPENING>, 3> openings{
-        opening_on_row(glasses, middle), opening_on_row(glasses, middle - away), opening_on_row(glasses, middle + away)};
+// The sides of the left lens's opening on the rows about the given one
+// (its own first), from its row up and down as long as both rims run on
+// smoothly (by at most two columns a row): a rim that breaks off, the
+// lens's top and bottom, a bridge that joins the rim, and something beside
+// the rim (a nose pad between the lenses) end the rows. A reflection band
+// across the lens, which the threshold keeps with the frame on a dark
+// backdrop, leaves no opening on the rows it crosses from rim to rim and
+// joins a rim on the rows it crosses in part: rows that show no opening or
+// whose walks passed more of the frame than a rim (rim_at_most pixels) are
+// passed over, up to a third of the frame's height, and the rims run on
+// beyond them by two columns for every row passed.
+struct OPENING_ROWS {
+    std::vector<int> lefts, rights;
+};
+
+OPENING_ROWS rows_running_on(const PROC_GLASSES& glasses, const OPENING& middle, int rim_at_most) {
+    constexpr int row_step = 2;
+    const int most_passed = (glasses.lower_edge() - glasses.upper_edge()) / 3;
+    OPENING_ROWS rows{{middle.first}, {middle.last}};
+    for (const int d : {-1, 1}) {
+        OPENING previous = middle;
+        int passed = 0;
+        for (int r = middle.row + d; r >= glasses.upper_edge() && r <= glasses.lower_edge(); r += d) {
+            const std::optional<OPENING> o = opening_on_row(glasses, r);
+            if (!o || o->crossed > rim_at_most) {
+                if (++passed > most_passed) break;
+                continue;
+            }
+            const int step = row_step * (passed + 1);
+            if (std::abs(o->first - previous.first) > step || std::abs(o->last - previous.last) > step) break;
+            rows.lefts.push_back(o->first);
+            rows.rights.push_back(o->last);
+            previous = *o;
+            passed = 0;
+        }
+    }
+    return rows;
+}
+
+// The left lens's opening on one of the rows at each tenth of the height
+// between the upper and the lower edge: the widest of those whose walks
+// passed a rim alone (rim_at_most pixels of frame) and whose rims run on
+// over three rows or more (rows_running_on), the middle row first where two
+// are as wide. A reflection band across the lens joins a rim on the rows it
+// crosses in part and leaves no opening on those it crosses from rim to
+// rim, and a slanted band may cross the middle row and those a fifth off
+// it; a nose pad on its arm joins the inner rim; an opening on a row
+// through the bridge's arch, or found through a gap in a thin rim, runs on
+// for a row or two. Where no opening runs on so far (a small photograph's
+// grain breaks its thin rims), the first whose walks passed a rim alone,
+// and where none did, the first. An opening less than half as wide as the
+// widest is a sliver that a band leaves beside the rim, and is passed over.
+std::optional<OPENING> opening_about_middle(const PROC_GLASSES& glasses, int rim_at_most) {
+    const int top = glasses.upper_edge(), height = glasses.lower_edge() - glasses.upper_edge();
+    std::vector<OPENING> openings;
     int widest = 0;
-    for (const std::optional<OPENING>& opening : openings)
-        if (opening) widest = std::max(widest, opening->width());
-    for (const std::optional<OPENING>& opening : openings)
-        if (opening && 2 * opening->width() >= widest) return opening;
-    return std::nullopt;
+    for (const int tenth : {5, 3, 7, 4, 6, 2, 8, 1, 9}) {
+        const std::optional<OPENING> opening = opening_on_row(glasses, top + height * tenth / 10);
+        if (!opening) continue;
+        openings.push_back(*opening);
+        widest = std::max(widest, opening->width());
+    }
+    std::optional<OPENING> first, rimmed, widest_running;
+    for (const OPENING& opening : openings) {
+        if (2 * opening.width() < widest) continue;
+        if (!first) first = opening;
+        if (opening.crossed > rim_at_most) continue;
+        if (!rimmed) rimmed = opening;
+        if ((!widest_running || opening.width() > widest_running->width()) &&
+            rows_running_on(glasses, opening, rim_at_most).lefts.size() >= 3)
+            widest_running = opening;
+    }
+    return widest_running ? widest_running : rimmed ? rimmed : first;
 }
 
 // The outermost of the places where the rim was met that two more rows (or
@@ -732,11 +792,8 @@ int outermost_thrice(std::vector<int> met, bool least) {
 }
 
 // The whole opening of the left lens inside its rims. Its sides are the
-// outermost of the openings on the rows about the middle one, from its row
-// up and down as long as both rims run on smoothly (by at most two columns
-// a row): a rim that breaks off, the lens's top and bottom, a bridge that
-// joins the rim, and something beside the rim (a nose pad between the
-// lenses) end the rows. Its top and bottom are the outermost of the
+// outermost of the openings on the rows that run on with the middle one
+// (rows_running_on). Its top and bottom are the outermost of the
 // openings on the columns of the middle row's opening, followed from its
 // middle out to both sides: a column whose opening does not hold the
 // middle row, or whose top lies lower (bottom higher) than the rim ran on
@@ -746,20 +803,9 @@ int outermost_thrice(std::vector<int> met, bool least) {
 // rim (the bridge above the lens, a temple) and ends that side. The column
 // walks pass at most rim_at_most pixels of a rim.
 LENS_OPENING whole_opening(const PROC_GLASSES& glasses, const OPENING& middle, int rim_at_most) {
-    constexpr int row_step = 2, column_step = 4;
-    std::vector<int> lefts{middle.first}, rights{middle.last};
-    for (const int d : {-1, 1}) {
-        OPENING previous = middle;
-        for (int r = middle.row + d; r >= glasses.upper_edge() && r <= glasses.lower_edge(); r += d) {
-            const std::optional<OPENING> o = opening_on_row(glasses, r);
-            if (!o || std::abs(o->first - previous.first) > row_step || std::abs(o->last - previous.last) > row_step)
-                break;
-            lefts.push_back(o->first);
-            rights.push_back(o->last);
-            previous = *o;
-        }
-    }
-    LENS_OPENING box{outermost_thrice(lefts, true), outermost_thrice(rights, false), middle.row, middle.row};
+    constexpr int column_step = 4;
+    OPENING_ROWS rows = rows_running_on(glasses, middle, rim_at_most);
+    LENS_OPENING box{outermost_thrice(rows.lefts, true), outermost_thrice(rows.rights, false), middle.row, middle.row};
     const int centre = (middle.first + middle.last) / 2;
     const std::optional<std::pair<int, int>> at_centre = opening_on_column(glasses, centre, rim_at_most);
     if (!at_centre || at_centre->first > middle.row || at_centre->second < middle.row) return box;
@@ -941,15 +987,15 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     // between the upper and the lower edge, or a row past a reflection band
     // across it, shows one: no walk crosses the lens. Else it is measured from the picture's point (height div 2,
     // width div 4), and then nothing tells how wide the lens is.
-    const std::optional<OPENING> opening = opening_about_middle(glasses);
+    // The rim above the lens, as the lenses found leave it. The rims about
+    // the lens are taken as at most two pixels thicker than it measures.
+    double rim = rim_thickness(glasses);
+    const int rim_at_most = rim > 0 ? static_cast<int>(std::lround(rim)) + 2 : glasses.height();
+    const std::optional<OPENING> opening = opening_about_middle(glasses, rim_at_most);
     std::optional<LENS_OPENING> whole;
     const bool rim_hidden = opening && lens_colour && lens_hides_rim(glasses, *opening);
-    // The rim above the lens, as the lenses found leave it.
-    double rim = rim_thickness(glasses);
     if (opening) {
-        // The rims above and below the lens are taken as at most two
-        // pixels thicker than the rim above it measures.
-        whole = whole_opening(glasses, *opening, rim > 0 ? static_cast<int>(std::lround(rim)) + 2 : glasses.height());
+        whole = whole_opening(glasses, *opening, rim_at_most);
         // A lens that hides its rim leaves the rim's outside to measure.
         if (rim_hidden) {
             const LENS_OPENING outside = *whole;

@@ -1303,15 +1303,18 @@ std::optional<PIXEL> take_tinted_lenses(PROC_GLASSES& glasses, const BACKGROUND_
         const BOUNDS bounds{top - 1, bottom + 1, left - 1, axis};
         std::vector<int> left_lens = grow_lens(picture, row, column, *seed, bounds, AREA_LIMITS{0, box}, rim);
         // A reflection band from rim to rim: the lens's parts beyond it, of
-        // the same tint, join it (the rows two fifths off the middle lie
-        // past a band whose edge crosses those one fifth off).
+        // the same tint, join it. They are looked for on the middle column,
+        // a patch's radius apart out to two fifths of the frame's height
+        // each way, so that a part narrower than the rows a fifth off the
+        // middle would show (the band's edge near them) is met as well.
         const bool parted = !left_lens.empty() && left_lens.size() < box / 4;
         if (parted) std::sort(left_lens.begin(), left_lens.end());
-        for (const int beyond : {middle - away, middle + away, middle - 2 * away, middle + 2 * away}) {
-            if (!parted || left_lens.size() >= box / 4) break;
-            const std::optional<PIXEL> part = even_colour(picture, beyond, column, radius);
-            if (part && channel_gap(*part, *seed) <= same_tint && (!rim || channel_gap(*part, *rim) >= off_rim))
-                join_part(picture, left_lens, beyond, column, *part, bounds, 0, box, rim);
+        for (int off = radius; parted && off <= 2 * away && left_lens.size() < box / 4; off += radius) {
+            for (const int beyond : {middle - off, middle + off}) {
+                const std::optional<PIXEL> part = even_colour(picture, beyond, column, radius);
+                if (part && channel_gap(*part, *seed) <= same_tint && (!rim || channel_gap(*part, *rim) >= off_rim))
+                    join_part(picture, left_lens, beyond, column, *part, bounds, 0, box, rim);
+            }
         }
         if (left_lens.size() < box / 4) continue;
         const PIXEL typical = typical_colour(picture, left_lens);
