@@ -441,6 +441,22 @@ std::vector<ROW> rows() {
               f.frame_shift = 22;
               taken(f, 5.497, 1100, 570, 91);
           });
+    // A grey tint fading downward in a gunmetal cat-eye with pads, cut at
+    // the picture's sides, on a backdrop lit from above: the tint's dark top
+    // joins the upper rim, and the cat-eye's rim lies lower at the lens's
+    // middle than at its outer corner.
+    named("cateye_gunmetal4_lightgradient_grey76fading_cut", {4, gunmetal, light_gradient, gradient_tint, sigma_3, 0},
+          [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gunmetal, 4);
+              lit_from_above(f);
+              lens_of(f, 76, PIXEL(0, 0, 0), 3);
+              f.tint_dark = 0.7552;
+              f.tint_fades = true;
+              f.shadow = 0.0;
+              f.cut_at_sides = true;
+              f.frame_shift = -27;
+              taken(f, 4.786, 1200, 635, 87);
+          });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

@@ -938,17 +938,22 @@ int widest_lens_run(const PROC_GLASSES& glasses, const LENS_OPENING& opening) {
 
 // Whether the lens darkens steadily up its middle (a tint fading downward,
 // its darkest at the top): from an eighth of the opening's height above its
-// bottom (where the lower rim's blend lies), the grey of five pixels about
-// the middle column never lies more than a tint's step above the darkest
-// seen below it. A reflection band across the lens is lighter than the
-// tint below it.
-bool darkens_upward(const PROC_GLASSES& glasses, const LENS_OPENING& opening) {
+// bottom (where the lower rim's blend lies) up to the top of the opening on
+// the middle column (where the upper rim lies lower than the box's top, as
+// in a cat-eye, whose top lies at its outer corner), the grey of five
+// pixels about the middle column never lies more than a tint's step above
+// the darkest seen below it. A reflection band across the lens is lighter
+// than the tint below it. The walk in from above passes at most
+// rim_at_most pixels of the rim.
+bool darkens_upward(const PROC_GLASSES& glasses, const LENS_OPENING& opening, int rim_at_most) {
     constexpr int lighter_at_most = 16;
     const int middle = static_cast<int>(opening.middle_column());
     if (middle - 2 < 0 || middle + 2 >= glasses.width()) return false;
+    const std::optional<std::pair<int, int>> on_column = opening_on_column(glasses, middle, rim_at_most);
+    const int top = std::max({opening.top, on_column ? on_column->first : 0, 0});
     int darkest = 255;
     const int first = opening.bottom - opening.height() / 8;
-    for (int r = std::min(first, glasses.height() - 1); r >= std::max(opening.top, 0); --r) {
+    for (int r = std::min(first, glasses.height() - 1); r >= top; --r) {
         int sum = 0;
         for (int c = middle - 2; c <= middle + 2; ++c) sum += glasses.item(r, c).gray();
         const int grey = sum / 5;
@@ -1016,13 +1021,19 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
             // its sides) is not laid on because its height was made to agree.
             const double lower = lower_rim_thickness(glasses);
             if (lens_colour && lower >= 2 && lower + 1 < rim) {
-                const LENS_OPENING by_lower_rim =
-                    whole_opening(glasses, *opening, static_cast<int>(std::lround(lower)) + 2);
+                const int lower_at_most = static_cast<int>(std::lround(lower)) + 2;
+                const LENS_OPENING by_lower_rim = whole_opening(glasses, *opening, lower_at_most);
                 if (agrees_with_catalogue(by_lower_rim, glasses.symmetry_axis(), stated) &&
                     widest_lens_run(glasses, by_lower_rim) <= by_lower_rim.width() &&
-                    darkens_upward(glasses, by_lower_rim)) {
+                    darkens_upward(glasses, by_lower_rim, lower_at_most)) {
                     whole = by_lower_rim;
                     rim = lower;
+                    // The frame's edges as a rim that thin shows them: the
+                    // dark top taken for rim asked for a run as thick as
+                    // both, which the thin rim above it is not.
+                    n = analysis_thickness(rim);
+                    glasses.compute_upper_edge(n);
+                    glasses.compute_lower_edge(n);
                 }
             }
         }
