@@ -238,6 +238,17 @@ std::vector<ROW> rows() {
         f.reflection = 0.0;
         f.grain_sigma = sigma;
     };
+    // A tint fading downward from the given darkness at its top.
+    const auto fading_lens = [&](SHOP_FRAME& f, double dark, const PIXEL& colour, double sigma) {
+        lens_of(f, 0, colour, sigma);
+        f.tint_dark = dark;
+        f.tint_fades = true;
+    };
+    // The frame cut at the picture's sides, moved sideways by shift pixels.
+    const auto cut = [](SHOP_FRAME& f, int shift) {
+        f.cut_at_sides = true;
+        f.frame_shift = shift;
+    };
     named("round_gold3_white_brown85band_sigma3", {0, gold, white, reflection_band, sigma_3, 0}, [&](SHOP_FRAME& f) {
         metal(f, shop_frame_photos::gold, 3);
         lens_of(f, 85, PIXEL(60, 35, 15), 3);
@@ -389,12 +400,9 @@ std::vector<ROW> rows() {
               f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gold, 2);
               f.nose_pads = false;
               lit_from_above(f);
-              lens_of(f, 76, PIXEL(110, 70, 40), 0);
-              f.tint_dark = 0.758;
-              f.tint_fades = true;
+              fading_lens(f, 0.758, PIXEL(110, 70, 40), 0);
               f.shadow = 0.0;
-              f.cut_at_sides = true;
-              f.frame_shift = -12;
+              cut(f, -12);
               taken(f, 5.259, 900, 466, 89);
           });
     // A green tint fading into a backdrop lit from above, in a 2 px gold
@@ -404,9 +412,7 @@ std::vector<ROW> rows() {
           [&](SHOP_FRAME& f) {
               f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gold, 2);
               lit_from_above(f);
-              lens_of(f, 63, PIXEL(40, 90, 40), 0);
-              f.tint_dark = 0.6326;
-              f.tint_fades = true;
+              fading_lens(f, 0.6326, PIXEL(40, 90, 40), 0);
               f.shadow = 0.0;
               taken(f, 5.16087, 900, 347, 86);
           });
@@ -437,8 +443,7 @@ std::vector<ROW> rows() {
               f.tint_dark = 0.564;
               band(f, 0.695, 0.0);
               f.shadow = 0.25;
-              f.cut_at_sides = true;
-              f.frame_shift = 22;
+              cut(f, 22);
               taken(f, 5.497, 1100, 570, 91);
           });
     // A grey tint fading downward in a gunmetal cat-eye with pads, cut at
@@ -449,12 +454,9 @@ std::vector<ROW> rows() {
           [&](SHOP_FRAME& f) {
               f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gunmetal, 4);
               lit_from_above(f);
-              lens_of(f, 76, PIXEL(0, 0, 0), 3);
-              f.tint_dark = 0.7552;
-              f.tint_fades = true;
+              fading_lens(f, 0.7552, PIXEL(0, 0, 0), 3);
               f.shadow = 0.0;
-              f.cut_at_sides = true;
-              f.frame_shift = -27;
+              cut(f, -27);
               taken(f, 4.786, 1200, 635, 87);
           });
     // Soft shadows under clear and lightly tinted lenses.
