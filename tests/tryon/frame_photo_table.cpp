@@ -459,6 +459,18 @@ std::vector<ROW> rows() {
               cut(f, -27);
               taken(f, 4.786, 1200, 635, 87);
           });
+    // A grey tint fading downward behind a reflection band, in a gunmetal
+    // teardrop with pads on white: the tint's dark top joins the upper rim,
+    // and the band makes the lens lighter about its middle.
+    named("teardrop_gunmetal3_white_grey81fadingband_sigma3_shadow",
+          {3, gunmetal, white, gradient_tint, sigma_3, 1}, [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::teardrop, shop_frame_photos::gunmetal, 3);
+              f.background = PIXEL(244, 244, 242);
+              fading_lens(f, 0.8144, PIXEL(0, 0, 0), 3);
+              band(f, 0.6295, 0.0);
+              f.shadow = 0.25;
+              taken(f, 7.0815, 1100, 516, 92);
+          });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

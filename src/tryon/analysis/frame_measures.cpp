@@ -936,31 +936,33 @@ int widest_lens_run(const PROC_GLASSES& glasses, const LENS_OPENING& opening) {
     return widest;
 }
 
-// Whether the lens darkens steadily up its middle (a tint fading downward,
-// its darkest at the top): from an eighth of the opening's height above its
-// bottom (where the lower rim's blend lies) up to the top of the opening on
-// the middle column (where the upper rim lies lower than the box's top, as
-// in a cat-eye, whose top lies at its outer corner), the grey of five
-// pixels about the middle column never lies more than a tint's step above
-// the darkest seen below it. A reflection band across the lens is lighter
-// than the tint below it. The walk in from above passes at most
-// rim_at_most pixels of the rim.
+// Whether the lens is darkest at its top (a tint fading downward, whose
+// dark top joins the upper rim): on the five columns about the opening's
+// middle, from an eighth of its height above its bottom (where the lower
+// rim's blend lies) up to the top of the opening on the middle column
+// (which lies lower than the box's top in a cat-eye, whose top lies at its
+// outer corner), the rows in eight parts, the topmost part's grey is the
+// darkest of them and lies a tint's step below the lowest part's. A
+// reflection band across the lens makes a part in between lighter, and a
+// lens of one tint is as dark at its bottom as at its top. The walk in from
+// above passes at most rim_at_most pixels of the rim.
 bool darkens_upward(const PROC_GLASSES& glasses, const LENS_OPENING& opening, int rim_at_most) {
-    constexpr int lighter_at_most = 16;
+    constexpr int parts = 8, darker_by = 16, as_dark = 4;
     const int middle = static_cast<int>(opening.middle_column());
     if (middle - 2 < 0 || middle + 2 >= glasses.width()) return false;
     const std::optional<std::pair<int, int>> on_column = opening_on_column(glasses, middle, rim_at_most);
     const int top = std::max({opening.top, on_column ? on_column->first : 0, 0});
-    int darkest = 255;
-    const int first = opening.bottom - opening.height() / 8;
-    for (int r = std::min(first, glasses.height() - 1); r >= top; --r) {
-        int sum = 0;
-        for (int c = middle - 2; c <= middle + 2; ++c) sum += glasses.item(r, c).gray();
-        const int grey = sum / 5;
-        if (grey > darkest + lighter_at_most) return false;
-        darkest = std::min(darkest, grey);
+    const int bottom = std::min(opening.bottom - opening.height() / 8, glasses.height() - 1);
+    if (bottom - top + 1 < parts) return false;
+    std::array<int, parts> grey{}, rows{};
+    for (int r = top; r <= bottom; ++r) {
+        const std::size_t part = static_cast<std::size_t>((r - top) * parts / (bottom - top + 1));
+        for (int c = middle - 2; c <= middle + 2; ++c) grey[part] += glasses.item(r, c).gray();
+        rows[part] += 5;
     }
-    return true;
+    for (std::size_t k = 0; k < parts; ++k) grey[k] /= rows[k];
+    const int darkest_below = *std::min_element(grey.begin() + 1, grey.end());
+    return grey[0] <= darkest_below + as_dark && grey[0] + darker_by <= grey[parts - 1];
 }
 
 // One measuring at the analysis image's present threshold, the picture in
