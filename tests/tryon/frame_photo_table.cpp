@@ -471,6 +471,19 @@ std::vector<ROW> rows() {
               f.shadow = 0.25;
               taken(f, 7.0815, 1100, 516, 92);
           });
+    // A brown tint fading downward in a 2 px gold cat-eye with pads, on a
+    // backdrop lit from the side: the growth from the lens's light part is
+    // held in by a wall below its grey, and the darker rows above it pass
+    // no rim's colour.
+    named("cateye_gold2_sidegradient_brown65fading_sigma3_shadow", {4, gold, light_gradient, gradient_tint, sigma_3, 1},
+          [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gold, 2);
+              lit_from_above(f);
+              f.gradient_downward = false;
+              fading_lens(f, 0.6487, PIXEL(110, 70, 40), 3);
+              f.shadow = 0.25;
+              taken(f, 7.4303, 1200, 489, 89);
+          });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

@@ -195,6 +195,9 @@ const std::map<std::string, std::string>& still_wrong() {
          {"refused: a thin gold rim on mid-grey in grain σ 6 about a lens on the backdrop's other side"}},
         {"shop_teardrop_gunmetal3_white_grey81fadingband_sigma3_shadow",
          {"specks in the chosen tint, about the band across the fading tint"}},
+        {"shop_cateye_gold2_sidegradient_brown65fading_sigma3_shadow",
+         {"a few specks: a wedge at each lens's outer side, beside the temple seen through it, keeps the "
+          "photograph's tint"}},
         {"shop_cateye_brown9_lightgradient_grey56band_cut_shadow",
          {"a few specks: the lens below the band grows into the plastic rim, whose colour there lies off the "
           "colour read above the lens"}},

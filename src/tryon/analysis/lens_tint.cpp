@@ -1358,7 +1358,10 @@ namespace {
 // fading tint in a gunmetal rim): the growth stops where the tint reaches
 // the rim's colour, and no colour tells the darker top from the rim. Where
 // the growth stopped so (the colour above the area's middle lies near the
-// rim's), the frame's side of the threshold runs on up the middle for more
+// rim's; or near walled_lens, the lens's colour, where a wall at a grey
+// below the lens's held the growth in, as in the light part of a tint
+// fading downward whose darker rows pass no rim's colour), the frame's
+// side of the threshold runs on up the middle for more
 // than a rim's thickness, and the lens box (its height counted from the
 // first rim pixel above the opening to the first below) reaches more than
 // two rows above the area, the rows above are the lens's too, up to the
@@ -1371,7 +1374,7 @@ namespace {
 // most two columns a row: a bridge or a temple joining the rim leads on
 // beyond it.
 void add_dark_top(const PICTURE& picture, std::vector<int>& area, int threshold, int box_height, BOUNDS b,
-                  const std::optional<PIXEL>& rim_colour) {
+                  const std::optional<PIXEL>& rim_colour, const std::optional<PIXEL>& walled_lens) {
     if (area.empty() || !rim_colour) return;
     const int w = picture.width, h = picture.height;
     std::vector<int> first(static_cast<std::size_t>(h), w), last(static_cast<std::size_t>(h), -1);
@@ -1424,7 +1427,9 @@ void add_dark_top(const PICTURE& picture, std::vector<int>& area, int threshold,
     const int middle = (left + right) / 2;
     int above = start;
     while (above > 0 && in_area[static_cast<std::size_t>(above) * w + middle]) --above;
-    if (channel_gap(pixel_of(picture.smoothed(above * w + middle)), *rim_colour) > near_lens) return;
+    const PIXEL met = pixel_of(picture.smoothed(above * w + middle));
+    if (channel_gap(met, *rim_colour) > near_lens && !(walled_lens && channel_gap(met, *walled_lens) <= near_lens))
+        return;
     int dark_end = above;
     while (lens_or_dark(dark_end - 1, middle)) --dark_end;
     if (above - dark_end + 1 <= rim + 2) return;
@@ -1540,10 +1545,15 @@ void paint_lens_colour(PROC_GLASSES& glasses, LENS_AREAS* known) {
             const int threshold = glasses.background_lower_threshold();
             found = lens_across_band(picture, part, row_seeds, lens, bounds, limits, rim, threshold);
             if (found.empty())
-                found = lens_fading_out(picture, std::move(part), lens, bounds, limits, threshold, box_width,
-                                        box_height);
+                found = lens_fading_out(picture, part, lens, bounds, limits, threshold, box_width, box_height);
+            // The light part of a tint fading downward, which a wall at a
+            // grey below the lens's held in: with the darker rows above it.
+            if (found.empty() && !part.empty()) {
+                add_dark_top(picture, part, threshold, box_height, bounds, rim, lens);
+                if (part.size() >= limits.least && part.size() <= limits.most) found = std::move(part);
+            }
         }
-        add_dark_top(picture, found, glasses.background_lower_threshold(), box_height, bounds, rim);
+        add_dark_top(picture, found, glasses.background_lower_threshold(), box_height, bounds, rim, std::nullopt);
     }
     // A lens not found where the other was (a temple seen through it parts
     // its tint's growth) is that lens's mirror image.
