@@ -484,6 +484,22 @@ std::vector<ROW> rows() {
               f.shadow = 0.25;
               taken(f, 7.4303, 1200, 489, 89);
           });
+    // A blue lens behind a soft band, in a gunmetal cat-eye cut at the
+    // picture's sides on black: the lens is found at a threshold at which
+    // the thin rim breaks up, and the frame is measured at another.
+    named("cateye_gunmetal4_black_blue60softband_cut_shadow", {4, gunmetal, black, reflection_band, no_grain, 1},
+          [&](SHOP_FRAME& f) {
+              f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::cat_eye, shop_frame_photos::gunmetal, 4);
+              f.nose_pads = false;
+              f.background = PIXEL(8, 8, 10);
+              lens_of(f, 60, PIXEL(40, 40, 140), 0);
+              f.tint_dark = 0.5956;
+              band(f, 0.7544, 0.0);
+              f.reflection_even = false;
+              f.shadow = 0.25;
+              cut(f, 21);
+              taken(f, 6.1546, 1100, 460, 85);
+          });
     // Soft shadows under clear and lightly tinted lenses.
     named("rectangle_black10_white_clear_sigma3_shadow", {2, plastic, white, clear, sigma_3, 1}, [&](SHOP_FRAME& f) {
         f.rim_colour = plastics[0].colour;

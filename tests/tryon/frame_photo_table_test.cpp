@@ -198,6 +198,8 @@ const std::map<std::string, std::string>& still_wrong() {
         {"shop_cateye_gold2_sidegradient_brown65fading_sigma3_shadow",
          {"a few specks: a wedge at each lens's outer side, beside the temple seen through it, keeps the "
           "photograph's tint"}},
+        {"shop_cateye_gunmetal4_black_blue60softband_cut_shadow",
+         {"eight pixels of the backdrop on the face"}},
         {"shop_cateye_brown9_lightgradient_grey56band_cut_shadow",
          {"a few specks: the lens below the band grows into the plastic rim, whose colour there lies off the "
           "colour read above the lens"}},

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tryon/records/ext_glasses.h"
@@ -1074,6 +1075,26 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     return m;
 }
 
+// Puts the packed red, green and blue bytes a picture's pix_string gave
+// back into it.
+void put_back(PROC_GLASSES& glasses, const std::string& rgb) {
+    const MUTABLE_PIXEL_VIEW view = glasses.writable_buffer_view();
+    const int w = glasses.width(), h = glasses.height();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(rgb.data());
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const unsigned char* p = bytes + (static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + c) * 3;
+            if (view.data == nullptr) {
+                glasses.put(PIXEL(p[0], p[1], p[2]), r, c);
+                continue;
+            }
+            std::uint8_t* q = view.pixel(r, c);
+            q[0] = p[0];
+            q[1] = p[1];
+            q[2] = p[2];
+        }
+}
+
 // The measures of a frame photograph whose thresholds are known. The
 // analysis image is detached from its record meanwhile, so that nothing
 // reaches the record before the whole fits. A lens box that does not fit
@@ -1121,7 +1142,10 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
         // Tinted lenses are looked for until found: a threshold below a
         // metal rim lighter than its sunglass lenses hides the rim around them.
         const bool tint_known = lens_colour.has_value();
+        const std::string unpainted = tint_known ? std::string() : glasses.pix_string();
+        const PIXEL lens_before = glasses.lens_pixel();
         std::optional<MEASURES> m = measure_at_threshold(glasses, greys, stated, lens_colour, !tint_known);
+        const bool agreed = m && m->agrees;
         if (m && (!found || m->agrees)) {
             found = std::move(m);
             found_at = t;
@@ -1133,6 +1157,15 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
         if (!threshold_stored && !tint_known && lens_colour && lens_grey > greys.frame + rim_evenness &&
             lens_grey < greys.median)
             thresholds.push_back((greys.frame + lens_grey) / 2);
+        // A tint found at a threshold whose measure does not agree (one at
+        // which the rim breaks up) is looked for again at the next, on the
+        // picture as it was: the left lens painted alone would break the
+        // frame's symmetry there.
+        if (!tint_known && lens_colour && !agreed) {
+            put_back(glasses, unpainted);
+            glasses.set_excluded_pix(lens_before);
+            lens_colour.reset();
+        }
     }
     // A tinted lens lighter than the threshold raised it above the lens;
     // never into the frame's shadow, where the lens stays above it (the
