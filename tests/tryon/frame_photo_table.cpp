@@ -465,7 +465,7 @@ std::vector<ROW> rows() {
     named("teardrop_gunmetal3_white_grey81fadingband_sigma3_shadow",
           {3, gunmetal, white, gradient_tint, sigma_3, 1}, [&](SHOP_FRAME& f) {
               f = shop_frame_photos::thin_metal(SHOP_FRAME::SHAPE::teardrop, shop_frame_photos::gunmetal, 3);
-              f.background = PIXEL(244, 244, 242);
+              f.background = white_backdrop;
               fading_lens(f, 0.8144, PIXEL(0, 0, 0), 3);
               band(f, 0.6295, 0.0);
               f.shadow = 0.25;

@@ -1075,26 +1075,6 @@ std::optional<MEASURES> measure_at_threshold(PROC_GLASSES& glasses, const BACKGR
     return m;
 }
 
-// Puts the packed red, green and blue bytes a picture's pix_string gave
-// back into it.
-void put_back(PROC_GLASSES& glasses, const std::string& rgb) {
-    const MUTABLE_PIXEL_VIEW view = glasses.writable_buffer_view();
-    const int w = glasses.width(), h = glasses.height();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(rgb.data());
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) {
-            const unsigned char* p = bytes + (static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + c) * 3;
-            if (view.data == nullptr) {
-                glasses.put(PIXEL(p[0], p[1], p[2]), r, c);
-                continue;
-            }
-            std::uint8_t* q = view.pixel(r, c);
-            q[0] = p[0];
-            q[1] = p[1];
-            q[2] = p[2];
-        }
-}
-
 // The measures of a frame photograph whose thresholds are known. The
 // analysis image is detached from its record meanwhile, so that nothing
 // reaches the record before the whole fits. A lens box that does not fit
@@ -1162,7 +1142,7 @@ std::optional<MEASURES> measure_without_values(PROC_GLASSES& glasses, const BACK
         // picture as it was: the left lens painted alone would break the
         // frame's symmetry there.
         if (!tint_known && lens_colour && !agreed) {
-            put_back(glasses, unpainted);
+            glasses.make_from_rawdata(unpainted, glasses.width(), glasses.height());
             glasses.set_excluded_pix(lens_before);
             lens_colour.reset();
         }
